@@ -1,0 +1,12 @@
+# Helpers shared by the kit's targets.
+
+# kit_add_test(NAME src... [LIBS lib...]): one GoogleTest executable, one ctest
+# entry (every executable start under Wine costs time, so tests are grouped per
+# executable, not discovered one by one).
+function(kit_add_test name)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${T_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE gtest_main ${T_LIBS})
+  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+endfunction()
