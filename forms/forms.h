@@ -41,8 +41,8 @@ public:
     const std::string& Title() const;
     void SetTitle(const std::string& title);
 
-    // Runs the message loop until `mainForm` has closed (its Close ends the
-    // loop). Keyboard navigation for every form of this module is handled
+    // Shows `mainForm` (if hidden) and runs the message loop until it has
+    // closed (its Close ends the loop). Keyboard navigation for every form of this module is handled
     // here as well as in foreign loops (see Form).
     int Run(Form& mainForm);
 
@@ -59,6 +59,8 @@ public:
     void DestroyForms();
 
     HINSTANCE Module() const;
+    // The form given to Run while its loop runs, else nullptr.
+    Form* MainForm() const;
 
 private:
     Application();
@@ -177,6 +179,8 @@ enum class Position { ScreenCenter, MainFormCenter };
 
 template <class F>
 struct FormDef {
+    const char* className;          // window class, registered for this module, unregistered
+                                    // when the last form of the class is destroyed
     const char* caption;
     int clientWidth, clientHeight;  // exact client size; the border is fixed (single)
     Position position;              // applied the first time the form is shown
@@ -215,7 +219,7 @@ public:
 protected:
     Form();
     // Builds the window (hidden) and every control of the table.
-    void Build(const char* caption, int clientWidth, int clientHeight, Position position,
+    void Build(const char* className, const char* caption, int clientWidth, int clientHeight, Position position,
                int iconResource, const FontDef& font);
     Widget& AddControl(ControlKind kind, const char* name, const char* caption, int left,
                        int top, int width, int height, int tab, const char* parent,
@@ -236,7 +240,7 @@ protected:
     template <size_t N>
     FormOf(const FormDef<F>& def, const Control<F> (&table)[N]) {
         F* self = static_cast<F*>(this);
-        Build(def.caption, def.clientWidth, def.clientHeight, def.position, def.iconResource,
+        Build(def.className, def.caption, def.clientWidth, def.clientHeight, def.position, def.iconResource,
               def.font);
         onShow_ = Bind(self, def.onShow);
         onHide_ = Bind(self, def.onHide);
@@ -253,6 +257,11 @@ private:
         return [self, handler] { (self->*handler)(); };
     }
 };
+
+// Every control's window carries its table name (a window property holding a
+// global atom), so a test or tool in another module can find it.
+HWND FindControl(HWND root, const char* name);
+std::string ControlName(HWND control);
 
 // ---- File open dialog --------------------------------------------------------
 

@@ -15,9 +15,12 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <exception>
 #include <stdexcept>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 // 0xE0000000 (customer bit) + "KIT".
@@ -27,30 +30,52 @@ constexpr DWORD KIT_EXCEPTION_CODE = 0xE04B4954;
 
 // Raises KIT_EXCEPTION_CODE with parameter 0 = address of the NUL-terminated
 // text (valid while the exception is dispatched), parameter 1 = its length.
+[[noreturn]] void RaiseKitException(const char* text, size_t length);
+// The same for a string that is moved in: its heap block is freed before the
+// raise, and the text travels in a copy on the stack (at most
+// KIT_MAX_RAISED_TEXT characters).
+[[noreturn]] void RaiseKitException(std::string&& text);
+// The same for a string that stays the caller's. The guard's unwinding runs no
+// destructors, so a string in a frame that the exception crosses keeps its
+// heap block for ever: prefer the overload above.
 [[noreturn]] void RaiseKitException(const std::string& text);
 
-// Runs `body`; a C++ exception that leaves it becomes a platform exception.
+constexpr size_t KIT_MAX_RAISED_TEXT = 65535;
+
+namespace boundary_detail {
+// Runs `body`; returns false with the text of a C++ exception that left it.
+template <class Body>
+bool RunCatching(Body&& body, std::string& failure) noexcept {
+    try {
+        std::forward<Body>(body)();
+        return true;
+    } catch (const std::exception& e) {
+        failure = e.what();
+    } catch (...) {
+        failure = "Unbekannter Fehler";
+    }
+    return false;
+}
+}  // namespace boundary_detail
+
+// Runs `body`; a C++ exception that leaves it becomes a platform exception,
+// raised after the catch block has ended (raising inside it would skip the
+// end of the catch and leak the exception object).
 template <class Body>
 void AtBoundary(Body&& body) noexcept(false) {
     std::string failure;
-    bool failed = false;
-    try {
-        std::forward<Body>(body)();
-    } catch (const std::exception& e) {
-        failure = e.what();
-        failed = true;
-    } catch (...) {
-        failure = "Unbekannter Fehler";
-        failed = true;
-    }
-    if (failed) RaiseKitException(failure);  // outside the catch: see RaiseKitException
+    if (!boundary_detail::RunCatching(std::forward<Body>(body), failure))
+        RaiseKitException(std::move(failure));  // leaves `failure` without a heap block
 }
 
 // ---- Caller side ------------------------------------------------------------
 
 struct CallFailure {
     DWORD code = 0;
-    std::string text;  // ours: the text we carried; others: a description
+    // Ours: the text it carried. An access violation: "Zugriffsverletzung bei
+    // Adresse 0x%08X: Lesen von Adresse 0x%08X" ("Schreiben auf", "Ausführen
+    // von"). Any other code: "Ausnahme 0x%08X im Plugin bei Adresse 0x%08X".
+    std::string text;
 };
 
 // Runs fn(context) under a structured-exception frame. Returns true when it
@@ -61,8 +86,9 @@ bool GuardedCall(void (*fn)(void*), void* context, CallFailure& failure) noexcep
 
 template <class F>
 bool Guarded(F&& f, CallFailure& failure) noexcept {
-    auto trampoline = [](void* p) { (*static_cast<F*>(p))(); };
-    return GuardedCall(trampoline, static_cast<void*>(&f), failure);
+    using Callable = std::remove_reference_t<F>;  // also for an lvalue or a const one
+    auto trampoline = [](void* p) { (*static_cast<Callable*>(p))(); };
+    return GuardedCall(trampoline, const_cast<void*>(static_cast<const void*>(std::addressof(f))), failure);
 }
 
 // The error a host handler throws when a plugin call failed; its text is the

@@ -31,6 +31,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -79,7 +80,8 @@ private:
 
 // Builders: each first releases what the target holds (ReleaseValue), then
 // writes 16 bytes: type code and payload, everything else 0. A failing
-// builder leaves the target as it was.
+// builder leaves the target as it was. The target must hold a value (16 zero
+// bytes will do), never uninitialised memory.
 void MakeIntegerValue(KitValue& target, int32_t value);
 void MakeByteValue(KitValue& target, uint8_t value);
 void MakeBooleanValue(KitValue& target, bool value);
@@ -89,10 +91,14 @@ void SetArrayElement(KitValue& target, LONG index, int32_t value);
 
 // Turns the image the caller pushed into a value of the callee's own:
 // integers, bytes and booleans as they are, a text value + 1 on its block's
-// count, an array value copied whole (VariantCopy).
+// count, an array value copied whole (VariantCopy); other kinds the platform
+// owns (wide text, interfaces) are copied through it as well. When adoption
+// fails it leaves the value empty (the image is still the caller's) and
+// throws.
 void AdoptValue(KitValue& value);
 // Empties a value: text - 1 on the count (freed at 0 by its module), array
-// VariantClear, then type code 0. Safe on an already empty value.
+// VariantClear, then 16 zero bytes (type code 0). Safe on an already empty
+// value.
 void ReleaseValue(KitValue& value) noexcept;
 
 // Conversions for receivers. Both throw ConversionError where a kind has no
@@ -111,7 +117,7 @@ bool TryTextToInteger(const std::string& text, int32_t& result) noexcept;
 // release their values on every way out of their own routine.
 class ScopedValue {
 public:
-    ScopedValue() noexcept { VariantInit(&value_); }
+    ScopedValue() noexcept { std::memset(&value_, 0, sizeof value_); }  // senders start from 16 zero bytes
     ~ScopedValue() { ReleaseValue(value_); }
     ScopedValue(const ScopedValue&) = delete;
     ScopedValue& operator=(const ScopedValue&) = delete;

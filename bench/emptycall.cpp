@@ -1,0 +1,3 @@
+#include "emptycall.h"
+
+void EmptyCall(KitValue&) {}

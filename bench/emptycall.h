@@ -1,0 +1,7 @@
+#pragma once
+
+#include "plugininterface.h"
+
+// Does nothing, in a translation unit of its own so that the compiler cannot
+// see through the call: the baseline against which a routine's cost is read.
+void EmptyCall(KitValue& value);

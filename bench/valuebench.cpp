@@ -1,0 +1,85 @@
+// The cost of one AdoptValue + ReleaseValue pair, as a receiver pays it for
+// every value of every call, per kind, against a pair of empty calls in the
+// same run.
+#include "emptycall.h"
+#include "messagevalue.h"
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+double Seconds() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart) / frequency.QuadPart;
+}
+
+// Nanoseconds per pass of `step` on a fresh copy of the image, best of five.
+double NanosecondsPerPass(const KitValue& image, void (*step)(KitValue&), int passes) {
+    double best = 1e300;
+    for (int round = 0; round < 5; ++round) {
+        double start = Seconds();
+        for (int i = 0; i < passes; ++i) {
+            KitValue received = image;
+            step(received);
+        }
+        double perPass = (Seconds() - start) / passes * 1e9;
+        if (perPass < best) best = perPass;
+    }
+    return best;
+}
+
+void TwoEmptyCalls(KitValue& value) {
+    EmptyCall(value);
+    EmptyCall(value);
+}
+
+void AdoptAndRelease(KitValue& value) {
+    AdoptValue(value);
+    ReleaseValue(value);
+}
+
+struct Kind {
+    const char* name;
+    std::function<void(KitValue&)> build;
+    int passes;
+};
+
+}  // namespace
+
+int main() {
+    // A block as another module might push it: count -1, never counted.
+    static struct {
+        LONG count = -1;
+        LONG length = 5;
+        char chars[6] = "const";
+    } constantBlock;
+
+    const Kind kinds[] = {
+        {"integer", [](KitValue& v) { MakeIntegerValue(v, 144); }, 20000000},
+        {"byte", [](KitValue& v) { MakeByteValue(v, 200); }, 20000000},
+        {"boolean", [](KitValue& v) { MakeBooleanValue(v, true); }, 20000000},
+        {"empty text", [](KitValue& v) { MakeTextValue(v, AnsiText()); }, 20000000},
+        {"text", [](KitValue& v) { MakeTextValue(v, AnsiText("Szene Nord")); }, 20000000},
+        {"text, constant block", [](KitValue& v) { v.vt = VT_ANSITEXT; v.pcVal = constantBlock.chars; }, 2000000},
+        {"array [0..2]", [](KitValue& v) { MakeArrayValue(v, 0, 2); }, 1000000},
+    };
+
+    ScopedValue zero;
+    double baseline = NanosecondsPerPass(zero.get(), TwoEmptyCalls, 20000000);
+    std::printf("baseline: two empty calls %.2f ns\n\n", baseline);
+    std::printf("%-22s %12s %10s\n", "kind", "ns per pair", "x baseline");
+    for (const Kind& kind : kinds) {
+        ScopedValue image;
+        kind.build(image.get());
+        double pair = NanosecondsPerPass(image.get(), AdoptAndRelease, kind.passes);
+        std::printf("%-22s %12.2f %10.2f\n", kind.name, pair, pair / baseline);
+    }
+    return 0;
+}

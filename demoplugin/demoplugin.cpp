@@ -1,0 +1,105 @@
+// The library's nine entry points and its unload. Every body runs under
+// AtBoundary, so a C++ error leaves as a platform exception, never as a C++
+// one. The names are exported undecorated by demoplugin.def.
+//
+// Before the first DLLCreate there is no panel: DLLShow, DLLDestroy,
+// DLLSendData and DLLSendMessage then do nothing (DLLDestroy still answers
+// true). Each DLLCreate makes a new panel and makes it current; an earlier one
+// lives on with its own callbacks until the unload destroys it.
+#include "incoming.h"
+#include "main.h"
+
+#include "boundary.h"
+
+#include <memory>
+#include <type_traits>
+
+extern "C" {
+void KIT_CALL DLLSendMessage(KitMsgSlot msg, KitValue data1, KitValue data2);
+void KIT_CALL DLLSendData(int address, int startValue, int endValue, int fadeTimeMs, const KitNameBlock* name);
+void KIT_CALL DLLShow();
+const char* KIT_CALL DLLGetName();
+const char* KIT_CALL DLLGetVersion();
+const char* KIT_CALL DLLIdentify();
+KitBool KIT_CALL DLLDestroy();
+void KIT_CALL DLLStart();
+void KIT_CALL DLLCreate(CallbackSetDLLValuesFn setDLLValues, CallbackGetDLLValueEventFn getDLLValueEvent,
+                        CallbackGetDLLNamesFn getDLLNames, CallbackSetDLLValueFn setDLLValue,
+                        CallbackSendMessageFn sendMessage);
+}
+
+// The entry points have exactly the types a host calls them through.
+static_assert(std::is_same_v<decltype(&DLLSendMessage), DLLSendMessageFn>);
+static_assert(std::is_same_v<decltype(&DLLSendData), DLLSendDataFn>);
+static_assert(std::is_same_v<decltype(&DLLShow), DLLActionFn>);
+static_assert(std::is_same_v<decltype(&DLLGetName), DLLTextFn>);
+static_assert(std::is_same_v<decltype(&DLLGetVersion), DLLTextFn>);
+static_assert(std::is_same_v<decltype(&DLLIdentify), DLLTextFn>);
+static_assert(std::is_same_v<decltype(&DLLDestroy), DLLDestroyFn>);
+static_assert(std::is_same_v<decltype(&DLLStart), DLLStartFn>);
+static_assert(std::is_same_v<decltype(&DLLCreate), DLLCreateFn>);
+
+void KIT_CALL DLLSendMessage(KitMsgSlot msg, KitValue data1, KitValue data2) {
+    AtBoundary([&] {
+        if (mainform != nullptr) ReceiveMessage(*mainform, msg, data1, data2);
+    });
+}
+
+void KIT_CALL DLLSendData(int address, int startValue, int endValue, int fadeTimeMs, const KitNameBlock* name) {
+    AtBoundary([&] {
+        if (mainform != nullptr) ReceiveChannelData(*mainform, address, startValue, endValue, fadeTimeMs, name);
+    });
+}
+
+void KIT_CALL DLLShow() {
+    AtBoundary([] {
+        if (mainform != nullptr) mainform->Show();
+    });
+}
+
+// Constant texts in the library's image: the same address every call.
+const char* KIT_CALL DLLGetName() { return "PluginSDK"; }
+const char* KIT_CALL DLLGetVersion() { return "v1.0"; }
+const char* KIT_CALL DLLIdentify() { return KIT_KIND_PROGRAM_PLUGIN; }
+
+KitBool KIT_CALL DLLDestroy() {
+    AtBoundary([] {
+        if (mainform == nullptr) return;
+        // As "Schließen" does; a hidden panel shows no notice.
+        if (mainform->Visible()) mainform->Close();
+        mainform->Callbacks = HostCallbacks{};
+    });
+    return 1;
+}
+
+void KIT_CALL DLLStart() {}
+
+void KIT_CALL DLLCreate(CallbackSetDLLValuesFn setDLLValues, CallbackGetDLLValueEventFn getDLLValueEvent,
+                        CallbackGetDLLNamesFn getDLLNames, CallbackSetDLLValueFn setDLLValue,
+                        CallbackSendMessageFn sendMessage) {
+    AtBoundary([&] {
+        auto panel = std::make_unique<Tmainform>();  // FormCreate's notice runs here
+        Tmainform& created = *panel;
+        forms::Application::Instance().Adopt(std::move(panel));
+        mainform = &created;
+        created.Callbacks = HostCallbacks{setDLLValues, getDLLValueEvent, getDLLNames, setDLLValue, sendMessage};
+    });
+}
+
+// The unload destroys every panel (FormHide if shown, then FormDestroy, each
+// with its notice) and, with the last form, unregisters the window class, so
+// the library can be loaded again in the same process. That window work is
+// safe in the detach that FreeLibrary causes (reserved is null); when the
+// process ends (reserved is not null) its other threads are gone and no
+// window work belongs here, so the panels are left to the ending process.
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
+    if (reason == DLL_PROCESS_DETACH && reserved == nullptr) {
+        try {
+            forms::Application::Instance().DestroyForms();
+        } catch (...) {
+            // Nothing may leave the loader's notification.
+        }
+        mainform = nullptr;
+    }
+    return TRUE;
+}

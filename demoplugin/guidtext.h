@@ -1,0 +1,18 @@
+// GUID text, the form in which scene IDs cross the interface:
+// "{86F714CE-B376-45FB-847F-DCF81A4DB132}", 38 characters, braces, upper-case
+// hexadecimal digits. IDs are compared as GUIDs, never as texts.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// The ID that names no scene.
+constexpr char kNoSceneGuidText[] = "{00000000-0000-0000-0000-000000000000}";
+
+// The platform's GUID-to-text conversion, in 8-bit characters.
+std::string GuidToText(const GUID& id);
+
+// The platform's text-to-GUID parser (digits in either case). Throws
+// ConversionError "'<text>' kein gültiger Wert für GUID" when it refuses the text.
+GUID GuidFromText(const std::string& text);

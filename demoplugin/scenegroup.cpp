@@ -1,0 +1,68 @@
+// The scene group's buttons: the user creates, renames and deletes plugin
+// scenes and opens the host's library, and the host hears of each through
+// CallbackSendMessage. Every announcement is a call into the host, which may
+// call DLLSendMessage back and change the list before it returns: no handler
+// holds a reference into PluginScenes across SendToHost.
+#include "main.h"
+
+#include "guidtext.h"
+#include "messagesystem.h"
+#include "scenerandom.h"
+
+#include <objbase.h>
+
+namespace {
+
+// The selected scene, or null; the list box mirrors the list, entry for entry.
+Tpluginscene* SelectedScene(Tmainform& panel) {
+    const int index = panel.ListBox1.ItemIndex();
+    if (index < 0 || index >= static_cast<int>(panel.PluginScenes.size())) return nullptr;
+    return &panel.PluginScenes[index];
+}
+
+}  // namespace
+
+void Tmainform::RefreshListbox() {
+    ListBox1.Clear();
+    for (const Tpluginscene& scene : PluginScenes) ListBox1.Add(scene.Name);
+}
+
+void Tmainform::NewPluginSceneClick() {
+    Tpluginscene scene{};
+    CoCreateGuid(&scene.ID);
+    scene.Name = RandomSceneName();
+    PluginScenes.push_back(scene);
+    SendToHost(MSG_PLUGINSCENE_NEW, TextValue(GuidToText(scene.ID)), TextValue(scene.Name));
+    RefreshListbox();
+}
+
+void Tmainform::RenamePluginSceneClick() {
+    if (Tpluginscene* scene = SelectedScene(*this)) {
+        scene->Name = RandomSceneName();
+        SendToHost(MSG_PLUGINSCENE_RENAME, TextValue(GuidToText(scene->ID)), TextValue(scene->Name));
+    }
+    RefreshListbox();
+}
+
+void Tmainform::DeletePluginSceneClick() {
+    if (const Tpluginscene* scene = SelectedScene(*this)) {
+        const GUID announced = scene->ID;
+        SendToHost(MSG_PLUGINSCENE_DELETE, TextValue(GuidToText(announced)));
+        // Removed by ID, not by the position selected before the call: the
+        // host may have deleted this very scene, or moved the selection,
+        // while it handled the announcement.
+        RemoveScene(PluginScenes, announced);
+    }
+    RefreshListbox();
+}
+
+void Tmainform::Button8Click() {
+    // Renamed like "Szene umbennen", but unannounced: the host keeps the old name.
+    if (Tpluginscene* scene = SelectedScene(*this)) {
+        scene->Name = RandomSceneName();
+        SendToHost(MSG_OPEN_LIBRARY, TextValue(GuidToText(scene->ID)));
+    }
+    RefreshListbox();
+}
+
+void Tmainform::Button9Click() { SendToHost(MSG_OPEN_LIBRARY, TextValue(kNoSceneGuidText)); }

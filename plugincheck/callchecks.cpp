@@ -1,0 +1,69 @@
+#include "callchecks.h"
+
+#include <cstdio>
+#include <map>
+#include <set>
+
+namespace {
+
+std::string Hex(uint32_t value, int digits) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%0*lX", digits, static_cast<unsigned long>(value));
+    return text;
+}
+
+std::string StackFix(const EntryInfo& info, int removed) {
+    std::string text = std::string(info.name) + " removed " + std::to_string(removed) + " bytes, the contract says " +
+                       std::to_string(info.argBytes);
+    if (removed == 0 && info.argBytes > 0) return text + ": it looks like cdecl; declare it __stdcall (KIT_CALL)";
+    return text + ": its argument list differs from the contract's; declare it with the interface header's type";
+}
+
+}  // namespace
+
+CheckResult JudgeStackBytes(const std::vector<LoggedCall>& calls) {
+    const char* name = "stack-bytes";
+    std::map<Entry, std::set<int>> removedBy;
+    int measured = 0;
+    for (const LoggedCall& call : calls)
+        if (call.outcome.returned) {
+            removedBy[call.entry].insert(call.outcome.bytesRemoved);
+            ++measured;
+        }
+    if (measured == 0) return MakeResult(name, CheckStatus::Skipped, "no call returned normally");
+    std::string figure, problems;
+    for (const auto& [entry, removed] : removedBy) {
+        const EntryInfo& info = InfoOf(entry);
+        for (int bytes : removed) {
+            AppendItem(figure, std::string(info.name) + " " + std::to_string(bytes), ", ");
+            if (bytes != info.argBytes) AppendItem(problems, StackFix(info, bytes));
+        }
+    }
+    figure += " (" + std::to_string(measured) + " calls)";
+    if (!problems.empty()) return MakeResult(name, CheckStatus::Fail, problems, figure);
+    return MakeResult(name, CheckStatus::Pass, "every call removed the contract's bytes", figure);
+}
+
+CheckResult JudgeBooleans(const std::vector<LoggedCall>& calls) {
+    const char* name = "bool-in-al";
+    std::string figure, failures, warnings;
+    std::set<std::string> seen;
+    for (const LoggedCall& call : calls) {
+        const EntryInfo& info = InfoOf(call.entry);
+        if (info.result != EntryResult::Boolean || !call.outcome.returned) continue;
+        uint32_t eax = call.outcome.eax, al = eax & 0xFF;
+        std::string line = std::string(info.name) + " AL " + Hex(al, 2) + " (EAX " + Hex(eax, 8) + ")";
+        if (!seen.insert(line).second) continue;
+        AppendItem(figure, line, ", ");
+        if (al == 0 && eax != 0)
+            AppendItem(failures, std::string(info.name) + " leaves AL 0 (false) but EAX " +
+                        Hex(eax, 8) + ": its true lies outside AL, a host reads false); return a one-byte boolean";
+        else if (al > 1)
+            AppendItem(warnings, std::string(info.name) + " returns AL " + Hex(al, 2) +
+                        ": reads as true, but the contract's true is 1");
+    }
+    if (figure.empty()) return MakeResult(name, CheckStatus::Skipped, "no boolean entry point returned");
+    if (!failures.empty()) return MakeResult(name, CheckStatus::Fail, failures, figure);
+    if (!warnings.empty()) return MakeResult(name, CheckStatus::Warning, warnings, figure);
+    return MakeResult(name, CheckStatus::Pass, "booleans are 1 or 0 in AL", figure);
+}

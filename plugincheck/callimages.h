@@ -1,0 +1,19 @@
+// The argument lists the checker pushes: the stack images of the entry points
+// that take arguments, and the plain message values it sends.
+#pragma once
+
+#include <cstdint>
+
+#include "plugininterface.h"
+#include "stackprobe.h"
+
+StackImage CreateArgs(const HostCallbacks& callbacks);
+StackImage SendDataArgs(int address, int startValue, int endValue, int fadeTimeMs, const void* name);
+StackImage SendMessageArgs(KitMsgSlot msg, const KitValue& data1, const KitValue& data2);
+
+// Values that own nothing, built from 16 zero bytes as every sender builds them.
+KitValue IntegerImage(int32_t value);
+KitValue ByteImage(uint8_t value);
+KitValue BooleanImage(bool value);
+KitValue EmptyTextImage();  // the empty text: text kind, payload 0
+KitValue KindImage(VARTYPE type);  // any kind with a zero payload (empty, null, ...)

@@ -1,0 +1,57 @@
+#include "checkertext.h"
+
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+// One heap for all of the checker's blocks: a block the plugin frees (through
+// its own allocator or the process heap) shows up as no longer allocated here.
+HANDLE CheckerHeap() {
+    static HANDLE heap = HeapCreate(0, 0, 0);
+    return heap;
+}
+
+}  // namespace
+
+CheckerText::CheckerText(const std::string& text) : text_(text), size_(8 + text.size() + 1) {
+    if (text.empty()) throw std::invalid_argument("the empty text has no block");
+    block_ = static_cast<char*>(HeapAlloc(CheckerHeap(), HEAP_ZERO_MEMORY, size_));
+    if (block_ == nullptr) throw std::bad_alloc();
+    Repair();
+    int32_t length = static_cast<int32_t>(text.size());
+    std::memcpy(block_ + 4, &length, 4);
+    std::memcpy(block_ + 8, text.data(), text.size());
+}
+
+CheckerText::~CheckerText() { HeapFree(CheckerHeap(), 0, block_); }
+
+KitValue CheckerText::Value() const noexcept {
+    KitValue value;
+    std::memset(&value, 0, sizeof value);
+    value.vt = 0x0100;  // the system's own text kind
+    value.byref = block_ + 8;
+    return value;
+}
+
+std::string CheckerText::Verify() const {
+    if (!HeapValidate(CheckerHeap(), 0, block_) || HeapSize(CheckerHeap(), 0, block_) != size_)
+        return "the block was freed or its heap damaged";
+    int32_t count, length;
+    std::memcpy(&count, block_, 4);
+    std::memcpy(&length, block_ + 4, 4);
+    if (count != 1)
+        return "its count is " + std::to_string(count) + " instead of 1" +
+               (count > 1 ? ": a reference the plugin took was not given back"
+                          : ": the plugin dropped a reference it never took");
+    if (length != static_cast<int32_t>(text_.size()) || std::memcmp(block_ + 8, text_.data(), text_.size()) != 0 ||
+        block_[8 + text_.size()] != 0)
+        return "its length or characters were changed";
+    return {};
+}
+
+void CheckerText::Repair() noexcept {
+    int32_t one = 1;
+    std::memcpy(block_, &one, 4);
+}

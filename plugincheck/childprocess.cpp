@@ -1,0 +1,100 @@
+#include "childprocess.h"
+
+namespace {
+
+// Splits what has arrived into lines; a partial last line stays in `pending`.
+void TakeLines(std::string& pending, std::vector<std::string>& lines) {
+    size_t start = 0, end;
+    while ((end = pending.find('\n', start)) != std::string::npos) {
+        std::string line = pending.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+    }
+    pending.erase(0, start);
+}
+
+// Reads whatever the pipe holds without blocking; false once it is closed.
+bool DrainPipe(HANDLE pipe, std::string& pending) {
+    for (;;) {
+        DWORD available = 0;
+        if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) return false;
+        if (available == 0) return true;
+        char buffer[4096];
+        DWORD got = 0;
+        if (!ReadFile(pipe, buffer, available < sizeof buffer ? available : sizeof buffer, &got, nullptr)) return false;
+        pending.append(buffer, got);
+    }
+}
+
+}  // namespace
+
+ChildOutcome RunChild(const std::string& commandLine, DWORD timeoutMs) {
+    ChildOutcome outcome;
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd, writeEnd;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 1 << 16)) {
+        outcome.startError = "CreatePipe failed";
+        return outcome;
+    }
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;
+    PROCESS_INFORMATION process = {};
+    std::string mutableLine = commandLine;
+    outcome.started = CreateProcessA(nullptr, &mutableLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                                     &process) != FALSE;
+    CloseHandle(writeEnd);  // the child holds the only write end now, so its exit closes the pipe
+    if (!outcome.started) {
+        outcome.startError = "CreateProcess failed with error " + std::to_string(GetLastError());
+        CloseHandle(readEnd);
+        return outcome;
+    }
+    std::string pending;
+    DWORD startTick = GetTickCount();
+    for (;;) {
+        DrainPipe(readEnd, pending);
+        if (WaitForSingleObject(process.hProcess, 5) == WAIT_OBJECT_0) break;
+        if (GetTickCount() - startTick > timeoutMs) {
+            outcome.timedOut = true;
+            TerminateProcess(process.hProcess, WAIT_TIMEOUT);
+            WaitForSingleObject(process.hProcess, 5000);
+            break;
+        }
+    }
+    DrainPipe(readEnd, pending);
+    if (!pending.empty()) pending += '\n';
+    TakeLines(pending, outcome.lines);
+    GetExitCodeProcess(process.hProcess, &outcome.exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    CloseHandle(readEnd);
+    return outcome;
+}
+
+std::string OwnExecutablePath() {
+    char path[MAX_PATH] = {};
+    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return std::string(path, length);
+}
+
+std::string QuoteArgument(const std::string& argument) {
+    std::string quoted = "\"";
+    size_t backslashes = 0;
+    for (char c : argument) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        // Backslashes before a quote are doubled, the quote escaped.
+        quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(2 * backslashes, '\\');
+    return quoted + "\"";
+}

@@ -1,0 +1,93 @@
+#include "contractentries.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "checkresult.h"
+#include "plugininterface.h"
+
+const std::vector<EntryInfo>& ContractEntries() {
+    static const std::vector<EntryInfo> entries = {
+        {Entry::DLLCreate, "DLLCreate", KIT_ARG_BYTES_CREATE, EntryResult::None},
+        {Entry::DLLStart, "DLLStart", KIT_ARG_BYTES_NONE, EntryResult::None},
+        {Entry::DLLDestroy, "DLLDestroy", KIT_ARG_BYTES_NONE, EntryResult::Boolean},
+        {Entry::DLLIdentify, "DLLIdentify", KIT_ARG_BYTES_NONE, EntryResult::Text},
+        {Entry::DLLGetVersion, "DLLGetVersion", KIT_ARG_BYTES_NONE, EntryResult::Text},
+        {Entry::DLLGetName, "DLLGetName", KIT_ARG_BYTES_NONE, EntryResult::Text},
+        {Entry::DLLShow, "DLLShow", KIT_ARG_BYTES_NONE, EntryResult::None},
+        {Entry::DLLSendData, "DLLSendData", KIT_ARG_BYTES_SEND_DATA, EntryResult::None},
+        {Entry::DLLSendMessage, "DLLSendMessage", KIT_ARG_BYTES_SEND_MESSAGE, EntryResult::None},
+        {Entry::DLLConfigure, "DLLConfigure", KIT_ARG_BYTES_NONE, EntryResult::None},
+        {Entry::DLLAbout, "DLLAbout", KIT_ARG_BYTES_NONE, EntryResult::None},
+        {Entry::DLLIsSending, "DLLIsSending", KIT_ARG_BYTES_NONE, EntryResult::Boolean},
+        {Entry::DLLActivate, "DLLActivate", KIT_ARG_BYTES_CREATE, EntryResult::None},
+        {Entry::DLLDeactivate, "DLLDeactivate", KIT_ARG_BYTES_NONE, EntryResult::Boolean},
+    };
+    return entries;
+}
+
+const EntryInfo& InfoOf(Entry entry) { return ContractEntries()[static_cast<size_t>(entry)]; }
+
+const EntryInfo* FindEntryByName(const std::string& name) {
+    for (const EntryInfo& info : ContractEntries())
+        if (name == info.name) return &info;
+    return nullptr;
+}
+
+namespace {
+
+bool EqualIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The export name split into its decorations: leading underscores, the core
+// name, and the digits of an "@N" suffix (-1 when there is none).
+struct Decorated {
+    size_t underscores = 0;
+    std::string core;
+    int suffixBytes = -1;
+};
+
+Decorated Undecorate(const std::string& name) {
+    Decorated d;
+    while (d.underscores < name.size() && name[d.underscores] == '_') ++d.underscores;
+    d.core = name.substr(d.underscores);
+    size_t at = d.core.rfind('@');
+    if (at != std::string::npos && at + 1 < d.core.size() &&
+        std::all_of(d.core.begin() + at + 1, d.core.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+        d.suffixBytes = std::atoi(d.core.c_str() + at + 1);
+        d.core.resize(at);
+    }
+    return d;
+}
+
+std::string FixFor(const std::string& exported, const Decorated& d, const EntryInfo& entry) {
+    std::string fix;
+    if (d.suffixBytes >= 0 || d.underscores > 0)
+        fix = "export it undecorated, e.g. the .def line \"" + std::string(entry.name) + " = " + exported + "\"";
+    if (d.core != entry.name)
+        AppendItem(fix, std::string("names are case-sensitive: spell it \"") + entry.name + "\"");
+    if (d.suffixBytes >= 0 && d.suffixBytes != entry.argBytes)
+        fix += "; the suffix @" + std::to_string(d.suffixBytes) + " also says the function takes " +
+               std::to_string(d.suffixBytes) + " argument bytes, the contract has " + std::to_string(entry.argBytes);
+    return fix;
+}
+
+}  // namespace
+
+std::vector<NearMiss> FindNearMisses(const std::vector<std::string>& exportNames) {
+    std::vector<NearMiss> misses;
+    for (const std::string& exported : exportNames) {
+        if (FindEntryByName(exported) != nullptr) continue;
+        Decorated d = Undecorate(exported);
+        for (const EntryInfo& entry : ContractEntries()) {
+            if (!EqualIgnoringCase(d.core, entry.name)) continue;
+            bool exactToo = std::find(exportNames.begin(), exportNames.end(), entry.name) != exportNames.end();
+            misses.push_back({exported, &entry, exactToo, FixFor(exported, d, entry)});
+        }
+    }
+    return misses;
+}

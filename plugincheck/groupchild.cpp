@@ -1,0 +1,57 @@
+#include "groupchild.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+#include "boxwatch.h"
+
+namespace {
+
+// A fault outside the guarded calls (in the checker's own code, or on a
+// thread the plugin started) ends the child at once, with its code, instead
+// of opening the platform's crash dialog.
+LONG WINAPI EndOnUnhandledFault(EXCEPTION_POINTERS* pointers) {
+    char line[96];
+    int length = std::snprintf(line, sizeof line, "unhandled exception 0x%08lX at %p\n",
+                               static_cast<unsigned long>(pointers->ExceptionRecord->ExceptionCode),
+                               pointers->ExceptionRecord->ExceptionAddress);
+    DWORD written;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line, static_cast<DWORD>(length), &written, nullptr);
+    TerminateProcess(GetCurrentProcess(), pointers->ExceptionRecord->ExceptionCode);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+struct GroupEntry {
+    const char* name;
+    void (*run)(const ChildOptions&);
+};
+
+constexpr GroupEntry kGroups[] = {
+    {"texts", &RunTextsGroup},
+    {"road", &RunRoadGroup},
+    {"failures", &RunFailuresGroup},
+    {"soak", &RunSoakGroup},
+};
+
+}  // namespace
+
+void RunGroupChildAndExit(const std::string& group, const ChildOptions& options) {
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+    SetUnhandledExceptionFilter(&EndOnUnhandledFault);
+    UINT exitCode = 2;
+    {
+        BoxWatch boxes([](const RecordedBox& box) { EmitBox(box); });
+        for (const GroupEntry& entry : kGroups)
+            if (group == entry.name) {
+                entry.run(options);
+                EmitDone();
+                exitCode = 0;
+            }
+    }
+    // No process-detach for a library still loaded: the groups that check
+    // unloading do it themselves, while they watch.
+    TerminateProcess(GetCurrentProcess(), exitCode);
+    for (;;) {
+    }
+}

@@ -1,0 +1,86 @@
+#include "groupprotocol.h"
+
+#include <windows.h>
+
+namespace {
+
+constexpr char kSeparator = '\x1f';
+
+std::string Field(std::string text) {
+    for (char& c : text)
+        if (c == kSeparator || c == '\r' || c == '\n') c = ' ';
+    return text;
+}
+
+void WriteLine(const std::string& line) {
+    std::string out = line + "\n";
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), out.data(), static_cast<DWORD>(out.size()), &written, nullptr);
+}
+
+std::vector<std::string> SplitFields(const std::string& text) {
+    std::vector<std::string> fields(1);
+    for (char c : text) {
+        if (c == kSeparator)
+            fields.emplace_back();
+        else
+            fields.back() += c;
+    }
+    return fields;
+}
+
+bool StartsWith(const std::string& line, const char* prefix, std::string& rest) {
+    std::string p(prefix);
+    if (line.compare(0, p.size(), p) != 0) return false;
+    rest = line.substr(p.size());
+    return true;
+}
+
+}  // namespace
+
+void EmitStage(const std::string& name) { WriteLine("@stage " + Field(name)); }
+void EmitCall(const std::string& what) { WriteLine("@call " + Field(what)); }
+void EmitBox(const RecordedBox& box) { WriteLine("@box " + Field(box.caption) + kSeparator + Field(box.text)); }
+void EmitDone() { WriteLine("@done"); }
+
+void EmitResult(const CheckResult& r) {
+    WriteLine("@result " + Field(r.name) + kSeparator + StatusName(r.status) + kSeparator + Field(r.reason) +
+              kSeparator + Field(r.figure));
+}
+
+GroupReport ParseGroupOutput(const std::vector<std::string>& lines) {
+    GroupReport report;
+    for (const std::string& line : lines) {
+        std::string rest;
+        if (StartsWith(line, "@stage ", rest)) {
+            report.openStage = rest;
+            report.lastCall.clear();
+            report.openBoxes.clear();
+        } else if (StartsWith(line, "@call ", rest)) {
+            report.lastCall = rest;
+        } else if (StartsWith(line, "@box ", rest)) {
+            std::vector<std::string> f = SplitFields(rest);
+            report.openBoxes.push_back({f[0], f.size() > 1 ? f[1] : ""});
+        } else if (StartsWith(line, "@result ", rest)) {
+            std::vector<std::string> f = SplitFields(rest);
+            CheckResult r;
+            r.name = f[0];
+            if (f.size() < 4 || !ParseStatus(f[1], r.status)) {
+                report.otherLines.push_back(line);
+                continue;
+            }
+            r.reason = f[2];
+            r.figure = f[3];
+            r.boxes = std::move(report.openBoxes);
+            report.openBoxes.clear();
+            report.results.push_back(std::move(r));
+            report.openStage.clear();
+            report.lastCall.clear();
+        } else if (line == "@done") {
+            report.done = true;
+        } else if (!line.empty()) {
+            report.otherLines.push_back(line);
+        }
+    }
+    return report;
+}

@@ -1,0 +1,7 @@
+// Serves this thread's windows for a while, as a host's message loop would
+// between its calls: the plugin's window paints, its timers fire.
+#pragma once
+
+#include <windows.h>
+
+void PumpMessages(DWORD milliseconds);

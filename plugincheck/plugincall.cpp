@@ -1,0 +1,51 @@
+#include "plugincall.h"
+
+#include <cstdio>
+
+#include "groupprotocol.h"
+
+CallOutcome CallProbed(const void* fn, const StackImage& args) noexcept {
+    CallOutcome outcome;
+    ProbeResult probe = {};
+    outcome.returned = Guarded([&] { probe = args.Call(fn); }, outcome.failure);
+    outcome.bytesRemoved = probe.bytesRemoved;
+    outcome.eax = probe.eax;
+    return outcome;
+}
+
+bool IsFaultCode(DWORD code) noexcept {
+    switch (code) {
+    case EXCEPTION_ACCESS_VIOLATION:
+    case EXCEPTION_ILLEGAL_INSTRUCTION:
+    case EXCEPTION_PRIV_INSTRUCTION:
+    case EXCEPTION_STACK_OVERFLOW:
+    case EXCEPTION_INT_DIVIDE_BY_ZERO:
+    case EXCEPTION_DATATYPE_MISALIGNMENT:
+    case EXCEPTION_ARRAY_BOUNDS_EXCEEDED:
+    case EXCEPTION_IN_PAGE_ERROR:
+    case EXCEPTION_GUARD_PAGE:
+    case 0xC0000374:  // heap corruption
+    case 0xC0000409:  // stack buffer overrun
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string DescribeFailure(const CallOutcome& outcome) {
+    char code[48];
+    std::snprintf(code, sizeof code, "%s 0x%08lX", IsFaultCode(outcome.failure.code) ? "fault" : "platform exception",
+                  static_cast<unsigned long>(outcome.failure.code));
+    return outcome.failure.text.empty() ? code : std::string(code) + " \"" + outcome.failure.text + "\"";
+}
+
+CallOutcome CallLog::Call(const PluginLibrary& library, Entry entry, const StackImage& args, const std::string& what) {
+    EmitCall(what);
+    CallOutcome outcome = CallProbed(library.Address(entry), args);
+    calls_.push_back({entry, what, outcome});
+    return outcome;
+}
+
+CallOutcome CallLog::Call(const PluginLibrary& library, Entry entry) {
+    return Call(library, entry, StackImage(), InfoOf(entry).name);
+}

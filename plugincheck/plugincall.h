@@ -1,0 +1,50 @@
+// One call into the plugin as the checker makes it: arguments pushed word by
+// word by the stack probe (so the bytes the callee removes are measured, and
+// a boolean can be read from AL alone), under the shared guard (so a platform
+// exception, a fault included, comes back as a failure instead of ending the
+// checker).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "boundary.h"
+#include "contractentries.h"
+#include "pluginlibrary.h"
+#include "stackprobe.h"
+
+struct CallOutcome {
+    bool returned = false;  // false: a platform exception left the call
+    int bytesRemoved = 0;
+    uint32_t eax = 0;
+    CallFailure failure;
+};
+
+CallOutcome CallProbed(const void* fn, const StackImage& args) noexcept;
+
+// Codes that mean the plugin crashed (a fault), as opposed to an error it
+// raised on purpose.
+bool IsFaultCode(DWORD code) noexcept;
+// "platform exception 0xE04B4954: <text>" for a call that did not return.
+std::string DescribeFailure(const CallOutcome& outcome);
+
+struct LoggedCall {
+    Entry entry;
+    std::string what;
+    CallOutcome outcome;
+};
+
+// The calls of one check group, kept for the checks that judge them all
+// (argument bytes, booleans). Each call is announced to the checker first,
+// so a crash is reported with the call it happened in.
+class CallLog {
+public:
+    CallOutcome Call(const PluginLibrary& library, Entry entry, const StackImage& args, const std::string& what);
+    // The same for an entry with no arguments.
+    CallOutcome Call(const PluginLibrary& library, Entry entry);
+    const std::vector<LoggedCall>& calls() const noexcept { return calls_; }
+
+private:
+    std::vector<LoggedCall> calls_;
+};

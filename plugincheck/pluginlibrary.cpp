@@ -1,0 +1,19 @@
+#include "pluginlibrary.h"
+
+bool PluginLibrary::Load(const std::string& path, std::string& error) {
+    Unload();
+    module_ = LoadLibraryA(path.c_str());
+    if (module_ == nullptr) {
+        error = "LoadLibrary refused the file (error " + std::to_string(GetLastError()) + ")";
+        return false;
+    }
+    for (const EntryInfo& info : ContractEntries())
+        addresses_[static_cast<size_t>(info.entry)] = reinterpret_cast<const void*>(GetProcAddress(module_, info.name));
+    return true;
+}
+
+void PluginLibrary::Unload() noexcept {
+    if (module_ != nullptr) FreeLibrary(module_);
+    module_ = nullptr;
+    addresses_.fill(nullptr);
+}

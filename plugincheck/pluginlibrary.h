@@ -1,0 +1,35 @@
+// A plugin DLL loaded into this process, with the addresses of the contract's
+// entry points looked up by name (a null address for a name it does not
+// export).
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <string>
+
+#include "contractentries.h"
+
+class PluginLibrary {
+public:
+    PluginLibrary() = default;
+    ~PluginLibrary() { Unload(); }
+    PluginLibrary(const PluginLibrary&) = delete;
+    PluginLibrary& operator=(const PluginLibrary&) = delete;
+
+    // LoadLibraryA; false with `error` set when the loader refuses it.
+    bool Load(const std::string& path, std::string& error);
+    void Unload() noexcept;
+    bool loaded() const noexcept { return module_ != nullptr; }
+    HMODULE module() const noexcept { return module_; }
+
+    const void* Address(Entry entry) const noexcept { return addresses_[static_cast<size_t>(entry)]; }
+    bool Has(Entry entry) const noexcept { return Address(entry) != nullptr; }
+    // What a host calls to create and destroy: the main name, else its alternative.
+    Entry CreateEntry() const noexcept { return Has(Entry::DLLCreate) ? Entry::DLLCreate : Entry::DLLActivate; }
+    Entry DestroyEntry() const noexcept { return Has(Entry::DLLDestroy) ? Entry::DLLDestroy : Entry::DLLDeactivate; }
+
+private:
+    HMODULE module_ = nullptr;
+    std::array<const void*, kEntryCount> addresses_ = {};
+};

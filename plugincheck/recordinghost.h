@@ -1,0 +1,42 @@
+// The five host callbacks the checker hands a plugin in DLLCreate. They count
+// what they receive, note every call made after DLLDestroy has returned (a
+// breach of the contract), and may call back into the plugin from inside
+// (the soak's re-entrant calls). One host is active at a time.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "plugininterface.h"
+
+class RecordingHost {
+public:
+    RecordingHost();
+    ~RecordingHost();
+    RecordingHost(const RecordingHost&) = delete;
+    RecordingHost& operator=(const RecordingHost&) = delete;
+
+    static HostCallbacks Callbacks() noexcept;
+
+    // From DLLDestroy's return until the next DLLCreate the plugin may not call.
+    void SetDestroyed(bool destroyed) noexcept { destroyed_ = destroyed; }
+
+    int calls() const noexcept { return calls_; }
+    int callsAfterDestroy() const noexcept { return static_cast<int>(afterDestroy_.size()); }
+    const std::vector<std::string>& afterDestroy() const noexcept { return afterDestroy_; }
+    int messages() const noexcept { return messages_; }
+
+    // Runs inside every callback, after it was counted (the callback's name).
+    std::function<void(const char*)> onCallback;
+
+    // For the callbacks themselves.
+    static RecordingHost* Active() noexcept;
+    void Note(const char* callback, bool isMessage);
+
+private:
+    bool destroyed_ = false;
+    int calls_ = 0;
+    int messages_ = 0;
+    std::vector<std::string> afterDestroy_;
+};

@@ -1,0 +1,22 @@
+#include "testvalues.h"
+
+#include "callimages.h"
+
+SentMessage SendCase(const PluginLibrary& library, CallLog& log, TestValues& values, const MessageCase& c) {
+    SentMessage sent;
+    KitValue data1 = values.Build(c.data1);
+    KitValue data2 = values.Build(c.data2);
+    std::string what = DescribeMessage(c);
+    sent.outcome = log.Call(library, Entry::DLLSendMessage, SendMessageArgs(c.msg, data1, data2), what);
+    values.Release(data1);
+    values.Release(data2);
+    CheckerText* carried[2] = {values.TextOf(c.data1), c.data2 == c.data1 ? nullptr : values.TextOf(c.data2)};
+    for (CheckerText* text : carried) {
+        if (text == nullptr) continue;
+        std::string problem = text->Verify();
+        if (problem.empty()) continue;
+        sent.blockProblems.push_back("after " + what + " the block of \"" + text->text() + "\": " + problem);
+        if (problem.find("count") != std::string::npos) text->Repair();
+    }
+    return sent;
+}

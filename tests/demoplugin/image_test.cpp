@@ -1,0 +1,101 @@
+// What the built demoplugin.dll carries in its file: exactly the nine
+// undecorated entry points at their ordinals, imports of system DLLs only,
+// and its version information, block by block.
+#include "loadedplugin.h"
+#include "peimage.h"
+#include "versionblock.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+namespace {
+
+TEST(DemopluginFile, ExportsTheNineEntryPointsAndNothingElse) {
+    const PeImage image = ReadPeImage(LoadedPlugin::Path());
+    EXPECT_EQ(image.exportDllName, "demoplugin.dll");
+    EXPECT_EQ(image.ordinalBase, 1u);
+    EXPECT_EQ(image.functionCount, 9u);
+    const std::vector<ExportEntry> expected = {
+        {1, "DLLSendMessage"}, {2, "DLLSendData"}, {3, "DLLShow"},  {4, "DLLGetName"}, {5, "DLLGetVersion"},
+        {6, "DLLIdentify"},    {7, "DLLDestroy"},  {8, "DLLStart"}, {9, "DLLCreate"},
+    };
+    EXPECT_EQ(image.exports, expected);
+}
+
+TEST(DemopluginFile, ImportsSystemDllsOnly) {
+    char systemFolder[MAX_PATH] = {};
+    GetSystemDirectoryA(systemFolder, MAX_PATH);
+    const PeImage image = ReadPeImage(LoadedPlugin::Path());
+    ASSERT_FALSE(image.imports.empty());
+    for (const std::string& dll : image.imports) {
+        const std::string inSystem = std::string(systemFolder) + "\\" + dll;
+        EXPECT_NE(GetFileAttributesA(inSystem.c_str()), INVALID_FILE_ATTRIBUTES) << dll << " is no system DLL";
+    }
+}
+
+TEST(DemopluginFile, FixedVersionInformation) {
+    const VersionBlock root = ReadVersionBlocks(LoadedPlugin::Path());
+    EXPECT_EQ(root.key, "VS_VERSION_INFO");
+    ASSERT_EQ(root.bytes.size(), sizeof(VS_FIXEDFILEINFO));
+    const auto& fixed = *reinterpret_cast<const VS_FIXEDFILEINFO*>(root.bytes.data());
+    EXPECT_EQ(fixed.dwSignature, 0xFEEF04BDu);
+    EXPECT_EQ(fixed.dwFileVersionMS, 0x00010001u);  // 1.1
+    EXPECT_EQ(fixed.dwFileVersionLS, 0u);           // .0.0
+    EXPECT_EQ(fixed.dwProductVersionMS, 0x00010001u);
+    EXPECT_EQ(fixed.dwProductVersionLS, 0u);
+    EXPECT_EQ(fixed.dwFileFlagsMask, 0x3Fu);
+    EXPECT_EQ(fixed.dwFileFlags, 0u);
+    EXPECT_EQ(fixed.dwFileOS, 4u);    // 32-bit Windows
+    EXPECT_EQ(fixed.dwFileType, 2u);  // dynamic library
+    EXPECT_EQ(fixed.dwFileSubtype, 0u);
+    EXPECT_EQ(fixed.dwFileDateMS, 0u);
+    EXPECT_EQ(fixed.dwFileDateLS, 0u);
+}
+
+TEST(DemopluginFile, GermanStringTableInItsOrderWithTheEmptyStrings) {
+    const VersionBlock root = ReadVersionBlocks(LoadedPlugin::Path());
+    const std::vector<unsigned char> translation = root.Child("VarFileInfo").Child("Translation").bytes;
+    EXPECT_EQ(translation, (std::vector<unsigned char>{0x07, 0x04, 0xE4, 0x04}));  // 0x0407, 1252
+
+    const VersionBlock& fileInfo = root.Child("StringFileInfo");
+    ASSERT_EQ(fileInfo.children.size(), 1u);
+    const VersionBlock& table = fileInfo.children[0];
+    EXPECT_EQ(table.key, "040704E4");
+    std::vector<std::pair<std::string, std::string>> strings;
+    for (const VersionBlock& string : table.children) {
+        EXPECT_TRUE(string.isText) << string.key;
+        strings.emplace_back(string.key, string.text);
+    }
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"FileDescription", "ZEPHYRA PluginSDK Programmplugin"},
+        {"FileVersion", "1.1.0.0"},
+        {"InternalName", ""},
+        {"LegalTrademarks", ""},
+        {"OriginalFilename", ""},
+        {"ProductName", ""},
+        {"ProductVersion", "1.0.0.0"},
+    };
+    EXPECT_EQ(strings, expected);
+}
+
+// What a host reads through the platform agrees with the raw blocks.
+TEST(DemopluginFile, PlatformReadsTheSameStrings) {
+    const std::string path = LoadedPlugin::Path();
+    DWORD ignored = 0;
+    std::vector<char> data(GetFileVersionInfoSizeA(path.c_str(), &ignored));
+    ASSERT_FALSE(data.empty());
+    ASSERT_TRUE(GetFileVersionInfoA(path.c_str(), 0, static_cast<DWORD>(data.size()), data.data()));
+    auto query = [&](const char* key) {
+        char* value = nullptr;
+        UINT length = 0;
+        if (!VerQueryValueA(data.data(), key, reinterpret_cast<void**>(&value), &length)) return std::string("<none>");
+        return std::string(value);
+    };
+    EXPECT_EQ(query("\\StringFileInfo\\040704E4\\FileDescription"), "ZEPHYRA PluginSDK Programmplugin");
+    EXPECT_EQ(query("\\StringFileInfo\\040704E4\\FileVersion"), "1.1.0.0");
+    EXPECT_EQ(query("\\StringFileInfo\\040704E4\\ProductVersion"), "1.0.0.0");
+    EXPECT_EQ(query("\\StringFileInfo\\040704E4\\ProductName"), "");
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include "loadedplugin.h"
+
+#include "forms.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+constexpr char kPanelClass[] = "Tmainform";
+
+template <class Fn>
+Fn Bind(HMODULE module, const char* name) {
+    FARPROC address = GetProcAddress(module, name);
+    if (address == nullptr) throw std::runtime_error(std::string("demoplugin.dll lacks ") + name);
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(address));
+}
+
+BOOL CALLBACK CollectPanel(HWND window, LPARAM panels) {
+    char className[32] = {};
+    GetClassNameA(window, className, sizeof className);
+    if (std::string(className) == kPanelClass) reinterpret_cast<std::vector<HWND>*>(panels)->push_back(window);
+    return TRUE;
+}
+
+}  // namespace
+
+std::string LoadedPlugin::Path() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path);
+    return folder.substr(0, folder.find_last_of('\\') + 1) + "demoplugin.dll";
+}
+
+LoadedPlugin::LoadedPlugin() {
+    module = LoadLibraryA(Path().c_str());
+    if (module == nullptr) throw std::runtime_error("cannot load " + Path());
+    dll.DLLSendMessage = Bind<DLLSendMessageFn>(module, "DLLSendMessage");
+    dll.DLLSendData = Bind<DLLSendDataFn>(module, "DLLSendData");
+    dll.DLLShow = Bind<DLLActionFn>(module, "DLLShow");
+    dll.DLLGetName = Bind<DLLTextFn>(module, "DLLGetName");
+    dll.DLLGetVersion = Bind<DLLTextFn>(module, "DLLGetVersion");
+    dll.DLLIdentify = Bind<DLLTextFn>(module, "DLLIdentify");
+    dll.DLLDestroy = Bind<DLLDestroyFn>(module, "DLLDestroy");
+    dll.DLLStart = Bind<DLLStartFn>(module, "DLLStart");
+    dll.DLLCreate = Bind<DLLCreateFn>(module, "DLLCreate");
+}
+
+LoadedPlugin::~LoadedPlugin() { Unload(); }
+
+void LoadedPlugin::Unload() {
+    if (module != nullptr) FreeLibrary(module);
+    module = nullptr;
+    dll = PluginExports{};
+}
+
+HWND LoadedPlugin::Create(CallbackSendMessageFn sendMessage) {
+    const std::vector<HWND> before = PanelWindows();
+    dll.DLLCreate(nullptr, nullptr, nullptr, nullptr, sendMessage);
+    for (HWND panel : PanelWindows())
+        if (std::find(before.begin(), before.end(), panel) == before.end()) return panel;
+    throw std::runtime_error("DLLCreate made no panel");
+}
+
+std::vector<HWND> PanelWindows() {
+    std::vector<HWND> panels;
+    EnumThreadWindows(GetCurrentThreadId(), CollectPanel, reinterpret_cast<LPARAM>(&panels));
+    return panels;
+}
+
+HWND ControlOf(HWND panel, const char* name) {
+    HWND control = forms::FindControl(panel, name);
+    if (control == nullptr) throw std::runtime_error(std::string("no control ") + name);
+    return control;
+}
+
+std::string WindowText(HWND window) {
+    char text[1024] = {};
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}

@@ -1,0 +1,47 @@
+// bin/demoplugin.dll loaded into the test process and bound by name, as a
+// host binds it, with the panels it has made and a recording
+// CallbackSendMessage.
+#pragma once
+
+#include "plugininterface.h"
+
+#include <string>
+#include <vector>
+
+// The nine exports, each through the type a host calls it with.
+struct PluginExports {
+    DLLSendMessageFn DLLSendMessage;
+    DLLSendDataFn DLLSendData;
+    DLLActionFn DLLShow;
+    DLLTextFn DLLGetName;
+    DLLTextFn DLLGetVersion;
+    DLLTextFn DLLIdentify;
+    DLLDestroyFn DLLDestroy;
+    DLLStartFn DLLStart;
+    DLLCreateFn DLLCreate;
+};
+
+class LoadedPlugin {
+public:
+    LoadedPlugin();   // LoadLibraryA on the full path; throws when it fails
+    ~LoadedPlugin();  // FreeLibrary, unless Unload ran
+    LoadedPlugin(const LoadedPlugin&) = delete;
+    LoadedPlugin& operator=(const LoadedPlugin&) = delete;
+
+    static std::string Path();  // demoplugin.dll beside the test executable
+    void Unload();
+
+    // DLLCreate with four null callbacks and `sendMessage`; returns the panel
+    // window that the call made.
+    HWND Create(CallbackSendMessageFn sendMessage);
+
+    HMODULE module = nullptr;
+    PluginExports dll{};
+};
+
+// Every top-level window of the panel's class on this thread.
+std::vector<HWND> PanelWindows();
+
+// A control of a panel by its table name; throws when there is none.
+HWND ControlOf(HWND panel, const char* name);
+std::string WindowText(HWND window);

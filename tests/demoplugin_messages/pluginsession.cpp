@@ -1,0 +1,134 @@
+#include "pluginsession.h"
+
+#include "forms.h"
+
+#include <stdexcept>
+
+namespace {
+PluginSession* current = nullptr;
+
+std::string TextForm(const KitValue& value) {
+    try {
+        return ValueToText(value).str();
+    } catch (const ConversionError&) {
+        return "<no text form>";
+    }
+}
+
+// The host callback: adopts, records, lets the test react, releases.
+void KIT_CALL RecordSentMessage(KitMsgSlot msg, KitValue data1, KitValue data2) {
+    AdoptValue(data1);
+    AdoptValue(data2);
+    const SentMessage message{static_cast<KitMsg>(msg & 0xFF), data1.vt, TextForm(data1), data2.vt,
+                              TextForm(data2)};
+    if (current != nullptr) {
+        current->sent.push_back(message);
+        if (current->onSent) current->onSent(message);
+    }
+    ReleaseValue(data1);
+    ReleaseValue(data2);
+}
+
+std::string LibraryPath() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path);
+    return folder.substr(0, folder.find_last_of('\\') + 1) + "demoplugin.dll";
+}
+
+template <class Fn>
+Fn Bind(HMODULE library, const char* name) {
+    FARPROC address = GetProcAddress(library, name);
+    if (address == nullptr) throw std::runtime_error(std::string("demoplugin.dll lacks ") + name);
+    return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(address));  // via the generic function type
+}
+
+BOOL CALLBACK FindPanel(HWND window, LPARAM result) {
+    char caption[32] = {};
+    GetWindowTextA(window, caption, sizeof caption);
+    if (std::string(caption) != "Kontrollpanel") return TRUE;
+    *reinterpret_cast<HWND*>(result) = window;
+    return FALSE;
+}
+}  // namespace
+
+PluginSession::PluginSession() {
+    library_ = LoadLibraryA(LibraryPath().c_str());
+    if (library_ == nullptr) throw std::runtime_error("cannot load " + LibraryPath());
+    create_ = Bind<DLLCreateFn>(library_, "DLLCreate");
+    start_ = Bind<DLLStartFn>(library_, "DLLStart");
+    show_ = Bind<DLLActionFn>(library_, "DLLShow");
+    sendMessage_ = Bind<DLLSendMessageFn>(library_, "DLLSendMessage");
+    sendData_ = Bind<DLLSendDataFn>(library_, "DLLSendData");
+    current = this;
+}
+
+PluginSession::~PluginSession() {
+    current = nullptr;
+    FreeLibrary(library_);
+}
+
+void PluginSession::Activate() {
+    create_(nullptr, nullptr, nullptr, nullptr, RecordSentMessage);
+    start_();
+    show_();
+    EnumThreadWindows(GetCurrentThreadId(), FindPanel, reinterpret_cast<LPARAM>(&panel_));
+    if (panel_ == nullptr) throw std::runtime_error("no window \"Kontrollpanel\" after DLLCreate");
+}
+
+bool PluginSession::Send(KitMsgSlot msg, const KitValue& data1, const KitValue& data2,
+                         CallFailure& failure) {
+    return Guarded([&] { sendMessage_(msg, data1, data2); }, failure);
+}
+
+bool PluginSession::SendTexts(KitMsgSlot msg, const std::string& data1, const std::string& data2,
+                              CallFailure& failure) {
+    ScopedValue value1, value2;
+    MakeTextValue(value1.get(), data1);
+    MakeTextValue(value2.get(), data2);
+    return Send(msg, value1.get(), value2.get(), failure);
+}
+
+bool PluginSession::SendData(int address, int startValue, int endValue, int fadeTimeMs,
+                             const KitNameBlock* name, CallFailure& failure) {
+    return Guarded([&] { sendData_(address, startValue, endValue, fadeTimeMs, name); }, failure);
+}
+
+HWND PluginSession::Panel() const { return panel_; }
+
+HWND PluginSession::Control(const char* name) const {
+    HWND control = forms::FindControl(panel_, name);
+    if (control == nullptr) throw std::runtime_error(std::string("no control ") + name);
+    return control;
+}
+
+void PluginSession::Click(const char* name) const { SendMessageA(Control(name), BM_CLICK, 0, 0); }
+
+std::string PluginSession::Caption(const char* name) const {
+    char text[1024] = {};
+    GetWindowTextA(Control(name), text, sizeof text);
+    return text;
+}
+
+std::vector<std::string> PluginSession::ListItems() const {
+    HWND list = Control("ListBox1");
+    std::vector<std::string> items;
+    const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        std::string item(SendMessageA(list, LB_GETTEXTLEN, i, 0), '\0');
+        SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+        items.push_back(item);
+    }
+    return items;
+}
+
+int PluginSession::ListSelection() const {
+    return static_cast<int>(SendMessageA(Control("ListBox1"), LB_GETCURSEL, 0, 0));
+}
+
+std::vector<ShownBox> PluginSession::OtherBoxes() const {
+    std::vector<ShownBox> others;
+    for (const ShownBox& box : recorder.boxes)
+        if (box.text.rfind("PluginSDK Programmplugin: ", 0) != 0) others.push_back(box);
+    return others;
+}

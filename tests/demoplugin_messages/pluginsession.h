@@ -1,0 +1,71 @@
+// A freshly loaded bin/demoplugin.dll, driven as a host drives it: through its
+// exports, with a recording CallbackSendMessage, and through the real controls
+// of its panel. Every message box is recorded and closed on its own.
+#pragma once
+
+#include "boxrecorder.h"
+#include "boundary.h"
+#include "messagevalue.h"
+#include "plugininterface.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// One call of the recording CallbackSendMessage, the values in their text form.
+struct SentMessage {
+    KitMsg msg;
+    VARTYPE type1;
+    std::string text1;
+    VARTYPE type2;
+    std::string text2;
+};
+
+class PluginSession {
+public:
+    // Loads the library: a fresh load, so its random sequence starts anew.
+    PluginSession();
+    // Unloads it (the panel's destroy box is closed by the recorder).
+    ~PluginSession();
+    PluginSession(const PluginSession&) = delete;
+    PluginSession& operator=(const PluginSession&) = delete;
+
+    // DLLCreate with the recording callback (four null callbacks besides),
+    // DLLStart, DLLShow: the road of a host that loads a plugin.
+    void Activate();
+
+    // DLLSendMessage under the caller's guard; false, with `failure`, when
+    // the call failed.
+    bool Send(KitMsgSlot msg, const KitValue& data1, const KitValue& data2, CallFailure& failure);
+    // Send with two text values; asserts nothing, returns the guard's answer.
+    bool SendTexts(KitMsgSlot msg, const std::string& data1, const std::string& data2,
+                   CallFailure& failure);
+    bool SendData(int address, int startValue, int endValue, int fadeTimeMs, const KitNameBlock* name,
+                  CallFailure& failure);
+
+    HWND Panel() const;  // null before Activate
+    HWND Control(const char* name) const;
+    void Click(const char* name) const;        // BM_CLICK, as a user's click
+    std::string Caption(const char* name) const;
+    std::vector<std::string> ListItems() const;  // ListBox1
+    int ListSelection() const;                   // ListBox1, -1 for none
+
+    // The boxes shown so far other than the panel's lifecycle notices
+    // ("PluginSDK Programmplugin: FormCreate" and the like).
+    std::vector<ShownBox> OtherBoxes() const;
+
+    BoxRecorder recorder;  // first: outlives the unload
+    std::vector<SentMessage> sent;
+    // Runs inside CallbackSendMessage after the call is recorded: the host's
+    // chance to call back into the plugin.
+    std::function<void(const SentMessage&)> onSent;
+
+private:
+    HMODULE library_ = nullptr;
+    HWND panel_ = nullptr;
+    DLLCreateFn create_ = nullptr;
+    DLLStartFn start_ = nullptr;
+    DLLActionFn show_ = nullptr;
+    DLLSendMessageFn sendMessage_ = nullptr;
+    DLLSendDataFn sendData_ = nullptr;
+};

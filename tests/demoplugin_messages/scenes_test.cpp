@@ -1,0 +1,273 @@
+// The plugin scene list: the five buttons and what they send, the host's
+// messages 26 to 30, the names from the plugin's fixed random sequence, and a
+// host that deletes a scene while its deletion is being announced.
+#include "messagesystem.h"
+#include "pluginsession.h"
+#include "testvalues.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+const std::string kNamePrefix = "Pluginszene - Zufallswert: ";
+// The first draws of the sequence every load starts with.
+const char* const kFirstDraws[] = {"0", "1882", "51662", "12154", "16375"};
+const std::string kNoScene = "{00000000-0000-0000-0000-000000000000}";
+
+std::string Draw(int n) { return kNamePrefix + kFirstDraws[n]; }
+
+bool IsUpperCaseGuidText(const std::string& text) {
+    if (text.size() != 38 || text.front() != '{' || text.back() != '}') return false;
+    for (size_t i = 1; i < 37; ++i) {
+        const bool hyphen = i == 9 || i == 14 || i == 19 || i == 24;
+        const char c = text[i];
+        if (hyphen ? c != '-' : !(std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F'))) return false;
+    }
+    return true;
+}
+
+std::string LowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+class SceneList : public ::testing::Test {
+protected:
+    void SetUp() override { plugin.Activate(); }
+
+    // Clicks "Neue Szene" n times; the IDs the host was told, in order.
+    std::vector<std::string> NewScenes(int n) {
+        std::vector<std::string> ids;
+        for (int i = 0; i < n; ++i) {
+            plugin.Click("NewPluginScene");
+            ids.push_back(plugin.sent.back().text1);
+        }
+        plugin.sent.clear();
+        return ids;
+    }
+    // The user's selection in the list box.
+    void Select(int index) { SendMessageA(plugin.Control("ListBox1"), LB_SETCURSEL, index, 0); }
+
+    bool HostSends(KitMsg msg, const std::string& id, const std::string& name = "") {
+        CallFailure failure;
+        const bool returned = plugin.SendTexts(msg, id, name, failure);
+        EXPECT_TRUE(returned) << failure.text;
+        return returned;
+    }
+
+    PluginSession plugin;
+};
+
+TEST_F(SceneList, NewScenesTakeTheFirstDrawsAndAreAnnounced) {
+    plugin.Click("NewPluginScene");
+    plugin.Click("NewPluginScene");
+    ASSERT_EQ(2u, plugin.sent.size());
+    for (int i = 0; i < 2; ++i) {
+        const SentMessage& m = plugin.sent[i];
+        EXPECT_EQ(MSG_PLUGINSCENE_NEW, m.msg);
+        EXPECT_EQ(VT_ANSITEXT, m.type1);
+        EXPECT_TRUE(IsUpperCaseGuidText(m.text1)) << m.text1;
+        EXPECT_EQ(VT_ANSITEXT, m.type2);
+        EXPECT_EQ(Draw(i), m.text2);
+    }
+    EXPECT_NE(plugin.sent[0].text1, plugin.sent[1].text1);
+    EXPECT_EQ((std::vector<std::string>{Draw(0), Draw(1)}), plugin.ListItems());
+    EXPECT_EQ(-1, plugin.ListSelection());
+}
+
+TEST_F(SceneList, RenameGivesTheThirdDrawAndAnnouncesIt) {
+    const auto ids = NewScenes(2);
+    Select(0);
+    plugin.Click("RenamePluginScene");
+    ASSERT_EQ(1u, plugin.sent.size());
+    EXPECT_EQ(MSG_PLUGINSCENE_RENAME, plugin.sent[0].msg);
+    EXPECT_EQ(ids[0], plugin.sent[0].text1);
+    EXPECT_EQ(Draw(2), plugin.sent[0].text2);
+    EXPECT_EQ((std::vector<std::string>{Draw(2), Draw(1)}), plugin.ListItems());
+    EXPECT_EQ(-1, plugin.ListSelection());
+}
+
+TEST_F(SceneList, DeletingTheMiddleOfThreeKeepsTheOrder) {
+    const auto ids = NewScenes(3);
+    Select(1);
+    plugin.Click("DeletePluginScene");
+    ASSERT_EQ(1u, plugin.sent.size());
+    EXPECT_EQ(MSG_PLUGINSCENE_DELETE, plugin.sent[0].msg);
+    EXPECT_EQ(ids[1], plugin.sent[0].text1);
+    EXPECT_EQ(VT_UI1, plugin.sent[0].type2);
+    EXPECT_EQ("0", plugin.sent[0].text2);
+    EXPECT_EQ((std::vector<std::string>{Draw(0), Draw(2)}), plugin.ListItems());
+}
+
+TEST_F(SceneList, OpenLibraryWithAndWithoutAScene) {
+    const auto ids = NewScenes(2);
+    Select(1);
+    plugin.Click("Button9");  // without: all-zero ID, the selection stays
+    ASSERT_EQ(1u, plugin.sent.size());
+    EXPECT_EQ(MSG_OPEN_LIBRARY, plugin.sent[0].msg);
+    EXPECT_EQ(kNoScene, plugin.sent[0].text1);
+    EXPECT_EQ("0", plugin.sent[0].text2);
+    EXPECT_EQ(1, plugin.ListSelection());
+    EXPECT_EQ((std::vector<std::string>{Draw(0), Draw(1)}), plugin.ListItems());
+
+    plugin.Click("Button8");  // with: a new name in the list only, no rename sent
+    ASSERT_EQ(2u, plugin.sent.size());
+    EXPECT_EQ(MSG_OPEN_LIBRARY, plugin.sent[1].msg);
+    EXPECT_EQ(ids[1], plugin.sent[1].text1);
+    EXPECT_EQ("0", plugin.sent[1].text2);
+    EXPECT_EQ((std::vector<std::string>{Draw(0), Draw(2)}), plugin.ListItems());
+    EXPECT_EQ(-1, plugin.ListSelection());
+}
+
+TEST_F(SceneList, WithoutASelectionNothingIsSentAndNothingDrawn) {
+    NewScenes(1);
+    for (const char* button : {"RenamePluginScene", "DeletePluginScene", "Button8"}) plugin.Click(button);
+    EXPECT_TRUE(plugin.sent.empty());
+    EXPECT_EQ((std::vector<std::string>{Draw(0)}), plugin.ListItems());
+    plugin.Click("NewPluginScene");
+    EXPECT_EQ(Draw(1), plugin.ListItems().back()) << "the three buttons drew no number";
+}
+
+TEST_F(SceneList, HostRenamesByGuidInAnyCase) {
+    const auto ids = NewScenes(2);
+    Select(1);
+    ASSERT_TRUE(HostSends(MSG_PLUGINSCENE_RENAME, LowerCase(ids[1]), "Vom Host"));
+    EXPECT_EQ((std::vector<std::string>{Draw(0), "Vom Host"}), plugin.ListItems());
+    EXPECT_EQ(-1, plugin.ListSelection()) << "the refill clears the selection";
+    // A number as the new name arrives as its decimal text.
+    ScopedValue id, name;
+    MakeTextValue(id.get(), ids[0]);
+    MakeIntegerValue(name.get(), 77);
+    CallFailure failure;
+    ASSERT_TRUE(plugin.Send(MSG_PLUGINSCENE_RENAME, id.get(), name.get(), failure)) << failure.text;
+    EXPECT_EQ("77", plugin.ListItems()[0]);
+    EXPECT_TRUE(plugin.sent.empty()) << "nothing is sent back";
+}
+
+TEST_F(SceneList, HostStartsStopsAndDeletes) {
+    const auto ids = NewScenes(3);
+    ASSERT_TRUE(HostSends(MSG_PLUGINSCENE_STARTED, ids[1]));
+    EXPECT_EQ(1, plugin.ListSelection());
+    EXPECT_EQ("\"" + Draw(1) + "\" aus Hauptprogramm gestartet...", plugin.Caption("Label18"));
+
+    Select(2);
+    ASSERT_TRUE(HostSends(MSG_PLUGINSCENE_STOPPED, ids[0]));
+    EXPECT_EQ(-1, plugin.ListSelection()) << "stop clears any selection";
+    EXPECT_EQ("\"" + Draw(0) + "\" aus Hauptprogramm gestoppt...", plugin.Caption("Label18"));
+
+    ASSERT_TRUE(HostSends(MSG_PLUGINSCENE_DELETE, ids[0]));
+    EXPECT_EQ((std::vector<std::string>{Draw(1), Draw(2)}), plugin.ListItems());
+    EXPECT_EQ("\"" + Draw(0) + "\" aus Hauptprogramm gestoppt...", plugin.Caption("Label18"))
+        << "deleting the scene the label names leaves the label";
+    EXPECT_TRUE(plugin.sent.empty());
+    EXPECT_EQ(std::vector<ShownBox>{}, plugin.OtherBoxes());
+}
+
+TEST_F(SceneList, HostEditOpensTheBoxAndReturnsWhenItIsClosed) {
+    const auto ids = NewScenes(2);
+    ASSERT_TRUE(HostSends(MSG_PLUGINSCENE_EDIT, ids[1]));
+    const std::string report = "\"" + Draw(1) + "\" aus Hauptprogramm editiert...";
+    EXPECT_EQ(1, plugin.ListSelection());
+    EXPECT_EQ(report, plugin.Caption("Label18"));
+    ASSERT_EQ(1u, plugin.OtherBoxes().size());
+    EXPECT_EQ(report, plugin.OtherBoxes()[0].text);
+}
+
+TEST_F(SceneList, IdsThatNameNoSceneChangeNothing) {
+    const auto ids = NewScenes(2);
+    ASSERT_TRUE(HostSends(MSG_PLUGINSCENE_STARTED, ids[0]));
+    const std::string label = plugin.Caption("Label18");
+    const auto items = plugin.ListItems();
+    for (KitMsg msg : {MSG_PLUGINSCENE_RENAME, MSG_PLUGINSCENE_DELETE, MSG_PLUGINSCENE_STARTED,
+                       MSG_PLUGINSCENE_STOPPED, MSG_PLUGINSCENE_EDIT}) {
+        SCOPED_TRACE(int(msg));
+        ASSERT_TRUE(HostSends(msg, "{12345678-1234-1234-1234-123456789ABC}", "x"));
+        ASSERT_TRUE(HostSends(msg, kNoScene, "x"));
+        EXPECT_EQ(items, plugin.ListItems());
+        EXPECT_EQ(0, plugin.ListSelection());
+        EXPECT_EQ(label, plugin.Caption("Label18"));
+    }
+}
+
+TEST_F(SceneList, NoGuidTextFailsTheCallOnlyWhenThereIsAScene) {
+    struct Row {
+        KitMsg msg;
+        BuildValue data1, data2;
+        const char* error;  // nullptr: any text
+    };
+    const Row rows[] = {
+        {MSG_PLUGINSCENE_RENAME, Integer(1), Text("neu"), "'1' kein gültiger Wert für GUID"},
+        {MSG_PLUGINSCENE_DELETE, Integer(1), Byte(0), "'1' kein gültiger Wert für GUID"},
+        {MSG_PLUGINSCENE_STARTED, Text("keine GUID"), Byte(0), "'keine GUID' kein gültiger Wert für GUID"},
+        {MSG_PLUGINSCENE_STOPPED, Integer(1), Byte(0), "'1' kein gültiger Wert für GUID"},
+        {MSG_PLUGINSCENE_EDIT, Integer(1), Byte(0), "'1' kein gültiger Wert für GUID"},
+        {MSG_PLUGINSCENE_EDIT, IntegerArray(), Byte(0), nullptr},
+    };
+    auto send = [&](const Row& row, CallFailure& failure) {
+        ScopedValue value1, value2;
+        row.data1(value1.get());
+        row.data2(value2.get());
+        return plugin.Send(row.msg, value1.get(), value2.get(), failure);
+    };
+    for (const Row& row : rows) {  // empty list: nothing is read, nothing fails
+        CallFailure failure;
+        EXPECT_TRUE(send(row, failure)) << int(row.msg) << ": " << failure.text;
+    }
+
+    const auto ids = NewScenes(2);
+    ASSERT_TRUE(HostSends(MSG_PLUGINSCENE_STARTED, ids[1]));
+    const std::string label = plugin.Caption("Label18");
+    const auto items = plugin.ListItems();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(int(row.msg));
+        CallFailure failure;
+        EXPECT_FALSE(send(row, failure));
+        EXPECT_EQ(KIT_EXCEPTION_CODE, failure.code);
+        if (row.error != nullptr) {
+            EXPECT_EQ(row.error, failure.text);
+        }
+        EXPECT_EQ(items, plugin.ListItems());
+        EXPECT_EQ(1, plugin.ListSelection());
+        EXPECT_EQ(label, plugin.Caption("Label18"));
+    }
+    EXPECT_EQ(std::vector<ShownBox>{}, plugin.OtherBoxes()) << "the failure goes to the caller";
+}
+
+TEST_F(SceneList, ARenameWithoutATextFormKeepsTheName) {
+    const auto ids = NewScenes(1);
+    ScopedValue id, name;
+    MakeTextValue(id.get(), ids[0]);
+    MakeArrayValue(name.get(), 0, 2);
+    CallFailure failure;
+    EXPECT_FALSE(plugin.Send(MSG_PLUGINSCENE_RENAME, id.get(), name.get(), failure));
+    EXPECT_EQ((std::vector<std::string>{Draw(0)}), plugin.ListItems());
+}
+
+TEST_F(SceneList, HostDeletingTheAnnouncedSceneDuringTheAnnouncement) {
+    const auto ids = NewScenes(3);
+    plugin.onSent = [&](const SentMessage& m) {
+        if (m.msg == MSG_PLUGINSCENE_DELETE) HostSends(MSG_PLUGINSCENE_DELETE, m.text1);
+    };
+    Select(1);
+    plugin.Click("DeletePluginScene");
+    ASSERT_EQ(1u, plugin.sent.size());
+    EXPECT_EQ(ids[1], plugin.sent[0].text1);
+    EXPECT_EQ((std::vector<std::string>{Draw(0), Draw(2)}), plugin.ListItems())
+        << "the announced scene is gone, and only it";
+    EXPECT_EQ(std::vector<ShownBox>{}, plugin.OtherBoxes()) << "no error box";
+}
+
+TEST_F(SceneList, HostMovingTheSelectionDuringTheAnnouncementStillRemovesTheAnnouncedScene) {
+    const auto ids = NewScenes(3);
+    plugin.onSent = [&](const SentMessage& m) {
+        if (m.msg == MSG_PLUGINSCENE_DELETE) HostSends(MSG_PLUGINSCENE_STARTED, ids[2]);
+    };
+    Select(0);
+    plugin.Click("DeletePluginScene");
+    EXPECT_EQ((std::vector<std::string>{Draw(1), Draw(2)}), plugin.ListItems());
+}
+
+}  // namespace

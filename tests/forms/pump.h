@@ -1,0 +1,9 @@
+// A plain message loop, as a host that knows nothing of the forms runs it:
+// no IsDialogMessage, no accelerators.
+#pragma once
+
+#include <windows.h>
+
+void PumpMessages();
+// Posts a key press (down and up) to `target` and pumps.
+void PressKey(HWND target, WPARAM key);

@@ -1,0 +1,196 @@
+// "Plugin laden", binding, "Plugin schließen" and closing the window, against
+// fixture plugins that record what they receive.
+#include "fixture_library.h"
+#include "testerwindow.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// A slot's address as a plain pointer, for comparing with GetProcAddress.
+struct SlotRow {
+    const char* name;
+    std::function<void*(const EntryPointSlots&)> address;
+};
+
+template <auto Slot>
+void* AddressOf(const EntryPointSlots& slots) {
+    return reinterpret_cast<void*>(slots.*Slot);
+}
+
+const SlotRow kSlots[] = {
+    {"DLLCreate", AddressOf<&EntryPointSlots::DLLCreate>},
+    {"DLLStart", AddressOf<&EntryPointSlots::DLLStart>},
+    {"DLLDestroy", AddressOf<&EntryPointSlots::DLLDestroy>},
+    {"DLLIdentify", AddressOf<&EntryPointSlots::DLLIdentify>},
+    {"DLLGetVersion", AddressOf<&EntryPointSlots::DLLGetVersion>},
+    {"DLLGetName", AddressOf<&EntryPointSlots::DLLGetName>},
+    {"DLLConfigure", AddressOf<&EntryPointSlots::DLLConfigure>},
+    {"DLLShow", AddressOf<&EntryPointSlots::DLLShow>},
+    {"DLLAbout", AddressOf<&EntryPointSlots::DLLAbout>},
+    {"DLLSendData", AddressOf<&EntryPointSlots::DLLSendData>},
+    {"DLLIsSending", AddressOf<&EntryPointSlots::DLLIsSending>},
+    {"DLLSendMessage", AddressOf<&EntryPointSlots::DLLSendMessage>},
+};
+
+void* Export(HMODULE module, const char* name) {
+    return module ? reinterpret_cast<void*>(GetProcAddress(module, name)) : nullptr;
+}
+
+bool Loaded(const char* fileName) { return GetModuleHandleA(fileName) != nullptr; }
+
+}  // namespace
+
+TEST(Binding, EverySlotHoldsItsExportOrTheFallbackOrNull) {
+    struct Case {
+        const char* fileName;
+        const char* createName;   // what the DLLCreate slot must hold
+        const char* destroyName;  // what the DLLDestroy slot must hold
+    };
+    // Loaded one after the other into one window, so every load must
+    // overwrite all twelve slots, with null too.
+    const Case cases[] = {
+        {"fx_recorder.dll", "DLLCreate", "DLLDestroy"},
+        {"fx_activate.dll", "DLLActivate", "DLLDeactivate"},
+        {"fx_both.dll", "DLLCreate", "DLLDestroy"},
+        {"fx_output.dll", "DLLCreate", "DLLDestroy"},
+        {"fx_nostart.dll", "DLLCreate", "DLLDestroy"},
+        {"no_such_plugin.dll", nullptr, nullptr},
+        {"fx_recorder.dll", "DLLCreate", "DLLDestroy"},
+    };
+    TesterWindow tester;
+    std::vector<HMODULE> loaded;
+    for (const Case& c : cases) {
+        tester.LoadThroughDialog(BinPath(c.fileName));
+        const HMODULE module = tester.form().PluginHandle;
+        EXPECT_EQ(GetModuleHandleA(c.fileName), module) << c.fileName;
+        if (module) loaded.push_back(module);
+        for (const SlotRow& slot : kSlots) {
+            std::string lookedUp = slot.name;
+            if (lookedUp == "DLLCreate") lookedUp = c.createName ? c.createName : "";
+            if (lookedUp == "DLLDestroy") lookedUp = c.destroyName ? c.destroyName : "";
+            EXPECT_EQ(Export(module, lookedUp.c_str()), slot.address(tester.form().Slots))
+                << c.fileName << " " << slot.name;
+        }
+        for (const char* name : kPluginControls) EXPECT_TRUE(tester.Shown(name)) << c.fileName << " " << name;
+    }
+    EXPECT_TRUE(tester.dialogs().Boxes().empty());  // loading reports nothing, a failed load included
+    // Only the last library is the tester's to release; the others stay loaded.
+    tester.Close();
+    loaded.pop_back();
+    for (HMODULE module : loaded) FreeLibrary(module);
+}
+
+TEST(Loading, PluginLadenCallsNothingAndCancellingChangesNothing) {
+    FixtureLibrary fixture("fx_recorder.dll");
+    TesterWindow tester;
+    tester.LoadThroughDialog(BinPath("fx_recorder.dll"));
+    EXPECT_EQ(fixture.module(), tester.form().PluginHandle);
+    EXPECT_EQ(0, fixture.record().callCount);
+
+    tester.Click("Button4");  // cancelled
+    EXPECT_EQ(fixture.module(), tester.form().PluginHandle);
+    EXPECT_NE(nullptr, tester.form().Slots.DLLSendMessage);
+    for (const char* name : kPluginControls) EXPECT_TRUE(tester.Shown(name)) << name;
+    EXPECT_EQ(0, fixture.record().callCount);
+}
+
+TEST(Loading, ASecondLoadLeavesTheFirstLoadedAndActsOnTheSecondOnly) {
+    FixtureLibrary first("fx_recorder.dll");
+    FixtureLibrary second("fx_output.dll");
+    {
+        TesterWindow tester;
+        tester.LoadThroughDialog(BinPath("fx_recorder.dll"));
+        tester.LoadThroughDialog(BinPath("fx_output.dll"));
+        tester.Click("btnDLLActivate");
+        tester.Close();
+        EXPECT_EQ(0, first.record().callCount);
+        EXPECT_EQ(1, second.record().entryCounts[FX_DLLCreate]);
+        EXPECT_EQ(1, second.record().entryCounts[FX_DLLDestroy]);
+    }
+    FreeLibrary(first.module());  // the tester's own reference, which it never releases
+}
+
+TEST(Loading, PluginSchliessenReleasesWithoutDLLDestroyAndHidesTheControls) {
+    {
+        FixtureLibrary fixture("fx_nostart.dll");
+        TesterWindow tester;
+        tester.LoadThroughDialog(BinPath("fx_nostart.dll"));
+        const EntryPointSlots bound = tester.form().Slots;
+        tester.Click("Button5");
+        EXPECT_EQ(nullptr, tester.form().PluginHandle);
+        EXPECT_EQ(bound.DLLDestroy, tester.form().Slots.DLLDestroy);  // the slots keep their values
+        for (const char* name : kPluginControls) EXPECT_FALSE(tester.Shown(name)) << name;
+        tester.Close();  // nothing loaded: calls nothing
+        EXPECT_EQ(0, fixture.record().callCount);
+        EXPECT_TRUE(tester.dialogs().Boxes().empty());
+    }
+    EXPECT_FALSE(Loaded("fx_nostart.dll"));  // the tester's reference was released
+}
+
+TEST(Loading, PluginSchliessenAfterAFailedLoadOnlyHidesTheControls) {
+    TesterWindow tester;
+    tester.LoadThroughDialog(BinPath("no_such_plugin.dll"));
+    tester.Click("Button5");
+    for (const char* name : kPluginControls) EXPECT_FALSE(tester.Shown(name)) << name;
+    EXPECT_TRUE(tester.dialogs().Boxes().empty());
+}
+
+TEST(Closing, CallsDLLDestroyOnceAndReleasesTheLibrary) {
+    struct Case {
+        const char* how;
+        std::function<void(TesterWindow&)> close;
+    };
+    const Case cases[] = {
+        {"Beenden", [](TesterWindow& t) { t.Close(); }},
+        {"title bar", [](TesterWindow& t) { SendMessageA(t.form().Handle(), WM_CLOSE, 0, 0); }},
+    };
+    for (const Case& c : cases) {
+        {
+            FixtureLibrary fixture("fx_activate.dll");
+            TesterWindow tester;
+            tester.LoadThroughDialog(BinPath("fx_activate.dll"));
+            c.close(tester);
+            EXPECT_FALSE(tester.form().Visible()) << c.how;
+            ASSERT_EQ(1, fixture.record().callCount) << c.how;
+            EXPECT_STREQ("DLLDeactivate", fixture.record().calls[0].name) << c.how;
+        }
+        EXPECT_FALSE(Loaded("fx_activate.dll")) << c.how;
+    }
+}
+
+TEST(Closing, SwallowsEveryFailureOfDLLDestroy) {
+    for (int kind : {FX_FAIL_CPP_EXCEPTION, FX_FAIL_FOREIGN_EXCEPTION, FX_FAIL_READ_FAULT, FX_FAIL_WRITE_FAULT}) {
+        {
+            FixtureLibrary fixture("fx_both.dll");
+            fixture.record().failEntries = FX_BIT(FX_DLLDestroy);
+            fixture.record().failKind = kind;
+            TesterWindow tester;
+            tester.LoadThroughDialog(BinPath("fx_both.dll"));
+            tester.Close();
+            EXPECT_FALSE(tester.form().Visible()) << kind;
+            EXPECT_EQ(1, fixture.record().entryCounts[FX_DLLDestroy]) << kind;
+            EXPECT_TRUE(tester.dialogs().Boxes().empty()) << kind;
+        }
+        EXPECT_FALSE(Loaded("fx_both.dll")) << kind;
+    }
+}
+
+TEST(Closing, SkipsAnUnboundDLLDestroyAndStillReleases) {
+    // Any library will do: this one exports none of the entry points.
+    char system[MAX_PATH];
+    GetSystemDirectoryA(system, MAX_PATH);
+    const std::string path = std::string(system) + "\\version.dll";
+    const bool loadedBefore = Loaded("version.dll");
+    {
+        TesterWindow tester;
+        tester.LoadThroughDialog(path);
+        ASSERT_NE(nullptr, tester.form().PluginHandle);
+        tester.Close();
+        EXPECT_FALSE(tester.form().Visible());
+        EXPECT_TRUE(tester.dialogs().Boxes().empty());
+    }
+    EXPECT_EQ(loadedBefore, Loaded("version.dll"));
+}

@@ -1,0 +1,117 @@
+// plugintester.exe itself, started as a user starts it: its own command line,
+// its title, the automatic load and what closing the window calls.
+#include "testerwindow.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// A started plugintester.exe, whose fixture plugins log their calls to a file.
+class RunningProgram {
+public:
+    explicit RunningProgram(const std::string& arguments) {
+        char temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, temp);
+        log_ = std::string(temp) + "plugintester_program_test.log";
+        DeleteFileA(log_.c_str());
+        SetEnvironmentVariableA("FIXTURE_LOG_FILE", log_.c_str());
+        std::string commandLine = "\"" + BinPath("plugintester.exe") + "\" " + arguments;
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, BinFolder().c_str(),
+                            &startup, &process_))
+            throw std::runtime_error("cannot start plugintester.exe");
+        SetEnvironmentVariableA("FIXTURE_LOG_FILE", nullptr);
+    }
+    ~RunningProgram() {
+        if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process_.hProcess, 1);
+        CloseHandle(process_.hThread);
+        CloseHandle(process_.hProcess);
+        DeleteFileA(log_.c_str());
+    }
+
+    // The program's top-level window of `className`, waiting up to 10 s for it.
+    HWND WaitForWindow(const char* className) const {
+        for (int i = 0; i < 1000; ++i) {
+            Search search{process_.dwProcessId, className, nullptr};
+            EnumWindows(&Search::Visit, reinterpret_cast<LPARAM>(&search));
+            if (search.found) return search.found;
+            Sleep(10);
+        }
+        return nullptr;
+    }
+    // Waits up to 10 s for the end and gives the exit code (-1: still running).
+    int WaitForExit() const {
+        if (WaitForSingleObject(process_.hProcess, 10000) != WAIT_OBJECT_0) return -1;
+        DWORD code = 0;
+        GetExitCodeProcess(process_.hProcess, &code);
+        return static_cast<int>(code);
+    }
+    std::vector<std::string> LoggedCalls() const {
+        std::ifstream in(log_);
+        std::vector<std::string> calls;
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            calls.push_back(line);
+        }
+        return calls;
+    }
+
+private:
+    struct Search {
+        DWORD process;
+        const char* className;
+        HWND found;
+        static BOOL CALLBACK Visit(HWND window, LPARAM p) {
+            auto* s = reinterpret_cast<Search*>(p);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            char name[64] = {};
+            GetClassNameA(window, name, sizeof name);
+            if (owner != s->process || std::string(name) != s->className || !IsWindowVisible(window)) return TRUE;
+            s->found = window;
+            return FALSE;
+        }
+    };
+    std::string log_;
+    PROCESS_INFORMATION process_{};
+};
+
+std::string Text(HWND window, int item = 0) {
+    char text[512] = {};
+    if (item)
+        GetDlgItemTextA(window, item, text, sizeof text);
+    else
+        GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+}  // namespace
+
+TEST(Program, LoadsThePluginFromItsCommandLineAndDestroysItWhenClosed) {
+    RunningProgram program("\"\" fx_recorder.dll");
+    const HWND window = program.WaitForWindow("TForm1");
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ("ZEPHYRA2012 Plugintester", Text(window));
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, program.WaitForExit());
+    EXPECT_EQ((std::vector<std::string>{"DLLCreate", "DLLStart", "DLLIdentify", "DLLIdentify", "DLLShow",
+                                        "DLLDestroy"}),
+              program.LoggedCalls());
+}
+
+TEST(Program, ReportsAnUnloadableLibraryInItsErrorBoxAndGoesOn) {
+    RunningProgram program("no_such_plugin.dll");
+    const HWND box = program.WaitForWindow("#32770");
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ("ZEPHYRA2012 Plugintester", Text(box));
+    EXPECT_EQ("Der Einsprungpunkt DLLCreate ist im Plugin nicht vorhanden.", Text(box, 0xFFFF));
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    const HWND window = program.WaitForWindow("TForm1");
+    ASSERT_NE(nullptr, window);
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, program.WaitForExit());
+}

@@ -1,0 +1,55 @@
+#include "testerwindow.h"
+
+#include <stdexcept>
+
+std::string BinFolder() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path);
+    return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+
+std::string BinPath(const std::string& fileName) { return BinFolder() + fileName; }
+
+const char* const kPluginControls[5] = {"GroupBox4", "GroupBox3", "GroupBox2", "GroupBox1", "Button5"};
+
+TesterWindow::TesterWindow(const std::string& commandLine) {
+    forms::Application::Instance().SetTitle(kTesterTitle);
+    form_ = std::make_unique<TForm1>(commandLine);
+    Form1 = form_.get();
+    form_->Show();
+}
+
+TesterWindow::~TesterWindow() {
+    if (form_->Visible()) form_->Close();
+    form_.reset();
+    Form1 = nullptr;
+}
+
+HWND TesterWindow::Control(const char* name) const {
+    const HWND control = forms::FindControl(form_->Handle(), name);
+    if (!control) throw std::logic_error(std::string("no control ") + name);
+    return control;
+}
+
+void TesterWindow::Click(const char* name) { SendMessageA(Control(name), BM_CLICK, 0, 0); }
+
+void TesterWindow::SetText(const char* name, const std::string& text) {
+    SetWindowTextA(Control(name), text.c_str());
+}
+
+bool TesterWindow::Shown(const char* name) const {
+    return (GetWindowLongA(Control(name), GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+std::vector<std::string> TesterWindow::InfoLines() const { return form_->Memo1.Lines(); }
+
+void TesterWindow::LoadThroughDialog(const std::string& path) {
+    dialogs_.AnswerOpenDialog(path);
+    Click("Button4");
+}
+
+TesterWindow& PluginUnderTest::Load() {
+    tester_.LoadThroughDialog(BinPath(fileName_));
+    return tester_;
+}

@@ -1,0 +1,61 @@
+// The real tester window in the test's own process, shown as the program
+// shows it, with every dialog box it opens recorded and answered.
+#pragma once
+
+#include "dialogrecorder.h"
+#include "fixture_library.h"
+#include "mainform.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The folder of the test executable, where the fixture DLLs lie too.
+std::string BinFolder();
+std::string BinPath(const std::string& fileName);
+
+class TesterWindow {
+public:
+    // Shows the window, which runs the automatic load on `commandLine`.
+    explicit TesterWindow(const std::string& commandLine = "plugintester.exe");
+    // Closes the window (running its close handler) when still open.
+    ~TesterWindow();
+
+    TForm1& form() { return *form_; }
+    DialogRecorder& dialogs() { return dialogs_; }
+
+    HWND Control(const char* name) const;
+    void Click(const char* name);  // BM_CLICK, as a mouse click on the button
+    void SetText(const char* name, const std::string& text);
+    // The control's own visibility flag, whatever its parents show.
+    bool Shown(const char* name) const;
+    std::vector<std::string> InfoLines() const;
+
+    // "Plugin laden", with the open dialog answered by `path`.
+    void LoadThroughDialog(const std::string& path);
+    void Close() { Click("Button3"); }  // "Beenden"
+
+private:
+    DialogRecorder dialogs_;  // before the form: showing it may open boxes
+    std::unique_ptr<TForm1> form_;
+};
+
+// A fixture plugin, its record set up by the test, loaded into a shown tester
+// window through "Plugin laden".
+class PluginUnderTest {
+public:
+    explicit PluginUnderTest(const char* fileName) : fixture_(fileName), fileName_(fileName) {}
+    // Loads it; set the record up before this, the load calls nothing.
+    TesterWindow& Load();
+    FixtureState& record() { return fixture_.record(); }
+    FixtureLibrary& fixture() { return fixture_; }
+    TesterWindow& tester() { return tester_; }
+
+private:
+    FixtureLibrary fixture_;  // outlives the window, whose close may still call the plugin
+    std::string fileName_;
+    TesterWindow tester_;
+};
+
+// The controls that only a loaded plugin shows.
+extern const char* const kPluginControls[5];
