@@ -77,6 +77,15 @@ LRESULT CALLBACK GroupBoxProc(HWND group, UINT message, WPARAM wParam, LPARAM lP
     case WM_CTLCOLORSCROLLBAR:
     case WM_CTLCOLORSTATIC:
         return SendMessageA(GetParent(group), message, wParam, lParam);
+    case WM_CLOSE:
+        return 0;  // a group closes only with its form
+    case WM_ERASEBKGND: {
+        // The form clips its children, so the group paints its own face.
+        RECT client;
+        GetClientRect(group, &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_BTNFACE));
+        return TRUE;
+    }
     case WM_NCDESTROY:
         RemoveWindowSubclass(group, GroupBoxProc, 0);
         break;
@@ -86,16 +95,29 @@ LRESULT CALLBACK GroupBoxProc(HWND group, UINT message, WPARAM wParam, LPARAM lP
     return DefSubclassProc(group, message, wParam, lParam);
 }
 
+// One tick per pixel of the bar's length at most: a range of 60000 would
+// otherwise draw 60000 marks.
+int TickFrequency(const ControlSettings& settings, int width, int height) {
+    const int length = std::max(1, settings.vertical ? height : width);
+    const int range = settings.maximum - settings.minimum;
+    return std::max(1, range / length);
+}
+
 // Tab leaves the memo as it leaves every other control: a multi-line edit
-// would otherwise claim it with all other keys.
+// would otherwise claim it with all other keys. Escape does nothing in it (a
+// multi-line edit in dialog navigation would close its parent window).
 LRESULT CALLBACK MemoProc(HWND memo, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
     switch (message) {
     case WM_GETDLGCODE: {
         LRESULT code = DefSubclassProc(memo, message, wParam, lParam);
         const MSG* key = reinterpret_cast<const MSG*>(lParam);
-        if (key && key->message == WM_KEYDOWN && key->wParam == VK_TAB) code &= ~(DLGC_WANTALLKEYS | DLGC_WANTTAB);
+        if (key && key->message == WM_KEYDOWN && (key->wParam == VK_TAB || key->wParam == VK_ESCAPE))
+            code &= ~(DLGC_WANTALLKEYS | DLGC_WANTTAB);
         return code;
     }
+    case WM_KEYDOWN:
+        if (wParam == VK_ESCAPE) return 0;
+        break;
     case WM_NCDESTROY:
         RemoveWindowSubclass(memo, MemoProc, 0);
         break;
@@ -128,14 +150,6 @@ LRESULT CALLBACK Form::Impl::CheckBoxProc(HWND box, UINT message, WPARAM wParam,
         break;
     }
     return DefSubclassProc(box, message, wParam, lParam);
-}
-
-// One tick per pixel of the bar's length at most: a range of 60000 would
-// otherwise draw 60000 marks.
-static int TickFrequency(const ControlSettings& settings, int width, int height) {
-    const int length = std::max(1, settings.vertical ? height : width);
-    const int range = settings.maximum - settings.minimum;
-    return std::max(1, range / length);
 }
 
 Widget& Form::AddControl(ControlKind kind, const char* name, const char* caption, int left, int top, int width,

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <climits>
 #include <stdexcept>
 
 namespace forms {
@@ -22,6 +23,12 @@ void PaintShape(const DRAWITEMSTRUCT& item, COLORREF color, bool outline) {
     FillRect(item.hDC, &item.rcItem, fill);
     DeleteObject(fill);
     if (outline) FrameRect(item.hDC, &item.rcItem, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+}
+
+LRESULT ButtonFaceColours(HDC dc) {
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
 }
 
 }  // namespace
@@ -157,15 +164,13 @@ LRESULT Form::Impl::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         }
         break;
     case WM_CTLCOLOREDIT:
+        // The memo reads like text printed on the button face.
+        if (Widget* sender = WidgetOf(reinterpret_cast<HWND>(lParam)))
+            if (sender->Kind() == ControlKind::Memo) return ButtonFaceColours(reinterpret_cast<HDC>(wParam));
+        break;
     case WM_CTLCOLORSTATIC:
-        if (Widget* sender = WidgetOf(reinterpret_cast<HWND>(lParam))) {
-            if (sender->Kind() == ControlKind::Memo) {
-                HDC dc = reinterpret_cast<HDC>(wParam);
-                SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-                SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-                return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-            }
-        }
+    case WM_CTLCOLORBTN:
+        if (WidgetOf(reinterpret_cast<HWND>(lParam))) return ButtonFaceColours(reinterpret_cast<HDC>(wParam));
         break;
     case WM_DRAWITEM: {
         const DRAWITEMSTRUCT& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);

@@ -146,6 +146,8 @@ class Memo : public Widget {
 public:
     void Clear();
     void AddLine(const std::string& line);  // appends one line (ends in CR LF)
+    // The text's lines as its line breaks separate them (not as wrapped on
+    // screen); a final line break ends the last line.
     std::vector<std::string> Lines() const;
 };
 
@@ -259,7 +261,8 @@ private:
 };
 
 // Every control's window carries its table name (a window property holding a
-// global atom), so a test or tool in another module can find it.
+// global atom), so a test or tool in another module can find it. Names
+// compare without regard to case, as atoms do.
 HWND FindControl(HWND root, const char* name);
 std::string ControlName(HWND control);
 

@@ -19,6 +19,21 @@ std::string StackFix(const EntryInfo& info, int removed) {
     return text + ": its argument list differs from the contract's; declare it with the interface header's type";
 }
 
+// AL is 0 and exactly one of the upper bytes holds 1 or 0xFF: a boolean
+// returned in the wrong byte. Anything else up there is the undefined rest of
+// EAX, which the contract allows.
+bool TrueOutsideAl(uint32_t eax) {
+    int set = 0;
+    bool looksBoolean = false;
+    for (int shift = 8; shift < 32; shift += 8) {
+        uint32_t byte = (eax >> shift) & 0xFF;
+        if (byte == 0) continue;
+        ++set;
+        looksBoolean = byte == 0x01 || byte == 0xFF;
+    }
+    return set == 1 && looksBoolean;
+}
+
 }  // namespace
 
 CheckResult JudgeStackBytes(const std::vector<LoggedCall>& calls) {
@@ -55,9 +70,9 @@ CheckResult JudgeBooleans(const std::vector<LoggedCall>& calls) {
         std::string line = std::string(info.name) + " AL " + Hex(al, 2) + " (EAX " + Hex(eax, 8) + ")";
         if (!seen.insert(line).second) continue;
         AppendItem(figure, line, ", ");
-        if (al == 0 && eax != 0)
-            AppendItem(failures, std::string(info.name) + " leaves AL 0 (false) but EAX " +
-                        Hex(eax, 8) + ": its true lies outside AL, a host reads false); return a one-byte boolean";
+        if (al == 0 && TrueOutsideAl(eax))
+            AppendItem(failures, std::string(info.name) + " leaves AL 0 (false) but EAX " + Hex(eax, 8) +
+                                     ": its true lies outside AL, a host reads false; return a one-byte boolean");
         else if (al > 1)
             AppendItem(warnings, std::string(info.name) + " returns AL " + Hex(al, 2) +
                         ": reads as true, but the contract's true is 1");

@@ -17,7 +17,8 @@ void ShowInInfoBox(std::initializer_list<std::string> lines) {
 
 std::string Address(int address) { return "Adresse: " + std::to_string(address); }
 
-// Re-seeded on every call, so an answer never depends on earlier ones.
+}  // namespace
+
 int RandomChannelValue() {
     LARGE_INTEGER counter;
     const unsigned seed = QueryPerformanceCounter(&counter) ? static_cast<unsigned>(counter.QuadPart)
@@ -25,8 +26,6 @@ int RandomChannelValue() {
     std::mt19937 generator(seed);
     return std::uniform_int_distribution<int>(0, 255)(generator);
 }
-
-}  // namespace
 
 void KIT_CALL CallbackSetDLLValues(int address, int startValue, int endValue, int fadeTimeMs,
                                    int delayMs) {

@@ -17,5 +17,10 @@ int KIT_CALL CallbackSetDLLValue(int address);
 // Reads neither Data1 nor Data2; they stay the caller's.
 void KIT_CALL CallbackSendMessage(KitMsgSlot msg, KitValue data1, KitValue data2);
 
+// CallbackSetDLLValue's answer: re-seeds a generator from the clock (the
+// performance counter, else the tick count) and draws uniformly from 0 to 255,
+// so an answer never depends on earlier ones.
+int RandomChannelValue();
+
 // The five in the order DLLCreate takes them.
 extern const HostCallbacks kTesterCallbacks;

@@ -8,7 +8,7 @@ source "$root/scripts/wine-session.sh"
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
 wine_session_start
 cd "$root/build"
-ctest --output-on-failure -j "${KIT_TEST_JOBS:-4}" "$@"
+ctest --output-on-failure -j "${KIT_TEST_JOBS:-1}" "$@"
 rc=$?
 wine_session_stop
 exit $rc

@@ -3,11 +3,13 @@
 # the current X display, or a virtual one when there is none.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/build.sh"
-source "$root/scripts/wine-session.sh"
-cd "$root/build/bin"
-if [ -n "${DISPLAY:-}" ]; then
-  exec wine plugintester.exe demoplugin.dll
-else
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" wine plugintester.exe demoplugin.dll
+[ "${1:-}" = --built ] || bash "$root/scripts/build.sh"
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --built
 fi
+source "$root/scripts/wine-session.sh"
+mkdir -p "$(dirname "$WINEPREFIX")"
+wine wineboot >/dev/null 2>&1 </dev/null || true
+wine_install_fonts
+cd "$root/build/bin"
+exec wine plugintester.exe demoplugin.dll

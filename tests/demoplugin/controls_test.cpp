@@ -153,7 +153,6 @@ TEST_F(PanelControls, MidiButtonsConvertTheirThreeFields) {
         std::string error;
     };
     const Row rows[] = {
-        {"144", "52", "64", {144, 52, 64}, ""},
         {" 7", "52", "64", {7, 52, 64}, ""},
         {"$FF", "0x10", "-1", {255, 16, -1}, ""},
         {"300", "+5", "X7f", {300, 5, 127}, ""},
@@ -162,6 +161,10 @@ TEST_F(PanelControls, MidiButtonsConvertTheirThreeFields) {
         {"144", "52", "2147483648", {}, "'2147483648' ist kein gültiger Integerwert."},
         {"144", "abc", "$", {}, "'abc' ist kein gültiger Integerwert."},  // the first bad field
     };
+    ClickButton(Control("Button5"));
+    ClickButton(Control("Button7"));
+    EXPECT_EQ(Received(), (Sent{ArraySent(15, 144, 52, 64), ArraySent(21, 144, 52, 64)})) << "the fields as built";
+
     for (const char* button : {"Button5", "Button7"}) {
         const unsigned msg = std::string(button) == "Button5" ? 15 : 21;
         for (const Row& row : rows) {

@@ -90,6 +90,7 @@ TEST_F(Lifecycle, TheRoadOfOnePanel) {
         EXPECT_EQ(NewNotices(), step.notices) << step.what;
         ASSERT_EQ(PanelWindows(), std::vector<HWND>{panel}) << step.what << ": the one panel lives on";
         EXPECT_EQ(IsWindowVisible(panel) != FALSE, step.shown) << step.what;
+        EXPECT_TRUE(IsWindowEnabled(panel)) << step.what << ": the notices leave the panel usable";
     }
     EXPECT_EQ(WindowText(panel), "Kontrollpanel");
 

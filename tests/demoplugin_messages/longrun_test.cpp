@@ -9,12 +9,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
 constexpr int kMessages = 100000;
 // Growth of all heaps together that is not ours: the platform's own caches.
+// A leak of one small block per message would be a hundred times more.
 constexpr size_t kProcessSlackBytes = 64 * 1024;
+
+struct Step {
+    KitMsgSlot msg;
+    std::function<std::string(int i)> data1;
+    std::string data2;
+    bool fails;
+};
 
 TEST(LongRun, MixedHostMessagesLeaveTheHeapsWhereTheyStarted) {
     PluginSession plugin;
@@ -24,29 +33,30 @@ TEST(LongRun, MixedHostMessagesLeaveTheHeapsWhereTheyStarted) {
         plugin.Click("NewPluginScene");
         ids.push_back(plugin.sent.back().text1);
     }
-    int failures = 0;
+    const auto n = [](const char* text) { return [text](int i) { return text + std::to_string(i); }; };
+    const auto scene = [&](int i) { return ids[i % ids.size()]; };
+    const auto always = [](const char* text) { return [text](int) { return std::string(text); }; };
+    const Step steps[] = {
+        {MSG_NEW, n("Projekt "), "", false},
+        {MSG_AUDIO_TIMECODE, n(""), "x", false},
+        {MSG_PLUGINSCENE_RENAME, scene, "Name vom Host", false},
+        {MSG_PLUGINSCENE_STARTED, scene, "", false},
+        {MSG_PLUGINSCENE_STOPPED, scene, "", false},
+        {MSG_PLUGINSCENE_DELETE, always("{0000000A-0000-0000-0000-000000000000}"), "", false},  // no such scene
+        {14, n("nichts "), "nichts", false},
+        {MSG_AUDIO_TIMECODE, n("keine Zahl "), "", true},
+        {MSG_PLUGINSCENE_STARTED, n("keine GUID "), "", true},
+    };
+    const int kSteps = sizeof steps / sizeof steps[0];
     auto run = [&](int count) {
         for (int i = 0; i < count; ++i) {
-            const std::string n = std::to_string(i);
-            const std::string& id = ids[i % 3];
+            const Step& step = steps[i % kSteps];
             CallFailure failure;
-            bool returned = true;
-            switch (i % 9) {
-                case 0: returned = plugin.SendTexts(MSG_NEW, "Projekt " + n, "", failure); break;
-                case 1: returned = plugin.SendTexts(MSG_AUDIO_TIMECODE, n, "x", failure); break;
-                case 2: returned = plugin.SendTexts(MSG_PLUGINSCENE_RENAME, id, "Name vom Host " + n, failure); break;
-                case 3: returned = plugin.SendTexts(MSG_PLUGINSCENE_STARTED, id, "", failure); break;
-                case 4: returned = plugin.SendTexts(MSG_PLUGINSCENE_STOPPED, id, "", failure); break;
-                case 5: returned = plugin.SendTexts(MSG_PLUGINSCENE_DELETE, "{00000000-0000-0000-0000-00000000000A}", "", failure); break;
-                case 6: returned = plugin.SendTexts(14, "nichts " + n, "nichts", failure); break;
-                case 7: returned = !plugin.SendTexts(MSG_AUDIO_TIMECODE, "keine Zahl " + n, "", failure); break;
-                case 8: returned = !plugin.SendTexts(MSG_PLUGINSCENE_STARTED, "keine GUID " + n, "", failure); break;
-            }
-            if (i % 9 >= 7) ++failures;
-            ASSERT_TRUE(returned) << i << ": " << failure.text;
+            const bool returned = plugin.SendTexts(step.msg, step.data1(i), step.data2, failure);
+            ASSERT_NE(step.fails, returned) << i << ": " << failure.text;
         }
     };
-    run(900);  // the labels, the list box and the platform's caches reach their size
+    run(10 * kSteps);  // the labels, the list box and the platform's caches reach their size
     const TextHeapUsage hostBefore = CurrentTextHeapUsage();
     const size_t processBefore = ProcessHeapBytesInUse();
     run(kMessages);
@@ -55,24 +65,14 @@ TEST(LongRun, MixedHostMessagesLeaveTheHeapsWhereTheyStarted) {
 
     std::printf("host text heap: %zu blocks / %zu bytes before, %zu / %zu after\n", hostBefore.blocks,
                 hostBefore.bytes, hostAfter.blocks, hostAfter.bytes);
-    std::printf("process heaps: %zu bytes before, %zu after (%+ld) over %d messages, %d of them failing\n",
-                processBefore, processAfter, long(processAfter) - long(processBefore), kMessages, failures);
-    EXPECT_EQ(hostBefore.blocks, hostAfter.blocks);
+    std::printf("process heaps: %zu bytes in use before, %zu after (%+ld) over %d messages\n", processBefore,
+                processAfter, long(processAfter) - long(processBefore), kMessages);
+    EXPECT_EQ(hostBefore.blocks, hostAfter.blocks) << "the plugin dropped every reference it took";
     EXPECT_EQ(hostBefore.bytes, hostAfter.bytes);
     EXPECT_EQ(0, RefusedTextBlockFrees()) << "the plugin handed back no block of ours to free";
     EXPECT_LT(processAfter, processBefore + kProcessSlackBytes);
-    const int lastNew = (kMessages - 1) / 9 * 9;
+    const int lastNew = (kMessages - 1) / kSteps * kSteps;
     EXPECT_EQ("MSG_NEW, Projekt " + std::to_string(lastNew), plugin.Caption("Label6")) << "the run reached the panel";
 }
 
 }  // namespace
-#include <malloc.h>
-#include <psapi.h>
-TEST(Probe, HeapMeasures) {
-    auto crt = [] { _HEAPINFO h{}; size_t used = 0; int r; while ((r = _heapwalk(&h)) == _HEAPOK) if (h._useflag == _USEDENTRY) used += h._size; return std::make_pair(used, r); };
-    auto priv = [] { PROCESS_MEMORY_COUNTERS_EX c{}; c.cb = sizeof c; GetProcessMemoryInfo(GetCurrentProcess(), (PROCESS_MEMORY_COUNTERS*)&c, sizeof c); return size_t(c.PrivateUsage); };
-    size_t a = ProcessHeapBytesInUse(); auto ca = crt(); size_t pa = priv();
-    for (int i = 0; i < 100000; ++i) { static volatile char* s; s = (char*)malloc(24); }
-    size_t b = ProcessHeapBytesInUse(); auto cb = crt(); size_t pb = priv();
-    std::printf("heapwalk %zu -> %zu; crt %zu(%d) -> %zu(%d); private %zu -> %zu; heaps %lu\n", a, b, ca.first, ca.second, cb.first, cb.second, pa, pb, GetProcessHeaps(0, nullptr));
-}

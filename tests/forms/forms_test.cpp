@@ -388,6 +388,29 @@ TEST_F(FormTest, FocusReturnsToTheLastControlWhenTheFormIsActivatedAgain) {
     EXPECT_EQ(form->CheckBox1.Handle(), GetFocus());
 }
 
+TEST_F(FormTest, EnterClicksTheFocusedButtonAndEscapeDoesNothing) {
+    ShowActive();
+    PressKey(GetFocus(), VK_TAB);
+    ASSERT_EQ(form->Button1.Handle(), GetFocus());
+    PressKey(GetFocus(), VK_RETURN);
+    EXPECT_EQ(1, form->clicks);
+    PressKey(GetFocus(), VK_ESCAPE);
+    EXPECT_EQ(1, form->clicks);
+    EXPECT_TRUE(form->Visible());
+    EXPECT_EQ(Strings({"show"}), form->events);
+}
+
+TEST_F(FormTest, EscapeInTheMemoNeitherClosesNorChangesAnything) {
+    ShowActive();
+    form->Memo1.AddLine("Zeile");
+    SetFocus(form->Memo1.Handle());
+    PressKey(GetFocus(), VK_ESCAPE);
+    PressKey(GetFocus(), VK_RETURN);  // a line break: the memo takes Enter
+    EXPECT_TRUE(form->Visible());
+    EXPECT_EQ(Strings({"show"}), form->events);
+    EXPECT_EQ(Strings({"Zeile", ""}), form->Memo1.Lines());
+}
+
 TEST_F(FormTest, TabStillMovesAfterAKeyTypedIntoAnEdit) {
     ShowActive();
     PressKey(form->Edit1.Handle(), 'X');
@@ -469,24 +492,40 @@ TEST(FormLifetime, ControlNamesAreReleasedWithTheWindow) {
     EXPECT_EQ(0, GlobalFindAtomA(TestForm::kUniqueName));
 }
 
+Strings lifeEvents;
+
+// A form without controls whose hide and destroy events are recorded outside
+// it, so they can be checked after it is gone.
+struct Named : forms::Form {
+    explicit Named(std::string name) {
+        Build("TFormsNamed", name.c_str(), 100, 50, forms::Position::ScreenCenter, 0, {"MS Sans Serif", 11, false});
+        onHide_ = [name] { lifeEvents.push_back(name + " hide"); };
+        onDestroy_ = [name] { lifeEvents.push_back(name + " destroy"); };
+    }
+};
+
 TEST(FormLifetime, AdoptedFormsAreDestroyedNewestFirst) {
-    static Strings order;
-    struct Named : forms::Form {
-        explicit Named(std::string name) {
-            Build("TFormsNamed", name.c_str(), 100, 50, forms::Position::ScreenCenter, 0,
-                  {"MS Sans Serif", 11, false});
-            onHide_ = [name] { order.push_back(name + " hide"); };
-            onDestroy_ = [name] { order.push_back(name + " destroy"); };
-        }
-    };
+    lifeEvents.clear();
     auto older = std::make_unique<Named>("alt");
     auto newer = std::make_unique<Named>("neu");
     newer->Show();
     forms::Application::Instance().Adopt(std::move(older));
     forms::Application::Instance().Adopt(std::move(newer));
     forms::Application::Instance().DestroyForms();
-    EXPECT_EQ(Strings({"neu hide", "neu destroy", "alt destroy"}), order);
+    EXPECT_EQ(Strings({"neu hide", "neu destroy", "alt destroy"}), lifeEvents);
     EXPECT_FALSE(ClassRegistered("TFormsNamed"));
+}
+
+TEST(FormLifetime, DeletingAFormWithoutDestroyRunsNoEvents) {
+    lifeEvents.clear();
+    HWND window;
+    {
+        Named form("still");
+        form.Show();
+        window = form.Handle();
+    }
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_TRUE(lifeEvents.empty());
 }
 
 }  // namespace

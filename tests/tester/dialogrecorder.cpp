@@ -16,6 +16,10 @@ constexpr const char* kAnsweredProperty = "DialogRecorder.answered";
 
 constexpr int kMessageBoxText = 0xFFFF;
 constexpr int kMessageBoxIcon = 1088;
+UINT RecordNote() {
+    static const UINT note = RegisterWindowMessageA("DialogRecorder.record");
+    return note;
+}
 
 std::string ClassOf(HWND window) {
     char name[64] = {};
@@ -26,6 +30,12 @@ std::string ClassOf(HWND window) {
 std::string TextOf(HWND window) {
     std::string text(GetWindowTextLengthA(window) + 1, '\0');
     text.resize(GetWindowTextA(window, &text[0], static_cast<int>(text.size())));
+    return text;
+}
+
+std::string MessageOf(HWND box) {
+    char text[4096] = {};
+    GetDlgItemTextA(box, kMessageBoxText, text, sizeof text);
     return text;
 }
 
@@ -57,13 +67,15 @@ RecordedOpenDialog Inspect(HWND dialog) {
 
 DialogRecorder::DialogRecorder() {
     if (current) throw std::logic_error("one DialogRecorder at a time");
-    hook_ = SetWindowsHookExA(WH_CBT, Hook, nullptr, GetCurrentThreadId());
-    if (!hook_) throw std::runtime_error("SetWindowsHookExA failed");
+    activationHook_ = SetWindowsHookExA(WH_CBT, ActivationHook, nullptr, GetCurrentThreadId());
+    messageHook_ = SetWindowsHookExA(WH_GETMESSAGE, MessageHook, nullptr, GetCurrentThreadId());
+    if (!activationHook_ || !messageHook_) throw std::runtime_error("SetWindowsHookExA failed");
     current = this;
 }
 
 DialogRecorder::~DialogRecorder() {
-    UnhookWindowsHookEx(hook_);
+    UnhookWindowsHookEx(messageHook_);
+    UnhookWindowsHookEx(activationHook_);
     current = nullptr;
 }
 
@@ -72,23 +84,39 @@ void DialogRecorder::Clear() {
     openDialogs_.clear();
 }
 
-LRESULT CALLBACK DialogRecorder::Hook(int code, WPARAM wParam, LPARAM lParam) {
+// A box is first activated before it has its text and before the open
+// dialog has filled its lists, so the activation only posts a note to the
+// box; the box's own loop then hands the note to the message hook.
+LRESULT CALLBACK DialogRecorder::ActivationHook(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HCBT_ACTIVATE && current) {
         const auto window = reinterpret_cast<HWND>(wParam);
         if (ClassOf(window) == "#32770" && !GetPropA(window, kAnsweredProperty)) {
             SetPropA(window, kAnsweredProperty, reinterpret_cast<HANDLE>(1));
-            current->Answer(window);
+            PostMessageA(window, RecordNote(), 0, 0);
         }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+LRESULT CALLBACK DialogRecorder::MessageHook(int code, WPARAM wParam, LPARAM lParam) {
+    auto* message = reinterpret_cast<MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && current && message->message == RecordNote()) {
+        current->Answer(message->hwnd);
+        message->message = WM_NULL;
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 void DialogRecorder::Answer(HWND dialog) {
     if (!GetDlgItem(dialog, cmb1)) {  // a message box: it has no file-type list
-        boxes_.push_back({TextOf(dialog), TextOf(GetDlgItem(dialog, kMessageBoxText)), IconOf(dialog)});
+        boxes_.push_back({TextOf(dialog), MessageOf(dialog), IconOf(dialog)});
         PostMessageA(dialog, WM_COMMAND, IDOK, 0);
         return;
     }
+    RecordAndAnswerOpenDialog(dialog);
+}
+
+void DialogRecorder::RecordAndAnswerOpenDialog(HWND dialog) {
     openDialogs_.push_back(Inspect(dialog));
     const std::string fileName = openAnswer_;
     openAnswer_.clear();

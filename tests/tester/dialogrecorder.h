@@ -40,10 +40,13 @@ public:
     void AnswerOpenDialog(const std::string& fileName) { openAnswer_ = fileName; }
 
 private:
-    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK ActivationHook(int code, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK MessageHook(int code, WPARAM wParam, LPARAM lParam);
     void Answer(HWND dialog);
+    void RecordAndAnswerOpenDialog(HWND dialog);
 
-    HHOOK hook_;
+    HHOOK activationHook_;
+    HHOOK messageHook_;
     std::vector<RecordedBox> boxes_;
     std::vector<RecordedOpenDialog> openDialogs_;
     std::vector<HWND> answered_;

@@ -366,12 +366,13 @@ TEST(ExportActions, AnUnboundEntryPointEndsInTheErrorBox) {
 
 TEST(ExportActions, AFailureInsideThePluginEndsInTheErrorBoxAndTheWindowGoesOn) {
     for (int kind : {FX_FAIL_CPP_EXCEPTION, FX_FAIL_FOREIGN_EXCEPTION, FX_FAIL_READ_FAULT, FX_FAIL_WRITE_FAULT}) {
+        PluginUnderTest plugin("fx_recorder.dll");
+        TesterWindow& tester = plugin.Load();
+        const TesterState before = TesterState::Of(tester);
         for (const auto& b : kUnguardedButtons) {
-            PluginUnderTest plugin("fx_recorder.dll");
-            Fail(plugin.record(), FX_ALL_ENTRIES & ~FX_BIT(FX_DLLGetVersion), kind);
-            TesterWindow& tester = plugin.Load();
-            const TesterState before = TesterState::Of(tester);
             const std::string context = std::string(b.button) + " kind " + std::to_string(kind);
+            Fail(plugin.record(), FX_ALL_ENTRIES, kind);
+            tester.dialogs().Clear();
             tester.Click(b.button);
             const RecordedBox box = OnlyBox(tester);
             EXPECT_EQ(BoxIcon::Error, box.icon) << context;
@@ -380,6 +381,8 @@ TEST(ExportActions, AFailureInsideThePluginEndsInTheErrorBoxAndTheWindowGoesOn) 
             else
                 EXPECT_FALSE(box.text.empty()) << context;
             EXPECT_TRUE(TesterState::Of(tester) == before) << context;
+            // The window goes on working: the next call goes through.
+            plugin.record().failEntries = 0;
             tester.dialogs().Clear();
             tester.Click("btnDLLGetVersion");
             ExpectMessage(tester, plugin.record().versionText, context + ", then DLLGetVersion");
@@ -406,4 +409,30 @@ TEST(ExportActions, TheGuardHoldsOverAThousandFailuresInARow) {
     tester.dialogs().Clear();
     tester.Click("btnDLLGetVersion");
     ExpectMessage(tester, plugin.record().versionText, "after the failures");
+}
+
+// ---- The demo plugin ----------------------------------------------------------
+
+TEST(ExportActions, OnTheDemoPluginTheOutputFunctionsAndDLLIsSendingAreMissing) {
+    TesterWindow tester;
+    tester.LoadThroughDialog(BinPath("demoplugin.dll"));
+    ASSERT_NE(nullptr, tester.form().PluginHandle);
+    tester.Click("btnDLLActivate");  // its notice box is confirmed by the recorder
+    const struct {
+        const char* button;
+        const char* text;
+        BoxIcon icon;
+    } cases[] = {
+        {"btnDLLConfigure", kText2, BoxIcon::None},
+        {"btnDLLAbout", kText1, BoxIcon::None},
+        {"Button1", "Der Einsprungpunkt DLLIsSending ist im Plugin nicht vorhanden.", BoxIcon::Error},
+    };
+    for (const auto& c : cases) {
+        tester.dialogs().Clear();
+        tester.Click(c.button);
+        const RecordedBox box = OnlyBox(tester);
+        EXPECT_EQ(kTesterTitle, box.caption) << c.button;
+        EXPECT_EQ(c.text, box.text) << c.button;
+        EXPECT_EQ(c.icon, box.icon) << c.button;
+    }
 }

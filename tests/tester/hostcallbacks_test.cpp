@@ -77,14 +77,20 @@ TEST(HostCallbacks, TwoInARowLeaveOnlyTheSecondsLines) {
 
 TEST(HostCallbacks, TheRandomAnswerCoversZeroTo255AndNothingElse) {
     TesterWindow tester;
+    for (int i = 0; i < 200; ++i) {
+        const int value = CallbackSetDLLValue(i);
+        ASSERT_GE(value, 0);
+        ASSERT_LE(value, 255);
+    }
+    // The draw behind it, without the info box: 10,000 uniform draws miss one
+    // of the 256 values with a chance of about 1e-15.
     std::set<int> seen;
     for (int i = 0; i < 10000; ++i) {
-        const int value = CallbackSetDLLValue(1);
+        const int value = RandomChannelValue();
         ASSERT_GE(value, 0);
         ASSERT_LE(value, 255);
         seen.insert(value);
     }
-    // 10,000 uniform draws miss one of 256 values with a chance of about 1e-15.
     EXPECT_EQ(256u, seen.size());
 }
 

@@ -40,6 +40,33 @@ TEST(Window, HasItsCaptionAndClientSizeAndAFixedBorder) {
     EXPECT_EQ(713, client.right);
     EXPECT_EQ(385, client.bottom);
     EXPECT_EQ(0, GetWindowLongA(form, GWL_STYLE) & WS_THICKFRAME);
+    // Centred on the screen when first shown.
+    RECT frame;
+    GetWindowRect(form, &frame);
+    EXPECT_NEAR(GetSystemMetrics(SM_CXSCREEN) / 2, (frame.left + frame.right) / 2, 1);
+    EXPECT_NEAR(GetSystemMetrics(SM_CYSCREEN) / 2, (frame.top + frame.bottom) / 2, 1);
+}
+
+TEST(Window, UsesItsFontsAndAnInfoBoxThatReadsLikePrintedText) {
+    TesterWindow tester;
+    struct Row {
+        const char* name;
+        int height;
+        bool bold;
+    };
+    for (const Row& row : {Row{"Label13", 13, true}, Row{"Button4", 11, false}, Row{"Edit5", 11, false}}) {
+        LOGFONTA font = {};
+        GetObjectA(reinterpret_cast<HFONT>(SendMessageA(tester.Control(row.name), WM_GETFONT, 0, 0)), sizeof font,
+                   &font);
+        EXPECT_STREQ("MS Sans Serif", font.lfFaceName) << row.name;
+        EXPECT_EQ(-row.height, font.lfHeight) << row.name;
+        EXPECT_EQ(row.bold, font.lfWeight >= FW_BOLD) << row.name;
+    }
+    const LONG memo = GetWindowLongA(tester.Control("Memo1"), GWL_STYLE);
+    EXPECT_TRUE(memo & ES_MULTILINE);
+    EXPECT_FALSE(memo & (WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_AUTOHSCROLL | ES_READONLY));
+    EXPECT_FALSE(GetWindowLongA(tester.Control("Memo1"), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+    EXPECT_TRUE(tester.InfoLines().empty());
 }
 
 TEST(Window, ControlsSitWhereTheLayoutPutsThem) {

@@ -1,0 +1,17 @@
+// The controls of the plugin's windows that a user would work without
+// opening a box: track bars and check boxes. The checker creates no windows
+// of its own, so every top-level window of this thread is the plugin's.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+struct PanelControls {
+    std::vector<HWND> trackBars;
+    std::vector<HWND> checkBoxes;
+};
+
+PanelControls FindPanelControls();
+// One key press on a track bar (down and up), as the keyboard delivers it.
+void PressKey(HWND control, WPARAM key);

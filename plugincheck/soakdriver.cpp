@@ -1,0 +1,218 @@
+#include "soakdriver.h"
+
+#include <climits>
+#include <random>
+
+#include "callimages.h"
+#include "heapusage.h"
+#include "messagepump.h"
+#include "nameblocks.h"
+#include "panelcontrols.h"
+#include "plugincall.h"
+#include "recordinghost.h"
+#include "soakvalues.h"
+
+namespace {
+
+enum class Action { SendData, SendMessage, Text, Start, Other, Panel, Pump, Show, Destroy, Create };
+
+struct Weighted {
+    Action action;
+    int weight;  // out of the sum of all
+};
+
+// Show, Destroy and Create may open a modal box (about 25 ms each under
+// Wine), so they come about once in 5,000 steps.
+constexpr Weighted kActions[] = {
+    {Action::SendData, 3500}, {Action::SendMessage, 4000}, {Action::Text, 1000}, {Action::Start, 200},
+    {Action::Other, 100},     {Action::Panel, 1000},       {Action::Pump, 194},  {Action::Show, 2},
+    {Action::Destroy, 2},     {Action::Create, 2},
+};
+
+class SoakDriver {
+public:
+    explicit SoakDriver(const ChildOptions& options) : options_(options), rng_(options.soakSeed) {
+        figures_.seed = options.soakSeed;
+        host_.onCallback = [this](const char*) { OnCallback(); };
+    }
+
+    // Warm-up first (every kind of call), then the measured part, between two
+    // heap readings taken in the same state.
+    SoakFigures Run() {
+        long long total = options_.soakSteps;
+        long long warmUp = total / 10 < 10000 ? total / 10 : 10000;
+        Load();
+        for (long long step = 0; step < total; ++step) {
+            if (step == warmUp) {
+                measuring_ = true;
+                figures_.heapStart = static_cast<long long>(SettledHeapBytes());
+            }
+            if (step % 1000 == 0) EmitCall("step " + std::to_string(step));
+            Step();
+            ++figures_.steps;
+        }
+        figures_.heapEnd = static_cast<long long>(SettledHeapBytes());
+        figures_.callbacks = host_.calls();
+        figures_.callbacksAfterDestroy = host_.callsAfterDestroy();
+        return figures_;
+    }
+
+private:
+    Action Draw() {
+        int sum = 0;
+        for (const Weighted& w : kActions) sum += w.weight;
+        int pick = std::uniform_int_distribution<int>(0, sum - 1)(rng_);
+        for (const Weighted& w : kActions)
+            if ((pick -= w.weight) < 0) return w.action;
+        return Action::Pump;
+    }
+
+    CallOutcome Call(Entry entry, const StackImage& args = StackImage()) {
+        if (!library_.Has(entry)) return CallOutcome{true, InfoOf(entry).argBytes, 0, {}};
+        CallOutcome outcome = CallProbed(library_.Address(entry), args);
+        ++figures_.calls;
+        if (!outcome.returned) ++(IsFaultCode(outcome.failure.code) ? figures_.crashes : figures_.platformExceptions);
+        else if (outcome.bytesRemoved != InfoOf(entry).argBytes)
+            ++figures_.stackMismatches;
+        return outcome;
+    }
+
+    int RandomAddress() {
+        if (rng_() % 8) return std::uniform_int_distribution<int>(1, KIT_CHANNEL_COUNT)(rng_);
+        const int odd[] = {0, -1, KIT_CHANNEL_COUNT + 1, INT_MIN, INT_MAX, 100000};
+        return odd[rng_() % std::size(odd)];
+    }
+
+    const KitNameBlock* RandomName() {
+        unsigned char bytes[KIT_NAME_BLOCK_SIZE];
+        switch (rng_() % 4) {
+        case 0:  // no NUL anywhere: a receiver must stop after 255 bytes
+            for (unsigned char& b : bytes) b = static_cast<unsigned char>(1 + rng_() % 255);
+            return names_.Raw(bytes);
+        case 1:
+            for (unsigned char& b : bytes) b = static_cast<unsigned char>(rng_());
+            return names_.Raw(bytes);
+        default: {
+            std::string name(rng_() % (KIT_NAME_MAX_CHARS + 1), 'n');
+            for (char& c : name) c = static_cast<char>(1 + rng_() % 255);
+            return names_.Counted(name);
+        }
+        }
+    }
+
+    void SendData() {
+        Call(Entry::DLLSendData, SendDataArgs(RandomAddress(), static_cast<int>(rng_()), static_cast<int>(rng_()),
+                                              static_cast<int>(rng_() % 10000), RandomName()));
+    }
+
+    // The low byte picks the message; the three upper bytes of the slot are garbage now and then.
+    void SendMessageToPlugin() {
+        KitMsgSlot msg = rng_() % 32;
+        if (rng_() % 4 == 0) msg = rng_();
+        if ((msg & 0xFF) == 30) msg = 29;  // MSG_PLUGINSCENE_EDIT opens a box for a scene the plugin has
+        KitValue data1 = values_.Random(rng_), data2 = values_.Random(rng_);
+        Call(Entry::DLLSendMessage, SendMessageArgs(msg, data1, data2));
+        values_.Release(data1);
+        values_.Release(data2);
+        figures_.textBlockErrors += values_.VerifyTexts();
+    }
+
+    void Panel() {
+        if (rng_() % 50 == 0) controls_ = FindPanelControls();
+        const WPARAM keys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT, VK_HOME, VK_END};
+        if (!controls_.trackBars.empty() && rng_() % 4) {
+            HWND bar = controls_.trackBars[rng_() % controls_.trackBars.size()];
+            if (IsWindow(bar)) PressKey(bar, keys[rng_() % std::size(keys)]);
+        } else if (!controls_.checkBoxes.empty()) {
+            HWND box = controls_.checkBoxes[rng_() % controls_.checkBoxes.size()];
+            if (IsWindow(box)) ::SendMessageA(box, BM_CLICK, 0, 0);
+        }
+    }
+
+    // The plugin's tables and labels put into one fixed state, names at their
+    // longest (a receiver may keep the storage of the longest name it saw),
+    // then the heap read.
+    size_t SettledHeapBytes() {
+        const KitNameBlock* longest = names_.Counted(std::string(KIT_NAME_MAX_CHARS, 'N'));
+        for (int address = 1; address <= KIT_CHANNEL_COUNT; ++address)
+            Call(Entry::DLLSendData, SendDataArgs(address, 0, 0, 0, longest));
+        Call(Entry::DLLSendMessage, SendMessageArgs(10, IntegerImage(1), ByteImage(0)));
+        Call(Entry::DLLSendMessage, SendMessageArgs(19, IntegerImage(0), ByteImage(0)));
+        PumpMessages(0);
+        return ProcessHeapBytesInUse();
+    }
+
+    void Create() {
+        if (measuring_) return;  // a plugin may make a new window on every create
+        host_.SetDestroyed(false);
+        Call(library_.CreateEntry(), CreateArgs(RecordingHost::Callbacks()));
+        controls_ = FindPanelControls();
+    }
+
+    // Creating, showing and destroying change the plugin's windows (and open
+    // boxes): they belong to the warm-up, the measured part runs without them.
+    void ShowPanel() {
+        if (measuring_) return;
+        Call(Entry::DLLShow);
+        controls_ = FindPanelControls();
+    }
+
+    void Destroy() {
+        if (measuring_) return;
+        Call(library_.DestroyEntry());
+        host_.SetDestroyed(true);
+    }
+
+    void Load() {
+        EmitCall("load");
+        std::string error;
+        if (!library_.Load(options_.plugin, error)) {
+            ++figures_.crashes;
+            return;
+        }
+        Create();
+        Call(Entry::DLLStart);
+    }
+
+    void Step() {
+        switch (Draw()) {
+        case Action::SendData: SendData(); break;
+        case Action::SendMessage: SendMessageToPlugin(); break;
+        case Action::Text: Call(Pick({Entry::DLLIdentify, Entry::DLLGetName, Entry::DLLGetVersion})); break;
+        case Action::Start: Call(Entry::DLLStart); break;
+        case Action::Other: Call(Pick({Entry::DLLIsSending, Entry::DLLConfigure, Entry::DLLAbout})); break;
+        case Action::Panel: Panel(); break;
+        case Action::Pump: PumpMessages(0); break;
+        case Action::Show: ShowPanel(); break;
+        case Action::Destroy: Destroy(); break;
+        case Action::Create: Create(); break;
+        }
+    }
+
+    Entry Pick(std::initializer_list<Entry> entries) { return *(entries.begin() + rng_() % entries.size()); }
+
+    // A host may call into the plugin again from inside a callback.
+    void OnCallback() {
+        if (inCallback_ || rng_() % 4) return;
+        inCallback_ = true;
+        ++figures_.reentrantCalls;
+        if (rng_() % 2) SendData();
+        else SendMessageToPlugin();
+        inCallback_ = false;
+    }
+
+    const ChildOptions& options_;
+    std::mt19937 rng_;
+    SoakFigures figures_;
+    PluginLibrary library_;
+    RecordingHost host_;
+    SoakValues values_;
+    GuardedNameBlock names_;
+    PanelControls controls_;
+    bool inCallback_ = false;
+    bool measuring_ = false;
+};
+
+}  // namespace
+
+SoakFigures RunSoak(const ChildOptions& options) { return SoakDriver(options).Run(); }

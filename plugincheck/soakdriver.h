@@ -1,0 +1,14 @@
+// The soak: a long run of random host calls in random order, drawn from a
+// seeded generator so that a run can be repeated exactly. Entry points come
+// in any state (before DLLCreate, after DLLDestroy, twice in a row), with
+// out-of-range addresses, odd value kinds, garbage in reserved words, names
+// without a NUL, key presses on the plugin's panel, and calls back into the
+// plugin from inside its callbacks. Calls that open modal boxes (create,
+// show, destroy) are drawn rarely. The heap is read after the warm-up and at
+// the end, with the plugin's tables in the same state both times.
+#pragma once
+
+#include "groupchild.h"
+#include "soakfigures.h"
+
+SoakFigures RunSoak(const ChildOptions& options);

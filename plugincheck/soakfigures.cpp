@@ -1,0 +1,74 @@
+#include "soakfigures.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "report.h"
+
+namespace {
+
+struct Field {
+    const char* key;
+    long long SoakFigures::*member;
+};
+
+constexpr Field kFields[] = {
+    {"steps", &SoakFigures::steps},
+    {"calls", &SoakFigures::calls},
+    {"platformExceptions", &SoakFigures::platformExceptions},
+    {"crashes", &SoakFigures::crashes},
+    {"stackMismatches", &SoakFigures::stackMismatches},
+    {"textBlockErrors", &SoakFigures::textBlockErrors},
+    {"callbacks", &SoakFigures::callbacks},
+    {"callbacksAfterDestroy", &SoakFigures::callbacksAfterDestroy},
+    {"reentrantCalls", &SoakFigures::reentrantCalls},
+    {"boxes", &SoakFigures::boxes},
+    {"heapStart", &SoakFigures::heapStart},
+    {"heapEnd", &SoakFigures::heapEnd},
+};
+
+}  // namespace
+
+std::string FormatSoakLine(const SoakFigures& f) {
+    std::string line = "@soak seed=" + std::to_string(f.seed);
+    for (const Field& field : kFields) line += std::string(" ") + field.key + "=" + std::to_string(f.*field.member);
+    return line;
+}
+
+bool ParseSoakLine(const std::string& line, SoakFigures& f) {
+    if (line.compare(0, 6, "@soak ") != 0) return false;
+    std::istringstream in(line.substr(6));
+    std::string pair;
+    while (in >> pair) {
+        size_t eq = pair.find('=');
+        if (eq == std::string::npos) continue;
+        std::string key = pair.substr(0, eq);
+        long long value = std::atoll(pair.c_str() + eq + 1);
+        if (key == "seed") f.seed = static_cast<unsigned>(value);
+        for (const Field& field : kFields)
+            if (key == field.key) f.*field.member = value;
+    }
+    return true;
+}
+
+void PrintSoakText(std::FILE* out, const std::string& plugin, const SoakFigures& f, const std::string& crash) {
+    std::fprintf(out, "plugincheck --soak %lld --seed %u %s\n", f.steps, f.seed, plugin.c_str());
+    std::fprintf(out, "calls made            %lld\n", f.calls);
+    std::fprintf(out, "platform exceptions   %lld (failures raised on purpose)\n", f.platformExceptions);
+    std::fprintf(out, "crashes               %lld%s%s\n", f.crashes, crash.empty() ? "" : ": ", crash.c_str());
+    std::fprintf(out, "stack mismatches      %lld\n", f.stackMismatches);
+    std::fprintf(out, "text block errors     %lld\n", f.textBlockErrors);
+    std::fprintf(out, "host callbacks        %lld (%lld re-entrant calls from inside them, %lld after DLLDestroy)\n",
+                 f.callbacks, f.reentrantCalls, f.callbacksAfterDestroy);
+    std::fprintf(out, "modal boxes closed    %lld\n", f.boxes);
+    std::fprintf(out, "heap growth           %lld bytes after warm-up (%lld -> %lld)\n", f.heapGrowth(), f.heapStart,
+                 f.heapEnd);
+    std::fprintf(out, "soak: %s\n", f.passed() && crash.empty() ? "pass" : "fail");
+}
+
+void PrintSoakJson(std::FILE* out, const std::string& plugin, const SoakFigures& f, const std::string& crash) {
+    std::fprintf(out, "{\n  \"plugin\": %s,\n  \"soak\": {\"seed\": %u", JsonString(plugin).c_str(), f.seed);
+    for (const Field& field : kFields) std::fprintf(out, ", \"%s\": %lld", field.key, f.*field.member);
+    std::fprintf(out, ", \"heapGrowth\": %lld, \"crash\": %s},\n  \"ok\": %s\n}\n", f.heapGrowth(),
+                 JsonString(crash).c_str(), f.passed() && crash.empty() ? "true" : "false");
+}
