@@ -5,6 +5,7 @@
 
 #include "callimages.h"
 #include "heapusage.h"
+std::string PerHeapDebug();
 #include "messagepump.h"
 #include "nameblocks.h"
 #include "panelcontrols.h"
@@ -46,12 +47,14 @@ public:
             if (step == warmUp) {
                 measuring_ = true;
                 figures_.heapStart = static_cast<long long>(SettledHeapBytes());
+                EmitCall("DEBUG start" + PerHeapDebug());
             }
             if (step % 1000 == 0) EmitCall("step " + std::to_string(step));
             Step();
             ++figures_.steps;
         }
         figures_.heapEnd = static_cast<long long>(SettledHeapBytes());
+        EmitCall("DEBUG end" + PerHeapDebug());
         figures_.callbacks = host_.calls();
         figures_.callbacksAfterDestroy = host_.callsAfterDestroy();
         return figures_;

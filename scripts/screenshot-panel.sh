@@ -68,8 +68,10 @@ dismisser=$!
 
 panel=$(wait_for_window '^Kontrollpanel$' 30)
 sleep 1
-# The tester's window opens after the panel; bring the panel to the front.
-xdotool windowraise "$panel"
+# The tester's window opens after the panel and covers it: a click on the
+# panel's title bar (the part that shows above the tester) brings it forward.
+eval "$(xdotool getwindowgeometry --shell "$panel")"
+xdotool mousemove $((X + 200)) $((Y + 8)) click 1
 sleep 0.5
 import -window root "$picture"
 echo "screenshot-panel: $picture"

@@ -207,6 +207,7 @@ TEST_F(PanelLayout, TabFollowsTheTableOrder) {
         "Edit5", "Button6",                                                         // Debuglogeintrag
         "NewPluginScene", "ListBox1", "DeletePluginScene", "RenamePluginScene", "Button8", "Button9",
     };
+    EXPECT_EQ(forms::ControlName(GetFocus()), expected[0]) << "the panel opens with the focus on the first";
     std::vector<std::string> walked;
     HWND at = Control("Button1");
     do {
