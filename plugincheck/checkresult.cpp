@@ -41,3 +41,9 @@ void AppendItem(std::string& list, const std::string& item, const char* separato
     if (!list.empty()) list += separator;
     list += item;
 }
+
+std::string FirstOfMany(const std::vector<std::string>& problems) {
+    if (problems.empty()) return {};
+    if (problems.size() == 1) return problems.front();
+    return problems.front() + "; and " + std::to_string(problems.size() - 1) + " more like it";
+}

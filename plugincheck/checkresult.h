@@ -29,3 +29,5 @@ struct CheckResult {
 CheckResult MakeResult(const char* name, CheckStatus status, std::string reason, std::string figure = {});
 // Appends `item` to a list, `separator` between two.
 void AppendItem(std::string& list, const std::string& item, const char* separator = "; ");
+// The first of several problems, and how many more there were.
+std::string FirstOfMany(const std::vector<std::string>& problems);

@@ -29,7 +29,7 @@ bool DrainPipe(HANDLE pipe, std::string& pending) {
 
 }  // namespace
 
-ChildOutcome RunChild(const std::string& commandLine, DWORD timeoutMs) {
+ChildOutcome RunChild(const std::string& commandLine, DWORD timeoutMs, const char* folder) {
     ChildOutcome outcome;
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
     HANDLE readEnd, writeEnd;
@@ -46,7 +46,7 @@ ChildOutcome RunChild(const std::string& commandLine, DWORD timeoutMs) {
     startup.hStdError = writeEnd;
     PROCESS_INFORMATION process = {};
     std::string mutableLine = commandLine;
-    outcome.started = CreateProcessA(nullptr, &mutableLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+    outcome.started = CreateProcessA(nullptr, &mutableLine[0], nullptr, nullptr, TRUE, 0, nullptr, folder, &startup,
                                      &process) != FALSE;
     CloseHandle(writeEnd);  // the child holds the only write end now, so its exit closes the pipe
     if (!outcome.started) {

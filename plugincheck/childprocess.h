@@ -16,7 +16,8 @@ struct ChildOutcome {
     std::string startError;
 };
 
-ChildOutcome RunChild(const std::string& commandLine, DWORD timeoutMs);
+// `folder` is the child's current folder (null: this process's).
+ChildOutcome RunChild(const std::string& commandLine, DWORD timeoutMs, const char* folder = nullptr);
 
 // The full path of the running executable, for re-invoking it.
 std::string OwnExecutablePath();

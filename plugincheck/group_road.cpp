@@ -186,9 +186,7 @@ CheckResult TextBlockCount(RoadState& s) {
     if (s.textCalls == 0) return MakeResult(name, CheckStatus::Skipped, "no message with a text value was sent");
     std::string figure = std::to_string(s.textCalls) + " calls with the checker's text blocks";
     if (s.blockProblems.empty()) return MakeResult(name, CheckStatus::Pass, "count 1, characters unchanged, nothing freed", figure);
-    std::string reason;
-    for (const std::string& problem : s.blockProblems) AppendItem(reason, problem);
-    return MakeResult(name, CheckStatus::Fail, reason, figure + ", " + std::to_string(s.blockProblems.size()) + " wrong");
+    return MakeResult(name, CheckStatus::Fail, FirstOfMany(s.blockProblems), figure + ", " + std::to_string(s.blockProblems.size()) + " wrong");
 }
 
 CheckResult DestroyStage(RoadState& s) {

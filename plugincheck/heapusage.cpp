@@ -18,20 +18,3 @@ size_t ProcessHeapBytesInUse() {
     }
     return bytes;
 }
-#include <string>
-std::string PerHeapDebug() {
-    std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 16);
-    heaps.resize(GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data()));
-    std::string out;
-    for (HANDLE heap : heaps) {
-        size_t bytes = 0, n = 0;
-        if (!HeapLock(heap)) continue;
-        PROCESS_HEAP_ENTRY entry = {};
-        while (HeapWalk(heap, &entry))
-            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) { bytes += entry.cbData; ++n; }
-        HeapUnlock(heap);
-        char b[64]; snprintf(b, sizeof b, " %p:%zu/%zu", heap, bytes, n); out += b;
-    }
-    out += " proc=" + std::to_string((size_t)GetProcessHeap());
-    return out;
-}

@@ -1,11 +1,12 @@
 #include "soakdriver.h"
 
+#include <algorithm>
 #include <climits>
+#include <iterator>
 #include <random>
 
 #include "callimages.h"
 #include "heapusage.h"
-std::string PerHeapDebug();
 #include "messagepump.h"
 #include "nameblocks.h"
 #include "panelcontrols.h"
@@ -47,14 +48,12 @@ public:
             if (step == warmUp) {
                 measuring_ = true;
                 figures_.heapStart = static_cast<long long>(SettledHeapBytes());
-                EmitCall("DEBUG start" + PerHeapDebug());
             }
             if (step % 1000 == 0) EmitCall("step " + std::to_string(step));
             Step();
             ++figures_.steps;
         }
         figures_.heapEnd = static_cast<long long>(SettledHeapBytes());
-        EmitCall("DEBUG end" + PerHeapDebug());
         figures_.callbacks = host_.calls();
         figures_.callbacksAfterDestroy = host_.callsAfterDestroy();
         return figures_;
@@ -132,11 +131,13 @@ private:
         }
     }
 
-    // The plugin's tables and labels put into one fixed state, names at their
-    // longest (a receiver may keep the storage of the longest name it saw),
-    // then the heap read.
+    // The plugin's tables and labels put into one fixed state, then the heap
+    // read. Names at the longest a receiver can read (255 characters, when no
+    // NUL comes): a receiver may keep the storage of the longest name it saw.
     size_t SettledHeapBytes() {
-        const KitNameBlock* longest = names_.Counted(std::string(KIT_NAME_MAX_CHARS, 'N'));
+        unsigned char bytes[KIT_NAME_BLOCK_SIZE];
+        std::fill(std::begin(bytes), std::end(bytes), static_cast<unsigned char>('N'));
+        const KitNameBlock* longest = names_.Raw(bytes);
         for (int address = 1; address <= KIT_CHANNEL_COUNT; ++address)
             Call(Entry::DLLSendData, SendDataArgs(address, 0, 0, 0, longest));
         Call(Entry::DLLSendMessage, SendMessageArgs(10, IntegerImage(1), ByteImage(0)));
@@ -145,10 +146,14 @@ private:
         return ProcessHeapBytesInUse();
     }
 
+    // A second DLLCreate without DLLDestroy is left out: the contract leaves
+    // open what a plugin does then (an earlier window may go on calling the
+    // callbacks it was given).
     void Create() {
-        if (measuring_) return;  // a plugin may make a new window on every create
+        if (measuring_ || created_) return;  // a plugin may make a new window on every create
         host_.SetDestroyed(false);
         Call(library_.CreateEntry(), CreateArgs(RecordingHost::Callbacks()));
+        created_ = true;
         controls_ = FindPanelControls();
     }
 
@@ -164,6 +169,7 @@ private:
         if (measuring_) return;
         Call(library_.DestroyEntry());
         host_.SetDestroyed(true);
+        created_ = false;
     }
 
     void Load() {
@@ -214,6 +220,7 @@ private:
     PanelControls controls_;
     bool inCallback_ = false;
     bool measuring_ = false;
+    bool created_ = false;
 };
 
 }  // namespace

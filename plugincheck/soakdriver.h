@@ -1,6 +1,7 @@
 // The soak: a long run of random host calls in random order, drawn from a
 // seeded generator so that a run can be repeated exactly. Entry points come
-// in any state (before DLLCreate, after DLLDestroy, twice in a row), with
+// in any state (before DLLCreate, after DLLDestroy, DLLDestroy twice; a second
+// DLLCreate only after DLLDestroy), with
 // out-of-range addresses, odd value kinds, garbage in reserved words, names
 // without a NUL, key presses on the plugin's panel, and calls back into the
 // plugin from inside its callbacks. Calls that open modal boxes (create,

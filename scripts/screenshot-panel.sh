@@ -30,14 +30,18 @@ notice_title='^plugintester$'
 
 visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; }
 
-# Captures and dismisses every notice until the tester has gone.
+# Captures each notice once and presses Return on it until it has gone, as
+# long as the tester runs.
 dismiss_notices() {
-  local count=0 box
+  local count=0 captured=" " box
   while kill -0 "$tester" 2>/dev/null; do
     for box in $(visible "$notice_title"); do
-      count=$((count + 1))
-      sleep 0.2  # let the box paint before it is captured
-      import -window "$box" "${picture%.png}-notice-$count.png" 2>/dev/null || true
+      if [[ $captured != *" $box "* ]]; then
+        count=$((count + 1))
+        captured+="$box "
+        sleep 0.2  # let the box paint before it is captured
+        import -window "$box" "${picture%.png}-notice-$count.png" 2>/dev/null || true
+      fi
       xdotool windowfocus "$box" 2>/dev/null && xdotool key Return 2>/dev/null || true
       sleep 0.3
     done
@@ -76,12 +80,22 @@ sleep 0.5
 import -window root "$picture"
 echo "screenshot-panel: $picture"
 
-# Closing the tester destroys the plugin, and unloading it the panel.
+# Closing the tester destroys the plugin, and unloading it the panel. The
+# tester takes the keyboard once it is active: a click on the strip of it
+# that shows beside the panel.
 main=$(wait_for_window '^ZEPHYRA2012 Plugintester$' 5)
-xdotool windowfocus "$main" && xdotool key alt+F4
+eval "$(xdotool getwindowgeometry --shell "$panel" | sed 's/^/PANEL_/')"
+eval "$(xdotool getwindowgeometry --shell "$main")"
+if [ $((X + 6)) -lt "$PANEL_X" ]; then strip=$((X + 6)); else strip=$((X + WIDTH - 6)); fi
+xdotool mousemove "$strip" $((Y + HEIGHT / 2)) click 1
+sleep 0.5
+xdotool key alt+F4
 for _ in $(seq 100); do kill -0 "$tester" 2>/dev/null || break; sleep 0.2; done
+status=0
 if kill -0 "$tester" 2>/dev/null; then
   echo "screenshot-panel: the tester did not end" >&2
   kill "$tester"
+  status=1
 fi
 wait "$dismisser" || true
+exit $status

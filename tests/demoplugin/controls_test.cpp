@@ -8,11 +8,11 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace {
 
 using Sent = std::vector<SentMessage>;
+// Message numbers are written as numbers here, so that a wrong constant in
+// messagesystem.h shows as well.
 
 class PanelControls : public ::testing::Test {
 protected:

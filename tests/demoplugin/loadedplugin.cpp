@@ -25,12 +25,14 @@ BOOL CALLBACK CollectPanel(HWND window, LPARAM panels) {
 
 }  // namespace
 
-std::string LoadedPlugin::Path() {
+std::string BesideTestExecutable(const char* file) {
     char path[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path);
-    return folder.substr(0, folder.find_last_of('\\') + 1) + "demoplugin.dll";
+    const std::string executable(path);
+    return executable.substr(0, executable.find_last_of('\\') + 1) + file;
 }
+
+std::string LoadedPlugin::Path() { return BesideTestExecutable("demoplugin.dll"); }
 
 LoadedPlugin::LoadedPlugin() {
     module = LoadLibraryA(Path().c_str());

@@ -28,7 +28,7 @@ public:
     LoadedPlugin(const LoadedPlugin&) = delete;
     LoadedPlugin& operator=(const LoadedPlugin&) = delete;
 
-    static std::string Path();  // demoplugin.dll beside the test executable
+    static std::string Path();  // BesideTestExecutable("demoplugin.dll")
     void Unload();
 
     // DLLCreate with four null callbacks and `sendMessage`; returns the panel
@@ -38,6 +38,9 @@ public:
     HMODULE module = nullptr;
     PluginExports dll{};
 };
+
+// The full path of a file in the test executable's folder (bin/).
+std::string BesideTestExecutable(const char* file);
 
 // Every top-level window of the panel's class on this thread.
 std::vector<HWND> PanelWindows();

@@ -1,12 +1,13 @@
-// A tiny host for one check in a process of its own: the test copies it under
-// an upper-case name into another folder and runs it there, so that the
-// plugin's title and Label4 can be seen from a host that lives elsewhere.
+// A tiny host for checks that need a process of their own: the test copies
+// it under an upper-case name into another folder and runs it there.
 //
-//   otherhost <plugin path> <report file>
+//   otherhost <plugin path> <report file> unload|exit
 //
-// It loads the plugin, creates and unloads it, and writes the report: a line
-// "Label4=<caption>", then one line "<caption>|<text>" per notice. Exit code
-// 0 when the report was written.
+// It loads the plugin and calls DLLCreate. "unload" then unloads it with
+// FreeLibrary; "exit" shows the panel with DLLShow and ends the process with
+// the plugin still loaded. The report, written before either end, holds a
+// line "Label4=<caption>" and one line "<caption>|<text>" per notice so far
+// (for "unload" the unload's notices too). Exit code 0 when it was written.
 #include "boxrecorder.h"
 #include "loadedplugin.h"
 
@@ -15,16 +16,20 @@
 #include <fstream>
 
 int main(int argc, char** argv) {
-    if (argc != 3) return 2;
+    if (argc != 4) return 2;
+    const std::string end = argv[3];
     BoxRecorder boxes;
     HMODULE plugin = LoadLibraryA(argv[1]);
     if (plugin == nullptr) return 3;
-    auto create = reinterpret_cast<DLLCreateFn>(reinterpret_cast<void*>(GetProcAddress(plugin, "DLLCreate")));
-    if (create == nullptr) return 4;
+    auto bind = [&](const char* name) { return reinterpret_cast<void*>(GetProcAddress(plugin, name)); };
+    auto create = reinterpret_cast<DLLCreateFn>(bind("DLLCreate"));
+    auto show = reinterpret_cast<DLLActionFn>(bind("DLLShow"));
+    if (create == nullptr || show == nullptr) return 4;
     create(nullptr, nullptr, nullptr, nullptr, nullptr);
     const std::vector<HWND> panels = PanelWindows();
     const std::string label4 = panels.empty() ? "<no panel>" : WindowText(forms::FindControl(panels[0], "Label4"));
-    FreeLibrary(plugin);
+    if (end == "unload") FreeLibrary(plugin);
+    if (end == "exit") show();
 
     std::ofstream report(argv[2], std::ios::binary);
     report << "Label4=" << label4 << "\n";

@@ -1,6 +1,7 @@
 // The plugin seen from a host that lives in another folder under an
-// upper-case name: Label4 still names the library itself, and the notices
-// carry the title the host's name gives.
+// upper-case name: Label4 still names the library itself, the notices carry
+// the title the host's name gives, and a host that ends without unloading
+// the plugin ends at once.
 #include "loadedplugin.h"
 
 #include <gtest/gtest.h>
@@ -10,14 +11,8 @@
 
 namespace {
 
-std::string BesideTestExecutable(const char* file) {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path);
-    return folder.substr(0, folder.find_last_of('\\') + 1) + file;
-}
-
-// Runs `program` with `arguments` and waits (at most 60 s); its exit code.
+// Runs `program` with `arguments` and returns its exit code; a host that
+// has not ended after 20 s is stopped and gives WAIT_TIMEOUT.
 DWORD RunAndWait(const std::string& program, const std::string& arguments) {
     std::string commandLine = "\"" + program + "\" " + arguments;
     STARTUPINFOA startup{};
@@ -27,36 +22,59 @@ DWORD RunAndWait(const std::string& program, const std::string& arguments) {
                         &process))
         return GetLastError() | 0x80000000u;
     DWORD code = WAIT_TIMEOUT;
-    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &code);
+    if (WaitForSingleObject(process.hProcess, 20000) == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &code);
     else TerminateProcess(process.hProcess, 1);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return code;
 }
 
-TEST(HostInAnotherFolder, Label4NamesTheLibraryAndTheTitleFollowsTheHost) {
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    const std::string folder = std::string(temp) + "demoplugin other host";
-    CreateDirectoryA(folder.c_str(), nullptr);
-    const std::string host = folder + "\\PLUGINHOST.TEST.EXE";
-    const std::string report = folder + "\\report.txt";
-    DeleteFileA(report.c_str());
-    ASSERT_TRUE(CopyFileA(BesideTestExecutable("otherhost.exe").c_str(), host.c_str(), FALSE));
+// otherhost.exe copied to another folder as PLUGINHOST.TEST.EXE.
+class HostInAnotherFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char temp[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, temp);
+        folder_ = std::string(temp) + "demoplugin other host";
+        CreateDirectoryA(folder_.c_str(), nullptr);
+        host_ = folder_ + "\\PLUGINHOST.TEST.EXE";
+        report_ = folder_ + "\\report.txt";
+        DeleteFileA(report_.c_str());
+        ASSERT_TRUE(CopyFileA(BesideTestExecutable("otherhost.exe").c_str(), host_.c_str(), FALSE));
+    }
+    void TearDown() override {
+        DeleteFileA(report_.c_str());
+        DeleteFileA(host_.c_str());
+        RemoveDirectoryA(folder_.c_str());
+    }
 
-    const std::string plugin = LoadedPlugin::Path();
-    ASSERT_EQ(RunAndWait(host, "\"" + plugin + "\" \"" + report + "\""), 0u);
+    // Runs the host on the plugin; its report, or "exit code N" when it failed.
+    std::string RunHost(const char* end) const {
+        const DWORD code = RunAndWait(host_, "\"" + LoadedPlugin::Path() + "\" \"" + report_ + "\" " + end);
+        if (code != 0) return "exit code " + std::to_string(code);
+        std::ifstream in(report_, std::ios::binary);
+        std::stringstream lines;
+        lines << in.rdbuf();
+        return lines.str();
+    }
 
-    std::ifstream in(report, std::ios::binary);
-    std::stringstream lines;
-    lines << in.rdbuf();
-    EXPECT_EQ(lines.str(), "Label4=" + plugin + "\n" +
-                               "Pluginhost|PluginSDK Programmplugin: FormCreate\n"
-                               "Pluginhost|PluginSDK Programmplugin: FormDestroy\n");
-    in.close();
-    DeleteFileA(report.c_str());
-    DeleteFileA(host.c_str());
-    RemoveDirectoryA(folder.c_str());
+private:
+    std::string folder_, host_, report_;
+};
+
+TEST_F(HostInAnotherFolder, Label4NamesTheLibraryAndTheTitleFollowsTheHost) {
+    EXPECT_EQ(RunHost("unload"), "Label4=" + LoadedPlugin::Path() + "\n" +
+                                     "Pluginhost|PluginSDK Programmplugin: FormCreate\n"
+                                     "Pluginhost|PluginSDK Programmplugin: FormDestroy\n");
+}
+
+// A host that ends with the panel shown and the library loaded: the process
+// ends at once, without the panel's unload notices (no window work belongs
+// to a process that is going away).
+TEST_F(HostInAnotherFolder, EndingTheProcessWithThePanelShown) {
+    EXPECT_EQ(RunHost("exit"), "Label4=" + LoadedPlugin::Path() + "\n" +
+                                   "Pluginhost|PluginSDK Programmplugin: FormCreate\n"
+                                   "Pluginhost|PluginSDK Programmplugin: FormShow\n");
 }
 
 }  // namespace

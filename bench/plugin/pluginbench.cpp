@@ -1,0 +1,166 @@
+// pluginbench [PLUGIN.dll]: nanoseconds per call into a plugin (demoplugin by
+// default) and the ratio to an empty stdcall call with the same argument list
+// into bench_emptycalls.dll, measured in the same run; then the share of one
+// core that 512 channels at 44 frames a second cost, and the heap growth over
+// 10 million calls. Prints a Markdown table.
+#include <windows.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "boxwatch.h"
+#include "callimages.h"
+#include "checkertext.h"
+#include "heapusage.h"
+#include "messagepump.h"
+#include "messagesystem.h"
+#include "messagevalue.h"
+#include "nameblocks.h"
+#include "panelcontrols.h"
+#include "recordinghost.h"
+
+namespace {
+
+double NowNs() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart) * 1e9 / static_cast<double>(frequency.QuadPart);
+}
+
+// The best of five rounds of `calls` calls: the least disturbed one.
+double NsPerCall(long calls, const std::function<void(long)>& body) {
+    double best = 1e300;
+    for (int round = 0; round < 5; ++round) {
+        double start = NowNs();
+        body(calls);
+        double perCall = (NowNs() - start) / static_cast<double>(calls);
+        if (perCall < best) best = perCall;
+    }
+    return best;
+}
+
+template <class Fn>
+Fn Find(HMODULE module, const char* name) {
+    Fn fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+    if (fn == nullptr) {
+        std::fprintf(stderr, "pluginbench: %s is not exported\n", name);
+        ExitProcess(2);
+    }
+    return fn;
+}
+
+struct Row {
+    std::string what;
+    double ns;
+    double baselineNs;
+    double target;  // 0: none
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* pluginPath = argc > 1 ? argv[1] : "demoplugin.dll";
+    BoxWatch boxes(nullptr);
+    RecordingHost host;
+    HMODULE empty = LoadLibraryA("bench_emptycalls.dll");
+    HMODULE plugin = LoadLibraryA(pluginPath);
+    if (empty == nullptr || plugin == nullptr) {
+        std::fprintf(stderr, "pluginbench: cannot load bench_emptycalls.dll or %s\n", pluginPath);
+        return 2;
+    }
+    auto emptyData = Find<DLLSendDataFn>(empty, "EmptySendData");
+    auto emptyMessage = Find<DLLSendMessageFn>(empty, "EmptySendMessage");
+    auto sendData = Find<DLLSendDataFn>(plugin, "DLLSendData");
+    auto sendMessage = Find<DLLSendMessageFn>(plugin, "DLLSendMessage");
+    HostCallbacks callbacks = RecordingHost::Callbacks();
+    Find<DLLCreateFn>(plugin, "DLLCreate")(callbacks.CallbackSetDLLValues, callbacks.CallbackGetDLLValueEvent,
+                                          callbacks.CallbackGetDLLNames, callbacks.CallbackSetDLLValue,
+                                          callbacks.CallbackSendMessage);
+    Find<DLLActionFn>(plugin, "DLLShow")();
+    PumpMessages(100);
+
+    GuardedNameBlock nameBlock;
+    const KitNameBlock* kanal = nameBlock.Counted("Kanalname");
+    std::vector<KitNameBlock> names(16);
+    for (size_t i = 0; i < names.size(); ++i) {
+        std::string name = "Kanal " + std::to_string(i * 37);
+        names[i] = KitNameBlock{};
+        names[i].bytes[0] = static_cast<unsigned char>(name.size() + 1);
+        name.copy(reinterpret_cast<char*>(names[i].bytes + 1), name.size());
+    }
+    CheckerText text("Neue Show");
+    KitValue integer = IntegerImage(1), byte0 = ByteImage(0), textValue = text.Value();
+    ScopedValue array;
+    MakeArrayValue(array.get(), 0, 2);
+
+    const long many = 1000000, few = 2000;
+    double baseData = NsPerCall(many, [&](long n) {
+        for (long i = 0; i < n; ++i) emptyData(1 + (i & 511), 0, 255, 0, kanal);
+    });
+    double baseMessage = NsPerCall(many, [&](long n) {
+        for (long i = 0; i < n; ++i) emptyMessage(14, integer, byte0);
+    });
+    std::vector<Row> rows;
+    double dataChanging = NsPerCall(many, [&](long n) {
+        for (long i = 0; i < n; ++i) sendData(1 + (i & 511), 0, 255, 0, &names[i & 15]);
+    });
+    rows.push_back({"DLLSendData, same name", NsPerCall(many, [&](long n) {
+                        for (long i = 0; i < n; ++i) sendData(1 + (i & 511), 0, 255, 0, kanal);
+                    }), baseData, 3});
+    rows.push_back({"DLLSendData, changing names", dataChanging, baseData, 3});
+    rows.push_back({"DLLSendMessage ignored, integer values", NsPerCall(many, [&](long n) {
+                        for (long i = 0; i < n; ++i) sendMessage(14, integer, byte0);
+                    }), baseMessage, 3});
+    rows.push_back({"DLLSendMessage ignored, text values", NsPerCall(many, [&](long n) {
+                        for (long i = 0; i < n; ++i) sendMessage(14, textValue, textValue);
+                    }), baseMessage, 6});
+    rows.push_back({"DLLSendMessage ignored, array values", NsPerCall(100000, [&](long n) {
+                        for (long i = 0; i < n; ++i) sendMessage(14, array.get(), byte0);
+                    }), baseMessage, 0});
+    rows.push_back({"MSG_AUDIO_TIMECODE, label updated", NsPerCall(few, [&](long n) {
+                        for (long i = 0; i < n; ++i) sendMessage(MSG_AUDIO_TIMECODE, IntegerImage(i), byte0);
+                    }), baseMessage, 0});
+    PanelControls panel = FindPanelControls();
+    int messagesBefore = host.messages();
+    double trackBar = 0;
+    if (!panel.trackBars.empty()) {
+        trackBar = NsPerCall(few, [&](long n) {
+            for (long i = 0; i < n; ++i) PressKey(panel.trackBars[0], (i & 1) ? VK_LEFT : VK_RIGHT);
+        });
+        rows.push_back({"track bar key to CallbackSendMessage", trackBar, baseMessage, 0});
+    }
+    double callbacksPerKey = static_cast<double>(host.messages() - messagesBefore) / (5.0 * few);
+
+    std::printf("| call | ns per call | empty call ns | ratio | target |\n|---|---:|---:|---:|---|\n");
+    bool met = true;
+    for (const Row& r : rows) {
+        double ratio = r.ns / r.baselineNs;
+        bool ok = r.target == 0 || ratio <= r.target;
+        met &= ok;
+        std::printf("| %s | %.1f | %.1f | %.2f | %s |\n", r.what.c_str(), r.ns, r.baselineNs, ratio,
+                    r.target == 0 ? "-" : (std::string(ok ? "<= " : "MISSED <= ") + std::to_string(static_cast<int>(r.target)) + "x").c_str());
+    }
+    std::printf("\nCallbackSendMessage calls per track bar key press: %.2f\n", callbacksPerKey);
+    std::printf("512 channels at 44 frames a second (DLLSendData, changing names): %.4f %% of one core\n",
+                dataChanging * 512 * 44 / 1e9 * 100);
+
+    // Heap growth over 10 million calls: channel data and ignored messages, after one warm-up round.
+    for (long i = 0; i < 1024; ++i) sendData(1 + (i & 511), 0, 255, 0, &names[i & 15]);
+    size_t heapBefore = ProcessHeapBytesInUse();
+    for (long i = 0; i < 5000000; ++i) {
+        sendData(1 + (i & 511), 0, 255, 0, &names[i & 15]);
+        sendMessage(14, (i & 1) ? integer : textValue, byte0);
+    }
+    size_t heapAfter = ProcessHeapBytesInUse();
+    std::printf("heap growth over 10,000,000 calls: %lld bytes\n",
+                static_cast<long long>(heapAfter) - static_cast<long long>(heapBefore));
+    std::printf("targets: %s\n", met && heapAfter <= heapBefore ? "met" : "MISSED");
+    return 0;
+}

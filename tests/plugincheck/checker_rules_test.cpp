@@ -1,0 +1,116 @@
+// The rules behind the checks, on facts made up for each case: near-miss
+// export names, the PE verdict, argument bytes, booleans in AL, plugin kinds,
+// and what a crashed child's last words say.
+#include <gtest/gtest.h>
+
+#include "callchecks.h"
+#include "contractentries.h"
+#include "filechecks.h"
+#include "groupprotocol.h"
+#include "grouprunner.h"
+#include "pluginkind.h"
+
+TEST(NearMisses, FindsEachDecorationWithItsFix) {
+    struct Case {
+        const char* exported;
+        const char* entry;
+        const char* fixPart;
+    } cases[] = {
+        {"DLLSendData@20", "DLLSendData", "\"DLLSendData = DLLSendData@20\""},
+        {"_DLLCreate@20", "DLLCreate", "undecorated"},
+        {"_DLLIdentify", "DLLIdentify", "undecorated"},
+        {"DllSendMessage", "DLLSendMessage", "case-sensitive"},
+        {"DLLCreate@16", "DLLCreate", "contract has 20"},
+    };
+    for (const Case& c : cases) {
+        std::vector<NearMiss> misses = FindNearMisses({c.exported});
+        ASSERT_EQ(misses.size(), 1u) << c.exported;
+        EXPECT_STREQ(misses[0].entry->name, c.entry) << c.exported;
+        EXPECT_FALSE(misses[0].harmless) << c.exported;
+        EXPECT_NE(misses[0].fix.find(c.fixPart), std::string::npos) << c.exported << ": " << misses[0].fix;
+    }
+}
+
+TEST(NearMisses, ExactNamesAndStrangersAreNoMisses) {
+    EXPECT_TRUE(FindNearMisses({"DLLCreate", "DLLSendData", "FixtureRecord", "DLLCreateEx"}).empty());
+    std::vector<NearMiss> duplicate = FindNearMisses({"DLLShow", "DLLShow@0"});
+    ASSERT_EQ(duplicate.size(), 1u);
+    EXPECT_TRUE(duplicate[0].harmless);
+    PeFacts facts;
+    facts.exportNames = {"DLLShow", "DLLShow@0"};
+    EXPECT_EQ(CheckNearMisses(facts).status, CheckStatus::Warning);
+}
+
+TEST(FileVerdict, NamesWhatIsWrongWithTheImage) {
+    PeFacts dll{0x014C, 0x010B, 0x2102, {}, {}};
+    EXPECT_EQ(CheckX86Dll(dll).status, CheckStatus::Pass);
+    PeFacts x64{0x8664, 0x020B, 0x2022, {}, {}};
+    EXPECT_NE(CheckX86Dll(x64).reason.find("32-bit x86"), std::string::npos);
+    PeFacts program{0x014C, 0x010B, 0x0102, {}, {}};
+    EXPECT_NE(CheckX86Dll(program).reason.find("not a DLL"), std::string::npos);
+    PeFacts runtime = dll;
+    runtime.importedDlls = {"KERNEL32.dll", "libstdc++-6.dll"};
+    EXPECT_EQ(CheckRuntimeImports(runtime).status, CheckStatus::Warning);
+    runtime.importedDlls = {"KERNEL32.dll", "msvcrt.dll", "USER32.dll"};
+    EXPECT_EQ(CheckRuntimeImports(runtime).status, CheckStatus::Pass);
+}
+
+namespace {
+LoggedCall Returned(Entry entry, int bytes, uint32_t eax) {
+    LoggedCall call{entry, InfoOf(entry).name, {}};
+    call.outcome.returned = true;
+    call.outcome.bytesRemoved = bytes;
+    call.outcome.eax = eax;
+    return call;
+}
+}  // namespace
+
+TEST(CallJudgements, StackBytesAgainstTheContract) {
+    EXPECT_EQ(JudgeStackBytes({Returned(Entry::DLLSendData, 20, 0), Returned(Entry::DLLShow, 0, 0)}).status,
+              CheckStatus::Pass);
+    CheckResult wrongConvention = JudgeStackBytes({Returned(Entry::DLLSendData, 0, 0)});
+    EXPECT_EQ(wrongConvention.status, CheckStatus::Fail);
+    EXPECT_NE(wrongConvention.reason.find("cdecl"), std::string::npos);
+    EXPECT_EQ(JudgeStackBytes({Returned(Entry::DLLSendMessage, 32, 0)}).status, CheckStatus::Fail);
+    EXPECT_EQ(JudgeStackBytes({}).status, CheckStatus::Skipped);
+}
+
+TEST(CallJudgements, BooleansAreReadFromAlOnly) {
+    struct Case {
+        uint32_t eax;
+        CheckStatus expected;
+    } cases[] = {
+        {0x00000001, CheckStatus::Pass},    {0xA5C3E101, CheckStatus::Pass},     // upper bits are undefined
+        {0xA5C3E100, CheckStatus::Pass},    {0x00000000, CheckStatus::Pass},     // false
+        {0x00000100, CheckStatus::Fail},    {0x0000FF00, CheckStatus::Fail},     // true in AH
+        {0x010000FF, CheckStatus::Warning}, {0x000000FF, CheckStatus::Warning},  // true, but not 1
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JudgeBooleans({Returned(Entry::DLLDestroy, 0, c.eax)}).status, c.expected) << std::hex << c.eax;
+}
+
+TEST(PluginKinds, NearMissesOfTheKindTexts) {
+    EXPECT_EQ(KindOf("Input"), PluginKind::Program);
+    EXPECT_EQ(KindOf("Output"), PluginKind::Output);
+    for (const char* text : {"input", "OUTPUT", "Input ", " Output", ""}) EXPECT_EQ(KindOf(text), PluginKind::None) << text;
+    EXPECT_NE(WhyNoKind("input").find("letter case"), std::string::npos);
+    EXPECT_NE(WhyNoKind("Input ").find("blanks"), std::string::npos);
+    EXPECT_NE(WhyNoKind("Lamp").find("names no plugin kind"), std::string::npos);
+}
+
+TEST(GroupProtocol, AnOpenStageAndTheRuntimesLastWordsNameTheCrash) {
+    GroupReport report = ParseGroupOutput({
+        "@stage road-create", "@result road-create\x1fpass\x1f" "created\x1f" "DLLCreate", "@stage road-show",
+        "@call DLLShow", "@box plugincheck\x1fHallo", "terminate called after throwing an instance of 'X'",
+        "  what():  kaputt"});
+    ASSERT_EQ(report.results.size(), 1u);
+    EXPECT_EQ(report.results[0].status, CheckStatus::Pass);
+    EXPECT_EQ(report.openStage, "road-show");
+    EXPECT_EQ(report.lastCall, "DLLShow");
+    ASSERT_EQ(report.openBoxes.size(), 1u);
+    EXPECT_EQ(report.openBoxes[0].text, "Hallo");
+    std::string reason = CrashReason(false, 3, 30000, report.lastCall, report.otherLines);
+    EXPECT_NE(reason.find("during DLLShow"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("C++ exception"), std::string::npos) << reason;
+    EXPECT_NE(CrashReason(true, 258, 5000, "DLLShow", {}).find("no answer within 5 s"), std::string::npos);
+}
