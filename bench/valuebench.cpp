@@ -1,6 +1,7 @@
 // The cost of one AdoptValue + ReleaseValue pair, as a receiver pays it for
 // every value of every call, per kind, against a pair of empty calls in the
 // same run.
+#include "bestofrounds.h"
 #include "emptycall.h"
 #include "messagevalue.h"
 
@@ -9,30 +10,14 @@
 
 namespace {
 
-double Seconds() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / frequency.QuadPart;
-}
-
 // Nanoseconds per pass of `step` on a fresh copy of the image, best of five.
 double NanosecondsPerPass(const KitValue& image, void (*step)(KitValue&), int passes) {
-    double best = 1e300;
-    for (int round = 0; round < 5; ++round) {
-        double start = Seconds();
-        for (int i = 0; i < passes; ++i) {
+    return BestNanosecondsPer(passes, [&](long n) {
+        for (long i = 0; i < n; ++i) {
             KitValue received = image;
             step(received);
         }
-        double perPass = (Seconds() - start) / passes * 1e9;
-        if (perPass < best) best = perPass;
-    }
-    return best;
+    });
 }
 
 void TwoEmptyCalls(KitValue& value) {

@@ -6,21 +6,32 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <string_view>
+
+// One channel's name: the panel's own copy, in place. It holds the longest
+// name a block can carry, so storing a name never allocates.
+struct ChannelName {
+    uint8_t length = 0;
+    char chars[KIT_NAME_BLOCK_SIZE - 1];
+
+    // Copies the characters of a counted channel name: from byte 1 up to the
+    // first NUL, never more than the 255 bytes after the count byte. A null
+    // block, or a zero count byte whatever follows it, gives the empty name.
+    void Assign(const KitNameBlock* name) noexcept;
+    std::string_view View() const noexcept { return {chars, length}; }
+};
+static_assert(sizeof(ChannelName) == KIT_NAME_BLOCK_SIZE, "a length and 255 characters");
 
 // Entry a - 1 holds address a.
 using ChannelValueTable = std::array<int32_t, KIT_CHANNEL_COUNT>;
-using ChannelNameTable = std::array<std::string, KIT_CHANNEL_COUNT>;
-
-// The characters of a counted channel name: from byte 1 up to the first NUL,
-// never more than the 255 bytes after the count byte. A null block, or a zero
-// count byte whatever follows it, reads as the empty name. The view points
-// into the caller's block.
-std::string_view ChannelNameOf(const KitNameBlock* name) noexcept;
+using ChannelNameTable = std::array<ChannelName, KIT_CHANNEL_COUNT>;
 
 // Stores `value` and a copy of the name under `address`. An address outside
-// 1 to KIT_CHANNEL_COUNT has no entry and is ignored. Reuses the entry's
-// storage, so a name no longer than the one before allocates nothing.
-void StoreChannel(ChannelValueTable& values, ChannelNameTable& names, int address, int32_t value,
-                  const KitNameBlock* name);
+// 1 to KIT_CHANNEL_COUNT has no entry and is ignored. Inline: DLLSendData is
+// the most frequent call, and all of it but the copy is these few lines.
+inline void StoreChannel(ChannelValueTable& values, ChannelNameTable& names, int address, int32_t value,
+                         const KitNameBlock* name) noexcept {
+    if (address < 1 || address > KIT_CHANNEL_COUNT) return;
+    values[address - 1] = value;
+    names[address - 1].Assign(name);
+}

@@ -6,18 +6,19 @@
 
 namespace {
 
-// The callee's own reference on a value the caller pushed, released on every
-// way out. When adoption fails nothing is ours and nothing is released.
+// The callee's own reference on a value the caller pushed, made in place in
+// the export's copy of the image and released on every way out. When
+// adoption fails nothing is ours and nothing is released.
 class AdoptedValue {
 public:
-    explicit AdoptedValue(const KitValue& pushed) : value_(pushed) { AdoptValue(value_); }
+    explicit AdoptedValue(KitValue& pushed) : value_(pushed) { AdoptValue(value_); }
     ~AdoptedValue() { ReleaseValue(value_); }
     AdoptedValue(const AdoptedValue&) = delete;
     AdoptedValue& operator=(const AdoptedValue&) = delete;
     const KitValue& get() const noexcept { return value_; }
 
 private:
-    KitValue value_;
+    KitValue& value_;
 };
 
 // Converts first, so a value without a text form leaves the caption alone.
@@ -27,7 +28,7 @@ void ShowLastMessage(Tmainform& panel, const char* prefix, const KitValue& data1
 
 }  // namespace
 
-void ReceiveMessage(Tmainform& panel, KitMsgSlot msg, const KitValue& data1, const KitValue& data2) {
+void ReceiveMessage(Tmainform& panel, KitMsgSlot msg, KitValue& data1, KitValue& data2) {
     const AdoptedValue own1(data1);
     const AdoptedValue own2(data2);
     const KitMsg number = static_cast<KitMsg>(msg & 0xFF);
@@ -54,9 +55,4 @@ void ReceiveMessage(Tmainform& panel, KitMsgSlot msg, const KitValue& data1, con
         default:  // numbers meant for the host and numbers without a meaning
             break;
     }
-}
-
-void ReceiveChannelData(Tmainform& panel, int address, int /*startValue*/, int endValue, int /*fadeTimeMs*/,
-                        const KitNameBlock* name) {
-    StoreChannel(panel.ChannelValues, panel.ChannelNames, address, endValue, name);
 }

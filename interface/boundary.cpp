@@ -30,3 +30,19 @@ void RaiseKitException(std::string&& text) {
 void RaiseKitException(const std::string& text) {
     RaiseKitException(text.c_str(), text.size());
 }
+
+std::string* boundary_detail::CurrentFailureText() noexcept {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return new std::string(e.what());
+    } catch (...) {
+        return new std::string("Unbekannter Fehler");
+    }
+}
+
+void boundary_detail::RaiseFailure(std::string* text) {
+    std::string moved(std::move(*text));
+    delete text;
+    RaiseKitException(std::move(moved));  // leaves `moved` without a heap block
+}

@@ -43,29 +43,26 @@ constexpr DWORD KIT_EXCEPTION_CODE = 0xE04B4954;
 constexpr size_t KIT_MAX_RAISED_TEXT = 65535;
 
 namespace boundary_detail {
-// Runs `body`; returns false with the text of a C++ exception that left it.
-template <class Body>
-bool RunCatching(Body&& body, std::string& failure) noexcept {
-    try {
-        std::forward<Body>(body)();
-        return true;
-    } catch (const std::exception& e) {
-        failure = e.what();
-    } catch (...) {
-        failure = "Unbekannter Fehler";
-    }
-    return false;
-}
+// The text of the C++ exception being handled, in a string of its own on the
+// heap; called only inside a catch block.
+std::string* CurrentFailureText() noexcept;
+// Frees the string and its heap block, then raises with a copy of its text.
+[[noreturn]] void RaiseFailure(std::string* text);
 }  // namespace boundary_detail
 
 // Runs `body`; a C++ exception that leaves it becomes a platform exception,
 // raised after the catch block has ended (raising inside it would skip the
-// end of the catch and leak the exception object).
+// end of the catch and leak the exception object). Only a failure makes a
+// failure text: a call that succeeds constructs nothing here.
 template <class Body>
 void AtBoundary(Body&& body) noexcept(false) {
-    std::string failure;
-    if (!boundary_detail::RunCatching(std::forward<Body>(body), failure))
-        RaiseKitException(std::move(failure));  // leaves `failure` without a heap block
+    std::string* failure = nullptr;
+    try {
+        std::forward<Body>(body)();
+    } catch (...) {
+        failure = boundary_detail::CurrentFailureText();
+    }
+    if (failure != nullptr) boundary_detail::RaiseFailure(failure);
 }
 
 // ---- Caller side ------------------------------------------------------------

@@ -87,7 +87,7 @@ void SetArrayElement(KitValue& target, LONG index, int32_t value) {
     }
 }
 
-void AdoptValue(KitValue& value) {
+void messagevalue_detail::AdoptOtherValue(KitValue& value) {
     if (value.vt == VT_ANSITEXT) {
         try {
             value.pcVal = ShareTextBlock(value.pcVal);
@@ -100,11 +100,6 @@ void AdoptValue(KitValue& value) {
     }
 }
 
-void ReleaseValue(KitValue& value) noexcept {
-    if (value.vt == VT_ANSITEXT) {
-        DropTextBlock(value.pcVal);
-    } else if (OwnsPlatformData(value.vt)) {
-        VariantClear(&value);
-    }
-    ZeroValue(value);
+void messagevalue_detail::ReleasePlatformValue(KitValue& value) noexcept {
+    if (OwnsPlatformData(value.vt)) VariantClear(&value);
 }

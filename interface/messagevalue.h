@@ -28,6 +28,7 @@
 #pragma once
 
 #include "plugininterface.h"
+#include "textblock.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -89,17 +90,50 @@ void MakeTextValue(KitValue& target, const AnsiText& text);
 void MakeArrayValue(KitValue& target, LONG lowerBound, LONG upperBound);  // VT_I4 elements
 void SetArrayElement(KitValue& target, LONG index, int32_t value);
 
+namespace messagevalue_detail {
+// The empty value, integers, bytes and booleans: their 16 bytes are all they
+// are, so adopting one does nothing and releasing one only zeroes it.
+constexpr bool OwnsNothing(VARTYPE type) noexcept {
+    return type == VT_EMPTY || type == VT_I4 || type == VT_UI1 || type == VT_BOOL;
+}
+// A text on a counted block: adopted with one increment, released with one
+// decrement.
+inline bool IsCountedText(const KitValue& value) noexcept {
+    return value.vt == VT_ANSITEXT && value.pcVal != nullptr && !IsConstantTextBlock(value.pcVal);
+}
+// AdoptValue for every other kind: the empty and the constant text, and the
+// kinds the platform owns.
+void AdoptOtherValue(KitValue& value);
+// ReleaseValue, without the zeroing, for the kinds the platform owns.
+void ReleasePlatformValue(KitValue& value) noexcept;
+}  // namespace messagevalue_detail
+
 // Turns the image the caller pushed into a value of the callee's own:
 // integers, bytes and booleans as they are, a text value + 1 on its block's
 // count, an array value copied whole (VariantCopy); other kinds the platform
 // owns (wide text, interfaces) are copied through it as well. When adoption
 // fails it leaves the value empty (the image is still the caller's) and
-// throws.
-void AdoptValue(KitValue& value);
+// throws. Inline, like ReleaseValue, for the kinds most messages carry: each
+// export adopts and releases both values of every call.
+inline void AdoptValue(KitValue& value) {
+    if (messagevalue_detail::OwnsNothing(value.vt)) return;
+    if (messagevalue_detail::IsCountedText(value)) {
+        ReferenceTextBlock(value.pcVal);
+        return;
+    }
+    messagevalue_detail::AdoptOtherValue(value);
+}
 // Empties a value: text - 1 on the count (freed at 0 by its module), array
 // VariantClear, then 16 zero bytes (type code 0). Safe on an already empty
 // value.
-void ReleaseValue(KitValue& value) noexcept;
+inline void ReleaseValue(KitValue& value) noexcept {
+    if (value.vt == VT_ANSITEXT) {
+        DropTextBlock(value.pcVal);
+    } else if (!messagevalue_detail::OwnsNothing(value.vt)) {
+        messagevalue_detail::ReleasePlatformValue(value);
+    }
+    std::memset(&value, 0, sizeof value);
+}
 
 // Conversions for receivers. Both throw ConversionError where a kind has no
 // such form (arrays, null, out of range, a text that spells no number).

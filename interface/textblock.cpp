@@ -1,7 +1,5 @@
 #include "textblock.h"
 
-#include "textheap.h"
-
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -17,11 +15,6 @@ char* NewTextBlock(const char* chars, size_t length) {
     std::memcpy(text, chars, length);
     text[length] = '\0';
     return text;
-}
-
-void DropTextBlock(char* chars) noexcept {
-    if (!chars || IsConstantTextBlock(chars)) return;
-    if (InterlockedDecrement(&HeaderOf(chars)->count) == 0) FreeTextBlock(HeaderOf(chars));
 }
 
 char* ShareTextBlock(char* chars) {

@@ -3,6 +3,8 @@
 // the form in which a block travels as a payload.
 #pragma once
 
+#include "textheap.h"
+
 #include <windows.h>
 
 #include <cstddef>
@@ -33,8 +35,12 @@ inline void ReferenceTextBlock(char* chars) noexcept {
 }
 
 // One reference less; the last one frees the block. Null and constant
-// blocks are left alone.
-void DropTextBlock(char* chars) noexcept;
+// blocks are left alone. Inline: ReleaseValue, inline itself, drops the block
+// of every text value a message carries.
+inline void DropTextBlock(char* chars) noexcept {
+    if (!chars || IsConstantTextBlock(chars)) return;
+    if (InterlockedDecrement(&HeaderOf(chars)->count) == 0) FreeTextBlock(HeaderOf(chars));
+}
 
 // A reference of our own on the block at `chars`: the same block, counted,
 // or for a constant block a new block of this module. Null stays null.

@@ -1,23 +1,24 @@
 // Records and closes every modal box opened on this thread while it lives:
-// a per-thread WH_CBT hook sees the box activate, reads its caption and text
-// and posts it an OK. Without it a plugin's notice would block the checker.
+// each box the dialog catcher hands on has its caption and text read and is
+// posted an OK. Without it a plugin's notice would block the checker.
 #pragma once
+
+#include <windows.h>
 
 #include <functional>
 
 #include "checkresult.h"
+#include "dialogcatcher.h"
 
 class BoxWatch {
 public:
     explicit BoxWatch(std::function<void(const RecordedBox&)> onBox);
-    ~BoxWatch();
     BoxWatch(const BoxWatch&) = delete;
     BoxWatch& operator=(const BoxWatch&) = delete;
 
-    int count() const noexcept { return count_; }
-
 private:
-    friend struct BoxWatchHook;
+    void Close(HWND box);
+
     std::function<void(const RecordedBox&)> onBox_;
-    int count_ = 0;
+    DialogCatcher catcher_;  // last: hooks the thread once the rest is ready
 };

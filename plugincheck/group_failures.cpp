@@ -4,31 +4,23 @@
 // across modules), and a fault is a crash. The plugin's release of its
 // adopted values must run on the way out as well.
 #include "callimages.h"
-#include "groupchild.h"
+#include "createandstart.h"
+#include "groupstate.h"
 #include "recordinghost.h"
 #include "testvalues.h"
 
 namespace {
 
-struct FailuresState {
-    explicit FailuresState(const ChildOptions& o) : options(o) {}
-    const ChildOptions& options;
-    PluginLibrary library;
-    std::string loadError;
-    CallLog log;
+struct FailuresState : GroupState {
+    explicit FailuresState(const ChildOptions& o) : GroupState(o) {}
     RecordingHost host;
     TestValues values;
 };
 
-// Creates and starts the plugin; empty when both returned.
+// Loads, creates and starts the plugin; empty when all of it went through.
 std::string Prepare(FailuresState& s) {
-    if (!s.library.Load(s.options.plugin, s.loadError)) return s.loadError;
-    Entry create = s.library.CreateEntry();
-    if (!s.library.Has(create)) return "neither DLLCreate nor DLLActivate is exported";
-    if (!s.log.Call(s.library, create, CreateArgs(RecordingHost::Callbacks()), InfoOf(create).name).returned)
-        return std::string(InfoOf(create).name) + " failed";
-    if (s.library.Has(Entry::DLLStart) && !s.log.Call(s.library, Entry::DLLStart).returned) return "DLLStart failed";
-    return {};
+    if (!Ready(s)) return s.loadError;
+    return CreateAndStart(s.library, s.log, s.host);
 }
 
 CheckResult PlatformExceptions(FailuresState& s) {

@@ -6,7 +6,8 @@
 
 #include "callchecks.h"
 #include "callimages.h"
-#include "groupchild.h"
+#include "createandstart.h"
+#include "groupstate.h"
 #include "messagepump.h"
 #include "nameblocks.h"
 #include "pluginkind.h"
@@ -21,12 +22,8 @@ struct TextRound {
     TextAnswers answers;
 };
 
-struct RoadState {
-    explicit RoadState(const ChildOptions& o) : options(o) {}
-    const ChildOptions& options;
-    PluginLibrary library;
-    std::string loadError;
-    CallLog log;
+struct RoadState : GroupState {
+    explicit RoadState(const ChildOptions& o) : GroupState(o) {}
     RecordingHost host;
     TestValues values;
     std::vector<TextRound> textRounds;  // within the first load only
@@ -38,28 +35,8 @@ struct RoadState {
     bool unloaded = false;
 };
 
-bool Ready(RoadState& s) { return s.library.loaded() || s.library.Load(s.options.plugin, s.loadError); }
-
 void AskTextsFor(RoadState& s, const char* when) {
     if (!s.unloaded) s.textRounds.push_back({when, AskTexts(s.library, s.log)});
-}
-
-std::string Failed(const char* what, const CallOutcome& outcome) {
-    return std::string(what) + " failed: " + DescribeFailure(outcome);
-}
-
-// Creates through DLLCreate or DLLActivate, then starts; empty when both returned.
-std::string CreateAndStart(RoadState& s) {
-    Entry create = s.library.CreateEntry();
-    if (!s.library.Has(create)) return "neither DLLCreate nor DLLActivate is exported";
-    s.host.SetDestroyed(false);
-    CallOutcome created = s.log.Call(s.library, create, CreateArgs(RecordingHost::Callbacks()), InfoOf(create).name);
-    if (!created.returned) return Failed(InfoOf(create).name, created);
-    if (s.library.Has(Entry::DLLStart)) {
-        CallOutcome started = s.log.Call(s.library, Entry::DLLStart);
-        if (!started.returned) return Failed("DLLStart", started);
-    }
-    return {};
 }
 
 std::string Destroy(RoadState& s) {
@@ -67,7 +44,7 @@ std::string Destroy(RoadState& s) {
     if (!s.library.Has(destroy)) return "neither DLLDestroy nor DLLDeactivate is exported";
     CallOutcome outcome = s.log.Call(s.library, destroy);
     s.host.SetDestroyed(true);
-    return outcome.returned ? std::string() : Failed(InfoOf(destroy).name, outcome);
+    return outcome.returned ? std::string() : FailedCall(InfoOf(destroy).name, outcome);
 }
 
 CheckResult NeedsCreated(const char* name) {
@@ -78,7 +55,7 @@ CheckResult Create(RoadState& s) {
     const char* name = "road-create";
     if (!Ready(s)) return MakeResult(name, CheckStatus::Fail, s.loadError);
     AskTextsFor(s, "before DLLCreate");
-    std::string problem = CreateAndStart(s);
+    std::string problem = CreateAndStart(s.library, s.log, s.host);
     if (!problem.empty()) return MakeResult(name, CheckStatus::Fail, problem);
     s.created = true;
     AskTextsFor(s, "after DLLCreate");
@@ -116,7 +93,7 @@ CheckResult Show(RoadState& s) {
     for (Entry entry : entries) {
         if (!s.library.Has(entry)) return MakeResult(name, CheckStatus::Fail, std::string(InfoOf(entry).name) + " is not exported");
         CallOutcome outcome = s.log.Call(s.library, entry);
-        if (!outcome.returned) return MakeResult(name, CheckStatus::Fail, Failed(InfoOf(entry).name, outcome));
+        if (!outcome.returned) return MakeResult(name, CheckStatus::Fail, FailedCall(InfoOf(entry).name, outcome));
         AppendItem(called, InfoOf(entry).name, ", ");
         PumpMessages(50);
     }
@@ -153,7 +130,7 @@ CheckResult SendData(RoadState& s) {
         CallOutcome outcome =
             s.log.Call(s.library, Entry::DLLSendData, SendDataArgs(c.address, c.start, c.end, c.fade, nameArg), what);
         if (!outcome.returned)
-            AppendItem(problems, what + " failed: " + DescribeFailure(outcome));
+            AppendItem(problems, FailedCall(what, outcome));
         else if (!block.Unchanged())
             AppendItem(problems, what + " wrote into the caller's name block");
     }
@@ -172,8 +149,7 @@ CheckResult SendMessages(RoadState& s) {
         if (s.values.TextOf(c.data1) || s.values.TextOf(c.data2)) ++s.textCalls;
         s.blockProblems.insert(s.blockProblems.end(), sent.blockProblems.begin(), sent.blockProblems.end());
         if (!sent.outcome.returned)
-            AppendItem(problems, DescribeMessage(c) + " failed: " +
-                        DescribeFailure(sent.outcome));
+            AppendItem(problems, FailedCall(DescribeMessage(c), sent.outcome));
     }
     std::string figure = std::to_string(MessagesToPlugin().size()) + " messages, " +
                          std::to_string(s.host.messages()) + " CallbackSendMessage in return";
@@ -223,7 +199,7 @@ CheckResult Reload(RoadState& s) {
     s.unloaded = true;
     if (!s.library.Load(s.options.plugin, s.loadError)) return MakeResult(name, CheckStatus::Fail, "loading again: " + s.loadError);
     AskTexts(s.library, s.log);
-    std::string problem = CreateAndStart(s);
+    std::string problem = CreateAndStart(s.library, s.log, s.host);
     if (problem.empty()) problem = Destroy(s);
     EmitCall("FreeLibrary");
     s.library.Unload();

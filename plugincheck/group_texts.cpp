@@ -1,25 +1,17 @@
 // Group "texts": the library loaded, nothing created. The three texts must
 // answer before DLLCreate; DLLIdentify must name a kind, and the exports
 // must be the kind's.
-#include "groupchild.h"
+#include "groupstate.h"
 #include "pluginkind.h"
 #include "plugintexts.h"
 
 namespace {
 
-struct TextsState {
-    explicit TextsState(const ChildOptions& o) : options(o) {}
-    const ChildOptions& options;
-    PluginLibrary library;
-    std::string loadError;
-    CallLog log;
+struct TextsState : GroupState {
+    explicit TextsState(const ChildOptions& o) : GroupState(o) {}
     TextAnswers answers;
     bool asked = false;
 };
-
-// Loads the library on first use, so a stage still runs when the one before
-// it was left out.
-bool Ready(TextsState& s) { return s.library.loaded() || s.library.Load(s.options.plugin, s.loadError); }
 
 CheckResult TextsBeforeCreate(TextsState& s) {
     const char* name = "texts-before-create";

@@ -39,6 +39,10 @@ std::string DescribeFailure(const CallOutcome& outcome) {
     return outcome.failure.text.empty() ? code : std::string(code) + " \"" + outcome.failure.text + "\"";
 }
 
+std::string FailedCall(const std::string& what, const CallOutcome& outcome) {
+    return what + " failed: " + DescribeFailure(outcome);
+}
+
 CallOutcome CallLog::Call(const PluginLibrary& library, Entry entry, const StackImage& args, const std::string& what) {
     EmitCall(what);
     CallOutcome outcome = CallProbed(library.Address(entry), args);

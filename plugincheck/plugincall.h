@@ -28,6 +28,8 @@ CallOutcome CallProbed(const void* fn, const StackImage& args) noexcept;
 bool IsFaultCode(DWORD code) noexcept;
 // "platform exception 0xE04B4954: <text>" for a call that did not return.
 std::string DescribeFailure(const CallOutcome& outcome);
+// "<what> failed: " and the description.
+std::string FailedCall(const std::string& what, const CallOutcome& outcome);
 
 struct LoggedCall {
     Entry entry;

@@ -25,7 +25,7 @@ wine_install_fonts() {
 
 wine_session_start() {
   mkdir -p "$(dirname "$WINEPREFIX")"
-  wineserver -p >/dev/null 2>&1
+  wineserver -p >/dev/null 2>&1 || true  # already running on this prefix
   wine wineboot >/dev/null 2>&1 </dev/null || true
   # Unmanaged windows: without a window manager every message box would
   # otherwise take about two seconds to appear.

@@ -6,10 +6,10 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "bestofrounds.h"
 #include "boxwatch.h"
 #include "callimages.h"
 #include "checkertext.h"
@@ -22,29 +22,6 @@
 #include "recordinghost.h"
 
 namespace {
-
-double NowNs() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) * 1e9 / static_cast<double>(frequency.QuadPart);
-}
-
-// The best of five rounds of `calls` calls: the least disturbed one.
-double NsPerCall(long calls, const std::function<void(long)>& body) {
-    double best = 1e300;
-    for (int round = 0; round < 5; ++round) {
-        double start = NowNs();
-        body(calls);
-        double perCall = (NowNs() - start) / static_cast<double>(calls);
-        if (perCall < best) best = perCall;
-    }
-    return best;
-}
 
 template <class Fn>
 Fn Find(HMODULE module, const char* name) {
@@ -101,37 +78,37 @@ int main(int argc, char** argv) {
     MakeArrayValue(array.get(), 0, 2);
 
     const long many = 1000000, few = 2000;
-    double baseData = NsPerCall(many, [&](long n) {
+    double baseData = BestNanosecondsPer(many, [&](long n) {
         for (long i = 0; i < n; ++i) emptyData(1 + (i & 511), 0, 255, 0, kanal);
     });
-    double baseMessage = NsPerCall(many, [&](long n) {
+    double baseMessage = BestNanosecondsPer(many, [&](long n) {
         for (long i = 0; i < n; ++i) emptyMessage(14, integer, byte0);
     });
     std::vector<Row> rows;
-    double dataChanging = NsPerCall(many, [&](long n) {
+    double dataChanging = BestNanosecondsPer(many, [&](long n) {
         for (long i = 0; i < n; ++i) sendData(1 + (i & 511), 0, 255, 0, &names[i & 15]);
     });
-    rows.push_back({"DLLSendData, same name", NsPerCall(many, [&](long n) {
+    rows.push_back({"DLLSendData, same name", BestNanosecondsPer(many, [&](long n) {
                         for (long i = 0; i < n; ++i) sendData(1 + (i & 511), 0, 255, 0, kanal);
                     }), baseData, 3});
     rows.push_back({"DLLSendData, changing names", dataChanging, baseData, 3});
-    rows.push_back({"DLLSendMessage ignored, integer values", NsPerCall(many, [&](long n) {
+    rows.push_back({"DLLSendMessage ignored, integer values", BestNanosecondsPer(many, [&](long n) {
                         for (long i = 0; i < n; ++i) sendMessage(14, integer, byte0);
                     }), baseMessage, 3});
-    rows.push_back({"DLLSendMessage ignored, text values", NsPerCall(many, [&](long n) {
+    rows.push_back({"DLLSendMessage ignored, text values", BestNanosecondsPer(many, [&](long n) {
                         for (long i = 0; i < n; ++i) sendMessage(14, textValue, textValue);
                     }), baseMessage, 6});
-    rows.push_back({"DLLSendMessage ignored, array values", NsPerCall(100000, [&](long n) {
+    rows.push_back({"DLLSendMessage ignored, array values", BestNanosecondsPer(100000, [&](long n) {
                         for (long i = 0; i < n; ++i) sendMessage(14, array.get(), byte0);
                     }), baseMessage, 0});
-    rows.push_back({"MSG_AUDIO_TIMECODE, label updated", NsPerCall(few, [&](long n) {
+    rows.push_back({"MSG_AUDIO_TIMECODE, label updated", BestNanosecondsPer(few, [&](long n) {
                         for (long i = 0; i < n; ++i) sendMessage(MSG_AUDIO_TIMECODE, IntegerImage(i), byte0);
                     }), baseMessage, 0});
     PanelControls panel = FindPanelControls();
     int messagesBefore = host.messages();
     double trackBar = 0;
     if (!panel.trackBars.empty()) {
-        trackBar = NsPerCall(few, [&](long n) {
+        trackBar = BestNanosecondsPer(few, [&](long n) {
             for (long i = 0; i < n; ++i) PressKey(panel.trackBars[0], (i & 1) ? VK_LEFT : VK_RIGHT);
         });
         rows.push_back({"track bar key to CallbackSendMessage", trackBar, baseMessage, 0});

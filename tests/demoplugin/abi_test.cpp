@@ -1,6 +1,6 @@
 // The entry points as the machine sees them: the argument bytes each one
 // removes from the stack, and DLLDestroy's boolean in AL alone.
-#include "boxrecorder.h"
+#include "dialogrecorder.h"
 #include "loadedplugin.h"
 #include "recordinghost.h"
 #include "stackprobe.h"
@@ -19,7 +19,7 @@ const void* Address(Fn* fn) {
 }
 
 TEST(EntryPointStack, EachRemovesExactlyItsArgumentBytes) {
-    BoxRecorder boxes;
+    DialogRecorder boxes;
     LoadedPlugin plugin;
     KitNameBlock name{};
     name.bytes[0] = 1;  // the empty name
@@ -48,11 +48,11 @@ TEST(EntryPointStack, EachRemovesExactlyItsArgumentBytes) {
         {"DLLDestroy", Address(plugin.dll.DLLDestroy), StackImage(), 0},
     };
     for (const Row& row : rows) EXPECT_EQ(row.arguments.Call(row.address).bytesRemoved, row.removed) << row.entryPoint;
-    EXPECT_EQ(boxes.boxes.size(), 3u) << "FormCreate, FormShow, FormHide";
+    EXPECT_EQ(boxes.Boxes().size(), 3u) << "FormCreate, FormShow, FormHide";
 }
 
 TEST(EntryPointStack, DLLDestroyAnswersTrueInItsLowByte) {
-    BoxRecorder boxes;
+    DialogRecorder boxes;
     LoadedPlugin plugin;
     const void* destroy = Address(plugin.dll.DLLDestroy);
     EXPECT_EQ(StackImage().Call(destroy).eax & 0xFF, 1u) << "before DLLCreate";
@@ -65,7 +65,7 @@ TEST(EntryPointStack, DLLDestroyAnswersTrueInItsLowByte) {
 // The three texts answer the same, at the same address, before DLLCreate,
 // while a panel exists and after DLLDestroy.
 TEST(EntryPointStack, ConstantTextsAtAnyTime) {
-    BoxRecorder boxes;
+    DialogRecorder boxes;
     LoadedPlugin plugin;
     struct Row {
         const char* entryPoint;

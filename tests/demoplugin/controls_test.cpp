@@ -1,6 +1,6 @@
 // Every sending control of the panel, worked as a user works it, against the
 // message and the two values the host receives through CallbackSendMessage.
-#include "boxrecorder.h"
+#include "dialogrecorder.h"
 #include "loadedplugin.h"
 #include "panelinput.h"
 #include "recordinghost.h"
@@ -20,7 +20,7 @@ protected:
         ForgetRecorded();
         panel = plugin.Create(RecordingHost<0>);
         plugin.dll.DLLShow();
-        boxes.boxes.clear();
+        boxes.Clear();
     }
 
     HWND Control(const char* name) const { return ControlOf(panel, name); }
@@ -34,7 +34,7 @@ protected:
         return sent;
     }
 
-    BoxRecorder boxes;
+    DialogRecorder boxes;
     LoadedPlugin plugin;
     HWND panel = nullptr;
 };
@@ -141,7 +141,7 @@ TEST_F(PanelControls, ButtonsSendTheirMessage) {
         ClickButton(Control(row.button));
         EXPECT_EQ(Received(), Sent{row.expected}) << row.button << " with \"" << row.typed << "\"";
     }
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 // The three MIDI fields convert in order; the first that is no whole number
@@ -171,18 +171,18 @@ TEST_F(PanelControls, MidiButtonsConvertTheirThreeFields) {
             Type(Control("Edit2"), row.status);
             Type(Control("Edit3"), row.first);
             Type(Control("Edit4"), row.second);
-            boxes.boxes.clear();
+            boxes.Clear();
             ClickButton(Control(button));
             const std::string fields = row.status + "|" + row.first + "|" + row.second;
             if (row.array.empty()) {
                 EXPECT_EQ(Received(), Sent{}) << button << " " << fields;
-                ASSERT_EQ(boxes.boxes.size(), 1u) << button << " " << fields;
-                EXPECT_EQ(boxes.boxes[0].text, row.error);
-                EXPECT_EQ(boxes.boxes[0].caption, "demoplugin_test");
+                ASSERT_EQ(boxes.Boxes().size(), 1u) << button << " " << fields;
+                EXPECT_EQ(boxes.Boxes()[0].text, row.error);
+                EXPECT_EQ(boxes.Boxes()[0].caption, "demoplugin_test");
             } else {
                 EXPECT_EQ(Received(), Sent{ArraySent(msg, row.array[0], row.array[1], row.array[2])})
                     << button << " " << fields;
-                EXPECT_TRUE(boxes.boxes.empty()) << button << " " << fields;
+                EXPECT_TRUE(boxes.Boxes().empty()) << button << " " << fields;
             }
         }
     }
@@ -193,14 +193,14 @@ TEST_F(PanelControls, MidiButtonsConvertTheirThreeFields) {
 TEST_F(PanelControls, WithoutACallbackNothingIsSent) {
     plugin.dll.DLLDestroy();
     plugin.dll.DLLShow();
-    boxes.boxes.clear();
+    boxes.Clear();
     PressKey(Control("TrackBar2"), VK_END);
     LeftClick(Control("CheckBox1"), 5, 5);
     Type(Control("Edit2"), "kaputt");
     for (const char* button : {"Button2", "Button3", "Button4", "Button5", "Button6", "Button7"})
         ClickButton(Control(button));
     EXPECT_EQ(Received(), Sent{});
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_EQ(Position("TrackBar2"), 255);
 }
 
@@ -208,13 +208,13 @@ TEST_F(PanelControls, WithoutACallbackNothingIsSent) {
 // goes on working.
 TEST_F(PanelControls, AFailingHostEndsInTheErrorBox) {
     HWND other = plugin.Create(FailingHost);
-    boxes.boxes.clear();
+    boxes.Clear();
     ClickButton(ControlOf(other, "Button4"));
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, std::string(kFailingHostText) + ".");
-    EXPECT_EQ(boxes.boxes[0].caption, "demoplugin_test");
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, std::string(kFailingHostText) + ".");
+    EXPECT_EQ(boxes.Boxes()[0].caption, "demoplugin_test");
     PressKey(ControlOf(other, "TrackBar2"), VK_END);
-    EXPECT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.Boxes().size(), 2u);
     EXPECT_EQ(Position("TrackBar2"), 0) << "the first panel is untouched";
 }
 

@@ -1,8 +1,9 @@
 // The panel's window and a sample of its controls against the layout:
 // client size, border, owner, places and sizes, fonts, track bar settings
 // and the order in which Tab walks the controls.
-#include "boxrecorder.h"
+#include "dialogrecorder.h"
 #include "loadedplugin.h"
+#include "windowtext.h"
 
 #include "forms.h"
 
@@ -34,13 +35,13 @@ protected:
         return font;
     }
 
-    BoxRecorder boxes;
+    DialogRecorder boxes;
     LoadedPlugin plugin;
     HWND panel = nullptr;
 };
 
 TEST_F(PanelLayout, TheWindow) {
-    EXPECT_EQ(WindowText(panel), "Kontrollpanel");
+    EXPECT_EQ(WindowTextOf(panel), "Kontrollpanel");
     RECT client;
     GetClientRect(panel, &client);
     EXPECT_EQ(client.right, 665);
@@ -104,7 +105,7 @@ TEST_F(PanelLayout, ControlsSitWhereTheTableSays) {
         EXPECT_EQ(place.top, row.place.top) << row.name;
         EXPECT_EQ(place.right, row.place.right) << row.name << " width";
         EXPECT_EQ(place.bottom, row.place.bottom) << row.name << " height";
-        EXPECT_EQ(WindowText(control), row.caption) << row.name;
+        EXPECT_EQ(WindowTextOf(control), row.caption) << row.name;
     }
 }
 
@@ -135,11 +136,11 @@ TEST_F(PanelLayout, LabelsSizeThemselvesToTheirCaption) {
         EXPECT_EQ(place.left, row.left) << row.name;
         EXPECT_EQ(place.top, row.top) << row.name;
         if (row.caption) {
-            EXPECT_EQ(WindowText(label), row.caption) << row.name;
+            EXPECT_EQ(WindowTextOf(label), row.caption) << row.name;
         }
         HDC dc = GetDC(label);
         HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0)));
-        const std::string text = WindowText(label);
+        const std::string text = WindowTextOf(label);
         SIZE extent{};
         GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
         SelectObject(dc, old);

@@ -1,8 +1,9 @@
 // The life of the library and its panel as a host drives it, with every
 // notice recorded in order by text and caption: load, create, show, hide,
 // destroy, unload, and loading again in the same process.
-#include "boxrecorder.h"
+#include "dialogrecorder.h"
 #include "loadedplugin.h"
+#include "windowtext.h"
 #include "panelinput.h"
 #include "recordinghost.h"
 
@@ -25,15 +26,15 @@ protected:
     // The notices since the last call, by text; each must carry the title.
     std::vector<std::string> NewNotices() {
         std::vector<std::string> texts;
-        for (size_t i = seen_; i < boxes.boxes.size(); ++i) {
-            EXPECT_EQ(boxes.boxes[i].caption, kTitle) << boxes.boxes[i].text;
-            texts.push_back(boxes.boxes[i].text);
+        for (size_t i = seen_; i < boxes.Boxes().size(); ++i) {
+            EXPECT_EQ(boxes.Boxes()[i].caption, kTitle) << boxes.Boxes()[i].text;
+            texts.push_back(boxes.Boxes()[i].text);
         }
-        seen_ = boxes.boxes.size();
+        seen_ = boxes.Boxes().size();
         return texts;
     }
 
-    BoxRecorder boxes;  // outlives every unload
+    DialogRecorder boxes;  // outlives every unload
 
 private:
     size_t seen_ = 0;
@@ -92,7 +93,7 @@ TEST_F(Lifecycle, TheRoadOfOnePanel) {
         EXPECT_EQ(IsWindowVisible(panel) != FALSE, step.shown) << step.what;
         EXPECT_TRUE(IsWindowEnabled(panel)) << step.what << ": the notices leave the panel usable";
     }
-    EXPECT_EQ(WindowText(panel), "Kontrollpanel");
+    EXPECT_EQ(WindowTextOf(panel), "Kontrollpanel");
 
     plugin.Unload();
     EXPECT_EQ(NewNotices(), (Notices{Notice("FormHide"), Notice("FormDestroy")})) << "unload while shown";
@@ -121,7 +122,7 @@ TEST_F(Lifecycle, Label4HoldsTheLibrarysOwnPath) {
     HWND panel = plugin.Create(RecordingHost<0>);
     char path[MAX_PATH] = {};
     GetModuleFileNameA(plugin.module, path, MAX_PATH);
-    EXPECT_EQ(WindowText(ControlOf(panel, "Label4")), path);
+    EXPECT_EQ(WindowTextOf(ControlOf(panel, "Label4")), path);
 }
 
 TEST_F(Lifecycle, CentredOnTheScreenTheFirstTimeThenWhereItWas) {

@@ -8,8 +8,9 @@
 // the plugin still loaded. The report, written before either end, holds a
 // line "Label4=<caption>" and one line "<caption>|<text>" per notice so far
 // (for "unload" the unload's notices too). Exit code 0 when it was written.
-#include "boxrecorder.h"
+#include "dialogrecorder.h"
 #include "loadedplugin.h"
+#include "windowtext.h"
 
 #include "forms.h"
 
@@ -18,7 +19,7 @@
 int main(int argc, char** argv) {
     if (argc != 4) return 2;
     const std::string end = argv[3];
-    BoxRecorder boxes;
+    DialogRecorder boxes;
     HMODULE plugin = LoadLibraryA(argv[1]);
     if (plugin == nullptr) return 3;
     auto bind = [&](const char* name) { return reinterpret_cast<void*>(GetProcAddress(plugin, name)); };
@@ -27,12 +28,12 @@ int main(int argc, char** argv) {
     if (create == nullptr || show == nullptr) return 4;
     create(nullptr, nullptr, nullptr, nullptr, nullptr);
     const std::vector<HWND> panels = PanelWindows();
-    const std::string label4 = panels.empty() ? "<no panel>" : WindowText(forms::FindControl(panels[0], "Label4"));
+    const std::string label4 = panels.empty() ? "<no panel>" : WindowTextOf(forms::FindControl(panels[0], "Label4"));
     if (end == "unload") FreeLibrary(plugin);
     if (end == "exit") show();
 
     std::ofstream report(argv[2], std::ios::binary);
     report << "Label4=" << label4 << "\n";
-    for (const ShownBox& box : boxes.boxes) report << box.caption << "|" << box.text << "\n";
+    for (const RecordedBox& box : boxes.Boxes()) report << box.caption << "|" << box.text << "\n";
     return report ? 0 : 5;
 }

@@ -14,7 +14,7 @@
 #include <new>
 
 // Counts every allocation of this program, so a test can see that storing a
-// name reuses the entry's storage.
+// name allocates nothing.
 namespace {
 std::atomic<long> allocations{0};
 }
@@ -78,9 +78,15 @@ TEST(ChannelTables, TheNameIsReadFromByteOneToTheFirstNulAndNoFurther) {
     for (const NameCase& c : NameCases()) {
         SCOPED_TRACE(c.what);
         const BlockBeforeGuardPage block(c.bytes);
-        EXPECT_EQ(c.expected, std::string(ChannelNameOf(block.get())));
+        ChannelName entry;
+        entry.Assign(block.get());
+        EXPECT_EQ(c.expected, std::string(entry.View()));
     }
-    EXPECT_EQ("", std::string(ChannelNameOf(nullptr)));
+    ChannelName entry;
+    const BlockBeforeGuardPage before(Counted("vorher"));
+    entry.Assign(before.get());
+    entry.Assign(nullptr);
+    EXPECT_EQ("", std::string(entry.View()));
 }
 
 TEST(ChannelTables, AddressesOneAndLastStoreIntoTheFirstAndLastEntry) {
@@ -90,20 +96,20 @@ TEST(ChannelTables, AddressesOneAndLastStoreIntoTheFirstAndLastEntry) {
     StoreChannel(values, names, 1, 255, first.get());
     StoreChannel(values, names, KIT_CHANNEL_COUNT, -7, last.get());
     EXPECT_EQ(255, values.front());
-    EXPECT_EQ("Kanalname", names.front());
+    EXPECT_EQ("Kanalname", names.front().View());
     EXPECT_EQ(-7, values.back());
-    EXPECT_EQ("Letzter", names.back());
+    EXPECT_EQ("Letzter", names.back().View());
     for (int i = 1; i < KIT_CHANNEL_COUNT - 1; ++i) {
         EXPECT_EQ(0, values[i]);
-        EXPECT_EQ("", names[i]);
+        EXPECT_EQ("", names[i].View());
     }
     // The same channel again, with other start values and fades: the same is kept.
     StoreChannel(values, names, 1, 255, first.get());
     EXPECT_EQ(255, values.front());
-    EXPECT_EQ("Kanalname", names.front());
+    EXPECT_EQ("Kanalname", names.front().View());
     // An empty name replaces the old one.
     StoreChannel(values, names, 1, 0, nullptr);
-    EXPECT_EQ("", names.front());
+    EXPECT_EQ("", names.front().View());
 }
 
 TEST(ChannelTables, AnAddressOutsideTheTablesTouchesNothing) {
@@ -125,28 +131,33 @@ TEST(ChannelTables, AnAddressOutsideTheTablesTouchesNothing) {
     EXPECT_EQ(kFence, tables.after);
     for (int i = 0; i < KIT_CHANNEL_COUNT; ++i) {
         EXPECT_EQ(0, tables.values[i]);
-        EXPECT_EQ("", tables.names[i]);
+        EXPECT_EQ("", tables.names[i].View());
     }
 }
 
-TEST(ChannelTables, ANameThatHasNotGrownAllocatesNothing) {
+TEST(ChannelTables, StoringANameAllocatesNothing) {
     ChannelValueTable values{};
     ChannelNameTable names;
     const std::string longName(40, 'L');  // beyond any small-string buffer
     const BlockBeforeGuardPage first(Counted(longName)), same(Counted(std::string(40, 'S'))),
-        shorter(Counted("kurz")), longer(Counted(std::string(80, 'G')));
-    StoreChannel(values, names, 7, 1, first.get());
+        shorter(Counted("kurz")), longer(Counted(std::string(80, 'G'))),
+        longest('\xFF' + std::string(255, 'x'));
 
     long before = allocations;
+    StoreChannel(values, names, 7, 1, first.get());
     StoreChannel(values, names, 7, 2, same.get());
     StoreChannel(values, names, 7, 3, shorter.get());
     StoreChannel(values, names, 7, 4, nullptr);
+    EXPECT_EQ("", names[6].View());
+    StoreChannel(values, names, 7, 5, longer.get());
+    StoreChannel(values, names, 8, 6, longest.get());
     EXPECT_EQ(before, allocations.load());
-    EXPECT_EQ("", names[6]);
+    EXPECT_EQ(std::string(80, 'G'), names[6].View());
+    EXPECT_EQ(std::string(255, 'x'), names[7].View());
 
     before = allocations;
-    StoreChannel(values, names, 7, 5, longer.get());
-    EXPECT_LT(before, allocations.load()) << "the counter sees a name that grew";
+    const std::string grown(80, 'G');
+    EXPECT_LT(before, allocations.load()) << "the counter sees an allocation";
 }
 
 TEST(ChannelDataExport, EveryAddressAndEveryNameBlockIsSurvived) {

@@ -66,7 +66,7 @@ TEST_F(IncomingMessages, LabelsShowTheTextAndIntegerForms) {
         EXPECT_EQ(otherBefore, plugin.Caption(otherLabel.c_str())) << "one kind never writes the other label";
     }
     EXPECT_TRUE(plugin.sent.empty()) << "no message answers the host";
-    EXPECT_EQ(std::vector<ShownBox>{}, plugin.OtherBoxes());
+    EXPECT_EQ(std::vector<RecordedBox>{}, plugin.OtherBoxes());
 }
 
 TEST_F(IncomingMessages, NumbersWithoutAnActionChangeNothing) {
@@ -81,7 +81,7 @@ TEST_F(IncomingMessages, NumbersWithoutAnActionChangeNothing) {
         EXPECT_TRUE(State() == before);
     }
     EXPECT_TRUE(plugin.sent.empty());
-    EXPECT_EQ(std::vector<ShownBox>{}, plugin.OtherBoxes());
+    EXPECT_EQ(std::vector<RecordedBox>{}, plugin.OtherBoxes());
 }
 
 TEST_F(IncomingMessages, AFailedConversionFailsTheCallAndKeepsTheLabels) {
@@ -116,7 +116,7 @@ TEST_F(IncomingMessages, AFailedConversionFailsTheCallAndKeepsTheLabels) {
         EXPECT_EQ("MSG_NEW, before", plugin.Caption("Label6"));
         EXPECT_EQ("12", plugin.Caption("Label17"));
     }
-    EXPECT_EQ(std::vector<ShownBox>{}, plugin.OtherBoxes()) << "the failure goes to the caller, not into a box";
+    EXPECT_EQ(std::vector<RecordedBox>{}, plugin.OtherBoxes()) << "the failure goes to the caller, not into a box";
 }
 
 TEST_F(IncomingMessages, Data2OfTheLabelMessagesIsNotRead) {
@@ -138,7 +138,7 @@ TEST(IncomingBeforeCreate, MessagesAndChannelDataHaveNoEffect) {
         << failure.text;
     KitNameBlock name = {{4, 'a', 'b', 'c', 0}};
     EXPECT_TRUE(plugin.SendData(1, 0, 255, 0, &name, failure)) << failure.text;
-    EXPECT_TRUE(plugin.recorder.boxes.empty()) << "no notice without a panel";
+    EXPECT_TRUE(plugin.recorder.Boxes().empty()) << "no notice without a panel";
     plugin.Activate();
     EXPECT_EQ("...", plugin.Caption("Label6"));
 }

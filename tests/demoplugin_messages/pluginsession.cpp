@@ -1,8 +1,8 @@
 #include "pluginsession.h"
 
-#include "forms.h"
-
 #include <stdexcept>
+
+#include "windowtext.h"
 
 namespace {
 PluginSession* current = nullptr;
@@ -29,20 +29,6 @@ void KIT_CALL RecordSentMessage(KitMsgSlot msg, KitValue data1, KitValue data2) 
     ReleaseValue(data2);
 }
 
-std::string LibraryPath() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path);
-    return folder.substr(0, folder.find_last_of('\\') + 1) + "demoplugin.dll";
-}
-
-template <class Fn>
-Fn Bind(HMODULE library, const char* name) {
-    FARPROC address = GetProcAddress(library, name);
-    if (address == nullptr) throw std::runtime_error(std::string("demoplugin.dll lacks ") + name);
-    return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(address));  // via the generic function type
-}
-
 BOOL CALLBACK FindPanel(HWND window, LPARAM result) {
     char caption[32] = {};
     GetWindowTextA(window, caption, sizeof caption);
@@ -52,33 +38,21 @@ BOOL CALLBACK FindPanel(HWND window, LPARAM result) {
 }
 }  // namespace
 
-PluginSession::PluginSession() {
-    library_ = LoadLibraryA(LibraryPath().c_str());
-    if (library_ == nullptr) throw std::runtime_error("cannot load " + LibraryPath());
-    create_ = Bind<DLLCreateFn>(library_, "DLLCreate");
-    start_ = Bind<DLLStartFn>(library_, "DLLStart");
-    show_ = Bind<DLLActionFn>(library_, "DLLShow");
-    sendMessage_ = Bind<DLLSendMessageFn>(library_, "DLLSendMessage");
-    sendData_ = Bind<DLLSendDataFn>(library_, "DLLSendData");
-    current = this;
-}
+PluginSession::PluginSession() { current = this; }
 
-PluginSession::~PluginSession() {
-    current = nullptr;
-    FreeLibrary(library_);
-}
+PluginSession::~PluginSession() { current = nullptr; }
 
 void PluginSession::Activate() {
-    create_(nullptr, nullptr, nullptr, nullptr, RecordSentMessage);
-    start_();
-    show_();
+    plugin_.dll.DLLCreate(nullptr, nullptr, nullptr, nullptr, RecordSentMessage);
+    plugin_.dll.DLLStart();
+    plugin_.dll.DLLShow();
     EnumThreadWindows(GetCurrentThreadId(), FindPanel, reinterpret_cast<LPARAM>(&panel_));
     if (panel_ == nullptr) throw std::runtime_error("no window \"Kontrollpanel\" after DLLCreate");
 }
 
 bool PluginSession::Send(KitMsgSlot msg, const KitValue& data1, const KitValue& data2,
                          CallFailure& failure) {
-    return Guarded([&] { sendMessage_(msg, data1, data2); }, failure);
+    return Guarded([&] { plugin_.dll.DLLSendMessage(msg, data1, data2); }, failure);
 }
 
 bool PluginSession::SendTexts(KitMsgSlot msg, const std::string& data1, const std::string& data2,
@@ -91,24 +65,16 @@ bool PluginSession::SendTexts(KitMsgSlot msg, const std::string& data1, const st
 
 bool PluginSession::SendData(int address, int startValue, int endValue, int fadeTimeMs,
                              const KitNameBlock* name, CallFailure& failure) {
-    return Guarded([&] { sendData_(address, startValue, endValue, fadeTimeMs, name); }, failure);
+    return Guarded([&] { plugin_.dll.DLLSendData(address, startValue, endValue, fadeTimeMs, name); }, failure);
 }
 
 HWND PluginSession::Panel() const { return panel_; }
 
-HWND PluginSession::Control(const char* name) const {
-    HWND control = forms::FindControl(panel_, name);
-    if (control == nullptr) throw std::runtime_error(std::string("no control ") + name);
-    return control;
-}
+HWND PluginSession::Control(const char* name) const { return ControlOf(panel_, name); }
 
 void PluginSession::Click(const char* name) const { SendMessageA(Control(name), BM_CLICK, 0, 0); }
 
-std::string PluginSession::Caption(const char* name) const {
-    char text[1024] = {};
-    GetWindowTextA(Control(name), text, sizeof text);
-    return text;
-}
+std::string PluginSession::Caption(const char* name) const { return WindowTextOf(Control(name)); }
 
 std::vector<std::string> PluginSession::ListItems() const {
     HWND list = Control("ListBox1");
@@ -126,9 +92,9 @@ int PluginSession::ListSelection() const {
     return static_cast<int>(SendMessageA(Control("ListBox1"), LB_GETCURSEL, 0, 0));
 }
 
-std::vector<ShownBox> PluginSession::OtherBoxes() const {
-    std::vector<ShownBox> others;
-    for (const ShownBox& box : recorder.boxes)
+std::vector<RecordedBox> PluginSession::OtherBoxes() const {
+    std::vector<RecordedBox> others;
+    for (const RecordedBox& box : recorder.Boxes())
         if (box.text.rfind("PluginSDK Programmplugin: ", 0) != 0) others.push_back(box);
     return others;
 }

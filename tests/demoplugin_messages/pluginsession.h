@@ -3,7 +3,8 @@
 // of its panel. Every message box is recorded and closed on its own.
 #pragma once
 
-#include "boxrecorder.h"
+#include "dialogrecorder.h"
+#include "loadedplugin.h"
 #include "boundary.h"
 #include "messagevalue.h"
 #include "plugininterface.h"
@@ -52,20 +53,15 @@ public:
 
     // The boxes shown so far other than the panel's lifecycle notices
     // ("PluginSDK Programmplugin: FormCreate" and the like).
-    std::vector<ShownBox> OtherBoxes() const;
+    std::vector<RecordedBox> OtherBoxes() const;
 
-    BoxRecorder recorder;  // first: outlives the unload
+    DialogRecorder recorder;  // first: outlives the unload
     std::vector<SentMessage> sent;
     // Runs inside CallbackSendMessage after the call is recorded: the host's
     // chance to call back into the plugin.
     std::function<void(const SentMessage&)> onSent;
 
 private:
-    HMODULE library_ = nullptr;
+    LoadedPlugin plugin_;  // after the recorder: unloaded while it still records
     HWND panel_ = nullptr;
-    DLLCreateFn create_ = nullptr;
-    DLLStartFn start_ = nullptr;
-    DLLActionFn show_ = nullptr;
-    DLLSendMessageFn sendMessage_ = nullptr;
-    DLLSendDataFn sendData_ = nullptr;
 };

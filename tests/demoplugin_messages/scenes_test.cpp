@@ -163,7 +163,7 @@ TEST_F(SceneList, HostStartsStopsAndDeletes) {
     EXPECT_EQ("\"" + Draw(0) + "\" aus Hauptprogramm gestoppt...", plugin.Caption("Label18"))
         << "deleting the scene the label names leaves the label";
     EXPECT_TRUE(plugin.sent.empty());
-    EXPECT_EQ(std::vector<ShownBox>{}, plugin.OtherBoxes());
+    EXPECT_EQ(std::vector<RecordedBox>{}, plugin.OtherBoxes());
 }
 
 TEST_F(SceneList, HostEditOpensTheBoxAndReturnsWhenItIsClosed) {
@@ -233,7 +233,7 @@ TEST_F(SceneList, NoGuidTextFailsTheCallOnlyWhenThereIsAScene) {
         EXPECT_EQ(1, plugin.ListSelection());
         EXPECT_EQ(label, plugin.Caption("Label18"));
     }
-    EXPECT_EQ(std::vector<ShownBox>{}, plugin.OtherBoxes()) << "the failure goes to the caller";
+    EXPECT_EQ(std::vector<RecordedBox>{}, plugin.OtherBoxes()) << "the failure goes to the caller";
 }
 
 TEST_F(SceneList, ARenameWithoutATextFormKeepsTheName) {
@@ -257,7 +257,7 @@ TEST_F(SceneList, HostDeletingTheAnnouncedSceneDuringTheAnnouncement) {
     EXPECT_EQ(ids[1], plugin.sent[0].text1);
     EXPECT_EQ((std::vector<std::string>{Draw(0), Draw(2)}), plugin.ListItems())
         << "the announced scene is gone, and only it";
-    EXPECT_EQ(std::vector<ShownBox>{}, plugin.OtherBoxes()) << "no error box";
+    EXPECT_EQ(std::vector<RecordedBox>{}, plugin.OtherBoxes()) << "no error box";
 }
 
 TEST_F(SceneList, HostMovingTheSelectionDuringTheAnnouncementStillRemovesTheAnnouncedScene) {

@@ -1,7 +1,7 @@
 // The form layer through its real windows: messages to the real controls, a
 // plain message loop as a foreign host would run it, and a hook that records
 // and closes every message box.
-#include "boxrecorder.h"
+#include "dialogrecorder.h"
 #include "pump.h"
 #include "testform.h"
 
@@ -303,13 +303,13 @@ TEST_F(FormTest, RunEndsWhenTheMainFormCloses) {
 
 TEST_F(FormTest, HandlerExceptionShowsTheErrorBoxAndTheFormGoesOn) {
     ShowActive();
-    BoxRecorder boxes(form->Handle());
+    DialogRecorder boxes(form->Handle());
     SendMessageA(form->Button2.Handle(), BM_CLICK, 0, 0);
     ASSERT_EQ(1u, boxes.Boxes().size());
     const RecordedBox& box = boxes.Boxes()[0];
     EXPECT_EQ(std::string(TestForm::kHandlerError) + ".", box.text);
     EXPECT_EQ("Formstest", box.caption);
-    EXPECT_TRUE(box.icon);
+    EXPECT_NE(BoxIcon::None, box.icon);
     EXPECT_FALSE(box.watchedEnabled);
     EXPECT_TRUE(IsWindowEnabled(form->Handle()));
 
@@ -323,12 +323,12 @@ TEST_F(FormTest, PlainBoxHasNoIconAndDisablesEveryWindowOfTheThread) {
     ShowActive();
     TestForm second;  // a window of the same thread the box knows nothing of
     second.Show();
-    BoxRecorder boxes(second.Handle());
+    DialogRecorder boxes(second.Handle());
     forms::Application::Instance().ShowMessage("Hallo Welt");
     ASSERT_EQ(1u, boxes.Boxes().size());
     EXPECT_EQ("Hallo Welt", boxes.Boxes()[0].text);
     EXPECT_EQ("Formstest", boxes.Boxes()[0].caption);
-    EXPECT_FALSE(boxes.Boxes()[0].icon);
+    EXPECT_EQ(BoxIcon::None, boxes.Boxes()[0].icon);
     EXPECT_FALSE(boxes.Boxes()[0].watchedEnabled);
     EXPECT_TRUE(IsWindowEnabled(second.Handle()));
     EXPECT_TRUE(IsWindowEnabled(form->Handle()));
@@ -341,7 +341,7 @@ TEST_F(FormTest, FormEventExceptionIsShownAndTheFormStillShows) {
             onShow_ = [] { throw std::runtime_error("Anzeige misslungen!"); };
         }
     } throwing;
-    BoxRecorder boxes;
+    DialogRecorder boxes;
     throwing.Show();
     ASSERT_EQ(1u, boxes.Boxes().size());
     EXPECT_EQ("Anzeige misslungen!", boxes.Boxes()[0].text);

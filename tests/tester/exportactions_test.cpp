@@ -31,7 +31,7 @@ void Fail(FixtureState& r, unsigned entries, int kind) {
 RecordedBox OnlyBox(TesterWindow& tester) {
     const auto& boxes = tester.dialogs().Boxes();
     EXPECT_EQ(1u, boxes.size());
-    return boxes.empty() ? RecordedBox{"", "(no box)", BoxIcon::Other} : boxes.back();
+    return boxes.empty() ? RecordedBox{"", "(no box)", BoxIcon::Other, false} : boxes.back();
 }
 
 void ExpectMessage(TesterWindow& tester, const std::string& text, const std::string& context) {

@@ -2,6 +2,7 @@
 // hidden, its icons and manifest, and the open dialog of "Plugin laden".
 #include "resources.h"
 #include "testerwindow.h"
+#include "windowtext.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,6 @@
 #include <set>
 
 namespace {
-
-std::string WindowText(HWND window) {
-    char text[256] = {};
-    GetWindowTextA(window, text, sizeof text);
-    return text;
-}
 
 BOOL CALLBACK CollectNamed(HWND child, LPARAM list) {
     if (!forms::ControlName(child).empty()) reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
@@ -34,7 +29,7 @@ std::vector<HWND> AllControls(HWND form) {
 TEST(Window, HasItsCaptionAndClientSizeAndAFixedBorder) {
     TesterWindow tester;
     const HWND form = tester.form().Handle();
-    EXPECT_EQ("ZEPHYRA2012 Plugintester", WindowText(form));
+    EXPECT_EQ("ZEPHYRA2012 Plugintester", WindowTextOf(form));
     RECT client;
     GetClientRect(form, &client);
     EXPECT_EQ(713, client.right);
@@ -96,7 +91,7 @@ TEST(Window, ControlsSitWhereTheLayoutPutsThem) {
         EXPECT_EQ(row.bounds.top, r.top) << row.name;
         EXPECT_EQ(row.bounds.right, r.right) << row.name;
         EXPECT_EQ(row.bounds.bottom, r.bottom) << row.name;
-        EXPECT_EQ(row.caption, WindowText(tester.Control(row.name))) << row.name;
+        EXPECT_EQ(row.caption, WindowTextOf(tester.Control(row.name))) << row.name;
     }
     EXPECT_EQ(tester.Control("GroupBox4"), GetParent(tester.Control("btnDLLConfigure")));
     EXPECT_EQ(tester.Control("GroupBox2"), GetParent(tester.Control("Memo1")));

@@ -47,4 +47,3 @@ std::vector<HWND> PanelWindows();
 
 // A control of a panel by its table name; throws when there is none.
 HWND ControlOf(HWND panel, const char* name);
-std::string WindowText(HWND window);

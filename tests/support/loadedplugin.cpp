@@ -75,9 +75,3 @@ HWND ControlOf(HWND panel, const char* name) {
     if (control == nullptr) throw std::runtime_error(std::string("no control ") + name);
     return control;
 }
-
-std::string WindowText(HWND window) {
-    char text[1024] = {};
-    GetWindowTextA(window, text, sizeof text);
-    return text;
-}

@@ -1,21 +1,32 @@
 // Records every dialog box this thread opens and answers it at once, so no
 // test ever waits for a user: message boxes are recorded (caption, text,
-// icon) and confirmed; the open dialog is recorded (folder, filter entries,
-// read-only box) and answered with the file name queued for it, or cancelled.
+// icon, the watched window's state) and confirmed; the open dialog is
+// recorded (folder, filter entries, read-only box) and answered with the
+// file name queued for it, or cancelled.
 #pragma once
 
 #include <windows.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include "dialogcatcher.h"
 
 enum class BoxIcon { None, Error, Other };
 
 struct RecordedBox {
     std::string caption;
     std::string text;
-    BoxIcon icon;
+    BoxIcon icon;         // the icon shown beside the text
+    bool watchedEnabled;  // the watched window was enabled while the box was open
+    bool operator==(const RecordedBox& o) const {
+        return caption == o.caption && text == o.text && icon == o.icon && watchedEnabled == o.watchedEnabled;
+    }
 };
+
+// How a failing check shows a box.
+inline void PrintTo(const RecordedBox& box, std::ostream* out) { *out << '[' << box.caption << "] " << box.text; }
 
 struct RecordedOpenDialog {
     std::string folder;                     // the folder it opened in, with a trailing backslash
@@ -26,8 +37,9 @@ struct RecordedOpenDialog {
 
 class DialogRecorder {
 public:
-    DialogRecorder();  // hooks this thread; one recorder at a time
-    ~DialogRecorder();
+    // Hooks this thread; one recorder at a time. `watched`: a window whose
+    // enabled state is noted while each message box is open.
+    explicit DialogRecorder(HWND watched = nullptr);
     DialogRecorder(const DialogRecorder&) = delete;
     DialogRecorder& operator=(const DialogRecorder&) = delete;
 
@@ -40,15 +52,13 @@ public:
     void AnswerOpenDialog(const std::string& fileName) { openAnswer_ = fileName; }
 
 private:
-    static LRESULT CALLBACK ActivationHook(int code, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK MessageHook(int code, WPARAM wParam, LPARAM lParam);
     void Answer(HWND dialog);
+    void RecordAndConfirmBox(HWND box);
     void RecordAndAnswerOpenDialog(HWND dialog);
 
-    HHOOK activationHook_;
-    HHOOK messageHook_;
+    HWND watched_;
     std::vector<RecordedBox> boxes_;
     std::vector<RecordedOpenDialog> openDialogs_;
-    std::vector<HWND> answered_;
     std::string openAnswer_;
+    DialogCatcher catcher_;  // last: hooks the thread once the rest is ready
 };

@@ -1,0 +1,8 @@
+// Bytes in use in all of the process's heaps: every module's allocations (a
+// plugin's text heap and runtime heap included), observed from outside
+// without any help from the module. For heap growth figures over many calls.
+#pragma once
+
+#include <cstddef>
+
+size_t ProcessHeapBytesInUse();

@@ -1,0 +1,16 @@
+#include "createandstart.h"
+
+#include "callimages.h"
+
+std::string CreateAndStart(PluginLibrary& library, CallLog& log, RecordingHost& host) {
+    Entry create = library.CreateEntry();
+    if (!library.Has(create)) return "neither DLLCreate nor DLLActivate is exported";
+    host.SetDestroyed(false);
+    CallOutcome created = log.Call(library, create, CreateArgs(RecordingHost::Callbacks()), InfoOf(create).name);
+    if (!created.returned) return FailedCall(InfoOf(create).name, created);
+    if (library.Has(Entry::DLLStart)) {
+        CallOutcome started = log.Call(library, Entry::DLLStart);
+        if (!started.returned) return FailedCall("DLLStart", started);
+    }
+    return {};
+}

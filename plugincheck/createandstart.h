@@ -1,0 +1,12 @@
+// The first steps of a host on a loaded plugin: DLLCreate (or DLLActivate)
+// with the recording host's callbacks, then DLLStart where it is exported.
+#pragma once
+
+#include <string>
+
+#include "plugincall.h"
+#include "pluginlibrary.h"
+#include "recordinghost.h"
+
+// Empty when both returned; otherwise what failed and how.
+std::string CreateAndStart(PluginLibrary& library, CallLog& log, RecordingHost& host);
