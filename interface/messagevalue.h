@@ -96,13 +96,7 @@ namespace messagevalue_detail {
 constexpr bool OwnsNothing(VARTYPE type) noexcept {
     return type == VT_EMPTY || type == VT_I4 || type == VT_UI1 || type == VT_BOOL;
 }
-// A text on a counted block: adopted with one increment, released with one
-// decrement.
-inline bool IsCountedText(const KitValue& value) noexcept {
-    return value.vt == VT_ANSITEXT && value.pcVal != nullptr && !IsConstantTextBlock(value.pcVal);
-}
-// AdoptValue for every other kind: the empty and the constant text, and the
-// kinds the platform owns.
+// AdoptValue for the constant text and the kinds the platform owns.
 void AdoptOtherValue(KitValue& value);
 // ReleaseValue, without the zeroing, for the kinds the platform owns.
 void ReleasePlatformValue(KitValue& value) noexcept;
@@ -117,9 +111,12 @@ void ReleasePlatformValue(KitValue& value) noexcept;
 // export adopts and releases both values of every call.
 inline void AdoptValue(KitValue& value) {
     if (messagevalue_detail::OwnsNothing(value.vt)) return;
-    if (messagevalue_detail::IsCountedText(value)) {
-        ReferenceTextBlock(value.pcVal);
-        return;
+    if (value.vt == VT_ANSITEXT) {
+        if (value.pcVal == nullptr) return;  // the empty text has no block
+        if (!IsConstantTextBlock(value.pcVal)) {
+            ReferenceTextBlock(value.pcVal);
+            return;
+        }
     }
     messagevalue_detail::AdoptOtherValue(value);
 }
