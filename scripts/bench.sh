@@ -4,15 +4,5 @@
 # call measured in the same run (pluginbench, default demoplugin.dll).
 #   scripts/bench.sh [PLUGIN.dll]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-if [ "${1:-}" != --built ]; then
-  bash "$root/scripts/build.sh" >/dev/null
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --built "$@"
-fi
-shift
-source "$root/scripts/wine-session.sh"
-wine_session_start
-trap wine_session_stop EXIT
-cd "$root/build/bin"
-wine valuebench.exe | tr -d '\r'
-wine pluginbench.exe "${1:-demoplugin.dll}" | tr -d '\r'
+exec bash "$(dirname "$0")/wine-in-display.sh" bash -c \
+  'wine valuebench.exe | tr -d "\r"; wine pluginbench.exe "$1" | tr -d "\r"' bench "${1:-demoplugin.dll}"
