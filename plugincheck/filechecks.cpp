@@ -100,10 +100,9 @@ CheckResult CheckRuntimeImports(const PeFacts& facts) {
 
 FileVerdict RunFileChecks(const std::string& path) {
     FileVerdict verdict;
-    std::vector<uint8_t> bytes;
     std::string error;
     PeFacts facts;
-    if (!ReadWholeFile(path, bytes, error) || !ParsePeImage(bytes, facts, error)) {
+    if (!ReadPeFile(path, facts, error)) {
         verdict.results.push_back(MakeResult("file-is-x86-dll", CheckStatus::Fail, error));
         for (const char* name : {"exports-found", "export-near-misses", "runtime-imports"})
             verdict.results.push_back(MakeResult(name, CheckStatus::Skipped, "the file could not be read as a PE image"));

@@ -11,8 +11,16 @@
 
 namespace {
 
+// The built DLL's file, read without loading it.
+PeFacts DemopluginFile() {
+    PeFacts facts;
+    std::string error;
+    if (!ReadPeFile(LoadedPlugin::Path(), facts, error)) ADD_FAILURE() << error;
+    return facts;
+}
+
 TEST(DemopluginFile, ExportsTheNineEntryPointsAndNothingElse) {
-    const PeImage image = ReadPeImage(LoadedPlugin::Path());
+    const PeFacts image = DemopluginFile();
     EXPECT_EQ(image.exportDllName, "demoplugin.dll");
     EXPECT_EQ(image.ordinalBase, 1u);
     EXPECT_EQ(image.functionCount, 9u);
@@ -26,9 +34,9 @@ TEST(DemopluginFile, ExportsTheNineEntryPointsAndNothingElse) {
 TEST(DemopluginFile, ImportsSystemDllsOnly) {
     char systemFolder[MAX_PATH] = {};
     GetSystemDirectoryA(systemFolder, MAX_PATH);
-    const PeImage image = ReadPeImage(LoadedPlugin::Path());
-    ASSERT_FALSE(image.imports.empty());
-    for (const std::string& dll : image.imports) {
+    const PeFacts image = DemopluginFile();
+    ASSERT_FALSE(image.importedDlls.empty());
+    for (const std::string& dll : image.importedDlls) {
         const std::string inSystem = std::string(systemFolder) + "\\" + dll;
         EXPECT_NE(GetFileAttributesA(inSystem.c_str()), INVALID_FILE_ATTRIBUTES) << dll << " is no system DLL";
     }

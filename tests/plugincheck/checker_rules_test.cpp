@@ -41,12 +41,22 @@ TEST(NearMisses, ExactNamesAndStrangersAreNoMisses) {
     EXPECT_EQ(CheckNearMisses(facts).status, CheckStatus::Warning);
 }
 
+namespace {
+PeFacts Headers(uint16_t machine, uint16_t optionalMagic, uint16_t characteristics) {
+    PeFacts facts;
+    facts.machine = machine;
+    facts.optionalMagic = optionalMagic;
+    facts.characteristics = characteristics;
+    return facts;
+}
+}  // namespace
+
 TEST(FileVerdict, NamesWhatIsWrongWithTheImage) {
-    PeFacts dll{0x014C, 0x010B, 0x2102, {}, {}};
+    PeFacts dll = Headers(0x014C, 0x010B, 0x2102);
     EXPECT_EQ(CheckX86Dll(dll).status, CheckStatus::Pass);
-    PeFacts x64{0x8664, 0x020B, 0x2022, {}, {}};
+    PeFacts x64 = Headers(0x8664, 0x020B, 0x2022);
     EXPECT_NE(CheckX86Dll(x64).reason.find("32-bit x86"), std::string::npos);
-    PeFacts program{0x014C, 0x010B, 0x0102, {}, {}};
+    PeFacts program = Headers(0x014C, 0x010B, 0x0102);
     EXPECT_NE(CheckX86Dll(program).reason.find("not a DLL"), std::string::npos);
     PeFacts runtime = dll;
     runtime.importedDlls = {"KERNEL32.dll", "libstdc++-6.dll"};

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -52,16 +53,41 @@ bool ReadExports(const FileView& file, const Sections& sections, const IMAGE_DAT
     uint32_t offset;
     IMAGE_EXPORT_DIRECTORY exports;
     if (!sections.ToOffset(dir.VirtualAddress, offset) || !file.Read(offset, exports)) return false;
-    uint32_t namesOffset;
+    uint32_t dllNameOffset;
+    if (exports.Name != 0 &&
+        (!sections.ToOffset(exports.Name, dllNameOffset) || !file.ReadName(dllNameOffset, facts.exportDllName)))
+        return false;
+    facts.ordinalBase = exports.Base;
+    facts.functionCount = exports.NumberOfFunctions;
+    if (exports.NumberOfFunctions > 65536 || exports.NumberOfNames > 65536) return false;
+    uint32_t functionsOffset;
+    if (exports.NumberOfFunctions != 0 && !sections.ToOffset(exports.AddressOfFunctions, functionsOffset))
+        return false;
+    for (uint32_t i = 0; i < exports.NumberOfFunctions; ++i) {
+        uint32_t address;
+        if (!file.Read(functionsOffset + 4 * i, address)) return false;
+        if (address != 0) facts.exports.push_back({exports.Base + i, ""});
+    }
     if (exports.NumberOfNames == 0) return true;
-    if (exports.NumberOfNames > 65536 || !sections.ToOffset(exports.AddressOfNames, namesOffset)) return false;
+    uint32_t namesOffset, ordinalsOffset;
+    if (!sections.ToOffset(exports.AddressOfNames, namesOffset) ||
+        !sections.ToOffset(exports.AddressOfNameOrdinals, ordinalsOffset))
+        return false;
     for (uint32_t i = 0; i < exports.NumberOfNames; ++i) {
         uint32_t nameRva, nameOffset;
+        uint16_t index;
         std::string name;
-        if (!file.Read(namesOffset + 4 * i, nameRva) || !sections.ToOffset(nameRva, nameOffset) ||
-            !file.ReadName(nameOffset, name))
+        if (!file.Read(namesOffset + 4 * i, nameRva) || !file.Read(ordinalsOffset + 2 * i, index) ||
+            !sections.ToOffset(nameRva, nameOffset) || !file.ReadName(nameOffset, name))
             return false;
         facts.exportNames.push_back(name);
+        const unsigned ordinal = exports.Base + index;
+        auto entry = std::find_if(facts.exports.begin(), facts.exports.end(),
+                                  [&](const ExportEntry& e) { return e.ordinal == ordinal && e.name.empty(); });
+        if (entry != facts.exports.end())
+            entry->name = name;
+        else
+            facts.exports.push_back({ordinal, name});  // a second name for one entry
     }
     return true;
 }
@@ -144,4 +170,9 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
     }
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
+}
+
+bool ReadPeFile(const std::string& path, PeFacts& facts, std::string& error) {
+    std::vector<uint8_t> bytes;
+    return ReadWholeFile(path, bytes, error) && ParsePeImage(bytes, facts, error);
 }
