@@ -27,10 +27,6 @@ void RaiseKitException(std::string&& text) {
     RaiseKitException(copy, length);
 }
 
-void RaiseKitException(const std::string& text) {
-    RaiseKitException(text.c_str(), text.size());
-}
-
 std::string* boundary_detail::CurrentFailureText() noexcept {
     try {
         throw;

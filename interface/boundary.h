@@ -35,10 +35,6 @@ constexpr DWORD KIT_EXCEPTION_CODE = 0xE04B4954;
 // raise, and the text travels in a copy on the stack (at most
 // KIT_MAX_RAISED_TEXT characters).
 [[noreturn]] void RaiseKitException(std::string&& text);
-// The same for a string that stays the caller's. The guard's unwinding runs no
-// destructors, so a string in a frame that the exception crosses keeps its
-// heap block for ever: prefer the overload above.
-[[noreturn]] void RaiseKitException(const std::string& text);
 
 constexpr size_t KIT_MAX_RAISED_TEXT = 65535;
 
