@@ -29,5 +29,5 @@ void Tmainform::SendToHost(KitMsg msg, const ValueBuilder& data1, const ValueBui
     data2(value2.get());
     // A platform exception out of the host is caught here, where both values
     // are still released by their destructors, and comes back as a C++ error.
-    CallPlugin([&] { callback(msg, value1.get(), value2.get()); });
+    CallHost([&] { callback(msg, value1.get(), value2.get()); });
 }

@@ -170,6 +170,8 @@ class ListBox : public Widget {
 public:
     void Clear();
     void Add(const std::string& item);
+    // Replaces every item with `items`, in order, leaving none selected.
+    void SetItems(const std::vector<std::string>& items);
     int Count() const;
     std::string Item(int index) const;
     int ItemIndex() const;               // -1 when nothing is selected

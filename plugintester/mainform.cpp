@@ -2,9 +2,9 @@
 
 #include "commandline.h"
 #include "hostcallbacks.h"
+#include "loadfailure.h"
 #include "messagevalue.h"
 #include "nameblock.h"
-#include "plugincall.h"
 #include "programfolder.h"
 #include "resources.h"
 
@@ -125,9 +125,21 @@ TForm1::TForm1(std::string commandLine)
 // ---- Loading and closing ----------------------------------------------------
 
 void TForm1::LoadPlugin(const std::string& path) {
-    // A library loaded before is neither shut down nor released.
+    // A library loaded before is neither shut down nor released. A failure
+    // is reported only by the buttons that then find nothing to call.
     PluginHandle = LoadLibraryA(path.c_str());
+    loadFailure_ = PluginHandle ? std::string() : LoadFailureText(path, GetLastError());
     BindEntryPoints(PluginHandle, Slots);
+}
+
+void TForm1::ThrowUnbound(const char* name) const {
+    if (!PluginHandle && !loadFailure_.empty()) throw std::runtime_error(loadFailure_);
+    throw UnboundEntryPoint(name);
+}
+
+std::string TForm1::CallText(DLLTextFn slot, const char* name) const {
+    if (!slot) ThrowUnbound(name);
+    return CallTextEntryPoint(slot, name);
 }
 
 void TForm1::ShowPluginControls(bool visible) {
@@ -136,17 +148,17 @@ void TForm1::ShowPluginControls(bool visible) {
 
 void TForm1::Activate() {
     const HostCallbacks& c = kTesterCallbacks;
-    CallEntryPoint(Slots.DLLCreate, "DLLCreate", c.CallbackSetDLLValues, c.CallbackGetDLLValueEvent,
+    Call(Slots.DLLCreate, "DLLCreate", c.CallbackSetDLLValues, c.CallbackGetDLLValueEvent,
                    c.CallbackGetDLLNames, c.CallbackSetDLLValue, c.CallbackSendMessage);
-    if (Slots.DLLStart) CallEntryPoint(Slots.DLLStart, "DLLStart");
+    if (Slots.DLLStart) Call(Slots.DLLStart, "DLLStart");
 }
 
 // An output plugin gets its configuration, a program plugin its window.
 void TForm1::OpenByKind() {
-    if (CallTextEntryPoint(Slots.DLLIdentify, "DLLIdentify") == KIT_KIND_OUTPUT_PLUGIN)
-        CallEntryPoint(Slots.DLLConfigure, "DLLConfigure");
-    else if (CallTextEntryPoint(Slots.DLLIdentify, "DLLIdentify") == KIT_KIND_PROGRAM_PLUGIN)
-        CallEntryPoint(Slots.DLLShow, "DLLShow");
+    if (CallText(Slots.DLLIdentify, "DLLIdentify") == KIT_KIND_OUTPUT_PLUGIN)
+        Call(Slots.DLLConfigure, "DLLConfigure");
+    else if (CallText(Slots.DLLIdentify, "DLLIdentify") == KIT_KIND_PROGRAM_PLUGIN)
+        Call(Slots.DLLShow, "DLLShow");
 }
 
 void TForm1::FormShow() {
@@ -179,6 +191,7 @@ void TForm1::Button5Click() {
     // DLLDestroy is the user's own button; the slots stay as they are.
     if (PluginHandle) FreeLibrary(PluginHandle);
     PluginHandle = nullptr;
+    loadFailure_.clear();
     ShowPluginControls(false);
 }
 
@@ -188,13 +201,13 @@ void TForm1::Button3Click() { Close(); }
 
 void TForm1::btnDLLActivateClick() { Activate(); }
 
-void TForm1::btnDLLDeactivateClick() { CallEntryPoint(Slots.DLLDestroy, "DLLDestroy"); }
+void TForm1::btnDLLDeactivateClick() { Call(Slots.DLLDestroy, "DLLDestroy"); }
 
-void TForm1::btnDLLIdentifyClick() { ShowMessage(CallTextEntryPoint(Slots.DLLIdentify, "DLLIdentify")); }
+void TForm1::btnDLLIdentifyClick() { ShowMessage(CallText(Slots.DLLIdentify, "DLLIdentify")); }
 
-void TForm1::btnDLLGetVersionClick() { ShowMessage(CallTextEntryPoint(Slots.DLLGetVersion, "DLLGetVersion")); }
+void TForm1::btnDLLGetVersionClick() { ShowMessage(CallText(Slots.DLLGetVersion, "DLLGetVersion")); }
 
-void TForm1::btnDLLGetNameClick() { ShowMessage(CallTextEntryPoint(Slots.DLLGetName, "DLLGetName")); }
+void TForm1::btnDLLGetNameClick() { ShowMessage(CallText(Slots.DLLGetName, "DLLGetName")); }
 
 void TForm1::btnDLLAboutClick() {
     if (!TryEntryPoint(Slots.DLLAbout)) ShowMessage(kAboutUnavailable);
@@ -217,11 +230,11 @@ void TForm1::btnDLLSenddataClick() {
     const int endValue = TextToInteger(Edit3.Text());
     const int startValue = TextToInteger(Edit2.Text());
     const int address = TextToInteger(Edit1.Text());
-    CallEntryPoint(Slots.DLLSendData, "DLLSendData", address, startValue, endValue, fadeTimeMs, &name);
+    Call(Slots.DLLSendData, "DLLSendData", address, startValue, endValue, fadeTimeMs, &name);
 }
 
 void TForm1::Button1Click() {
-    ShowMessage(CallEntryPoint(Slots.DLLIsSending, "DLLIsSending") ? "True" : "False");
+    ShowMessage(Call(Slots.DLLIsSending, "DLLIsSending") ? "True" : "False");
 }
 
 // ---- Nachrichtensystem --------------------------------------------------------
@@ -232,5 +245,5 @@ void TForm1::Button2Click() {
     MakeIntegerValue(data1.get(), TextToInteger(Edit7.Text()));
     // Passed whole: the plugin reads the low byte, so 270 arrives as 14.
     const auto msg = static_cast<KitMsgSlot>(TextToInteger(Edit6.Text()));
-    CallEntryPoint(Slots.DLLSendMessage, "DLLSendMessage", msg, data1.get(), data2.get());
+    Call(Slots.DLLSendMessage, "DLLSendMessage", msg, data1.get(), data2.get());
 }

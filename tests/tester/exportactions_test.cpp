@@ -350,18 +350,28 @@ const struct {
 }  // namespace
 
 TEST(ExportActions, AnUnboundEntryPointEndsInTheErrorBox) {
+    // After a failed load every button names the library that did not load.
+    const std::string path = BinPath("no_such_plugin.dll");
+    const std::string loadFailed = "Die Bibliothek \"" + path + "\" konnte nicht geladen werden (Fehler ";
     for (const auto& b : kUnguardedButtons) {
         TesterWindow tester;
-        tester.LoadThroughDialog(BinPath("no_such_plugin.dll"));
+        tester.LoadThroughDialog(path);
         const TesterState before = TesterState::Of(tester);
         tester.Click(b.button);
-        ExpectError(tester, std::string("Der Einsprungpunkt ") + b.entry + " ist im Plugin nicht vorhanden.", b.button);
+        const RecordedBox box = OnlyBox(tester);
+        EXPECT_EQ(loadFailed, box.text.substr(0, loadFailed.size())) << b.button;
+        EXPECT_EQ(BoxIcon::Error, box.icon) << b.button;
         EXPECT_TRUE(TesterState::Of(tester) == before) << b.button;
     }
-    PluginUnderTest plugin("fx_activate.dll");  // loaded, but without DLLIsSending
-    TesterWindow& tester = plugin.Load();
-    tester.Click("Button1");
-    ExpectError(tester, "Der Einsprungpunkt DLLIsSending ist im Plugin nicht vorhanden.", "fx_activate");
+    // A library that loaded but lacks the entry point.
+    for (const auto& b : kUnguardedButtons) {
+        TesterWindow tester;
+        tester.LoadThroughDialog(SystemLibrary("version.dll"));
+        ASSERT_NE(nullptr, tester.form().PluginHandle);
+        tester.Click(b.button);
+        ExpectError(tester, std::string("Der Einsprungpunkt ") + b.entry + " ist im Plugin nicht vorhanden.", b.button);
+        tester.Close();
+    }
 }
 
 TEST(ExportActions, AFailureInsideThePluginEndsInTheErrorBoxAndTheWindowGoesOn) {

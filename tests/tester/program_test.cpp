@@ -108,10 +108,24 @@ TEST(Program, ReportsAnUnloadableLibraryInItsErrorBoxAndGoesOn) {
     const HWND box = program.WaitForWindow("#32770");
     ASSERT_NE(nullptr, box);
     EXPECT_EQ("ZEPHYRA2012 Plugintester", Text(box));
-    EXPECT_EQ("Der Einsprungpunkt DLLCreate ist im Plugin nicht vorhanden.", Text(box, 0xFFFF));
+    const std::string text = Text(box, 0xFFFF);
+    const std::string start = "Die Bibliothek \"no_such_plugin.dll\" konnte nicht geladen werden (Fehler 126): ";
+    EXPECT_EQ(start, text.substr(0, start.size())) << text;
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     const HWND window = program.WaitForWindow("TForm1");
     ASSERT_NE(nullptr, window);
     PostMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, program.WaitForExit());
+}
+
+TEST(Program, TheEndOfTheSessionDestroysAndReleasesThePluginAsClosingDoes) {
+    RunningProgram program("fx_recorder.dll");
+    const HWND window = program.WaitForWindow("TForm1");
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ(TRUE, SendMessageA(window, WM_QUERYENDSESSION, 0, 0));
+    SendMessageA(window, WM_ENDSESSION, TRUE, 0);
+    EXPECT_EQ(0, program.WaitForExit());
+    EXPECT_EQ((std::vector<std::string>{"DLLCreate", "DLLStart", "DLLIdentify", "DLLIdentify", "DLLShow",
+                                        "DLLDestroy"}),
+              program.LoggedCalls());
 }

@@ -13,6 +13,8 @@
 // The folder of the test executable, where the fixture DLLs lie too.
 std::string BinFolder();
 std::string BinPath(const std::string& fileName);
+// A library of the system folder: one that loads but exports no entry point.
+std::string SystemLibrary(const char* fileName);
 
 class TesterWindow {
 public:
