@@ -446,3 +446,26 @@ TEST(ExportActions, OnTheDemoPluginTheOutputFunctionsAndDLLIsSendingAreMissing) 
         EXPECT_EQ(c.icon, box.icon) << c.button;
     }
 }
+
+// ---- The keyboard around the boxes ----------------------------------------------
+
+TEST(ExportActions, EnterOnAFocusedButtonCallsItAndTheWindowIsActiveAfterTheBox) {
+    PluginUnderTest plugin("fx_recorder.dll");
+    TesterWindow& tester = plugin.Load();
+    for (const char* button : {"btnDLLIdentify", "btnDLLGetVersion"}) {
+        tester.dialogs().Clear();
+        SetFocus(tester.Control(button));  // as a click gives it: no Tab made it the default button
+        PostMessageA(tester.Control(button), WM_KEYDOWN, VK_RETURN, 1);
+        PostMessageA(tester.Control(button), WM_KEYUP, VK_RETURN, 0xC0000001);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        ASSERT_EQ(1u, tester.dialogs().Boxes().size()) << button;
+        EXPECT_EQ(tester.form().Handle(), GetActiveWindow()) << button;
+        EXPECT_EQ(tester.Control(button), GetFocus()) << button;
+    }
+    EXPECT_EQ(1, plugin.record().entryCounts[FX_DLLIdentify]);
+    EXPECT_EQ(1, plugin.record().entryCounts[FX_DLLGetVersion]);
+}
