@@ -129,3 +129,22 @@ TEST(Program, TheEndOfTheSessionDestroysAndReleasesThePluginAsClosingDoes) {
                                         "DLLDestroy"}),
               program.LoggedCalls());
 }
+
+// The open dialog's library and the message values' library load only when
+// first used in the program: both still work there.
+TEST(Program, TheOpenDialogAndTheMessageValuesWorkWhenFirstUsed) {
+    RunningProgram program("fx_recorder.dll");
+    const HWND window = program.WaitForWindow("TForm1");
+    ASSERT_NE(nullptr, window);
+    PostMessageA(forms::FindControl(window, "Button2"), BM_CLICK, 0, 0);  // "DLLSendMessage"
+    PostMessageA(forms::FindControl(window, "Button4"), BM_CLICK, 0, 0);  // "Plugin laden"
+    const HWND dialog = program.WaitForWindow("#32770");
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_NE(nullptr, GetDlgItem(dialog, 0x470)) << "the open dialog's file type list";
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, program.WaitForExit());
+    EXPECT_EQ((std::vector<std::string>{"DLLCreate", "DLLStart", "DLLIdentify", "DLLIdentify", "DLLShow",
+                                        "DLLSendMessage", "DLLDestroy"}),
+              program.LoggedCalls());
+}
