@@ -1,5 +1,7 @@
 #include "runtimeunload.h"
 
+#if defined(__MINGW32__)
+
 #include "runtimeunload_gcc.h"
 
 #include <pthread.h>
@@ -30,10 +32,10 @@ BYTE* ThisImage() noexcept {
 }
 
 // Runs this image's TLS callbacks for the calling thread as the loader does
-// when a thread ends: the thread runtime then closes the handles and frees the
-// block it keeps for the thread, and runs the destructors of its keys (the C++
-// runtime's per-thread exception state among them). The thread never runs
-// code of this image again.
+// when a thread ends: the thread runtime then closes the two handles it keeps
+// for the thread and runs the destructors of its keys (the C++ runtime's
+// per-thread exception state among them). The thread never runs code of this
+// image again.
 void DetachThisThread() noexcept {
     BYTE* image = ThisImage();
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(image);
@@ -79,3 +81,11 @@ KIT_CONSTRUCTED_FIRST RuntimeRelease g_runtimeRelease;
 void ReleaseRuntimeAtUnload(DWORD reason, LPVOID reserved) noexcept {
     if (reason == DLL_PROCESS_DETACH && reserved == nullptr) g_unloadedByFreeLibrary = true;
 }
+
+#else
+
+// The release above is for MinGW-w64's static runtimes; a build with another
+// compiler has none of them.
+void ReleaseRuntimeAtUnload(DWORD, LPVOID) noexcept {}
+
+#endif
