@@ -33,9 +33,9 @@ TEST(PluginRelease, LoadingAndClosingThreeTimesLeavesNothingBehind) {
     TesterWindow tester;
     for (bool lifecycle : {false, true}) {
         SCOPED_TRACE(lifecycle ? "with create/show/destroy" : "load and close");
-        // Two rounds first: the file dialog and the panel's first windows
-        // settle what the process keeps for good.
-        for (int i = 0; i < 2; ++i) LoadAndClose(tester, lifecycle);
+        // A round first: the file dialog and the panel's first windows settle
+        // what the process keeps for good.
+        LoadAndClose(tester, lifecycle);
         const ProcessFootprint before = CurrentProcessFootprint();
         for (int i = 0; i < 3; ++i) LoadAndClose(tester, lifecycle);
         const ProcessFootprint after = CurrentProcessFootprint();

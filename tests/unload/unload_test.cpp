@@ -17,9 +17,8 @@ namespace {
 
 constexpr int kCycles = 50;
 constexpr long kAllowedGrowth = 16 * 1024;
-// The second cycle with a panel makes the process heap commit one more
-// 64 KB step, once; from the third cycle on the figures stay flat.
-constexpr int kWarmUpCycles = 2;
+// The first cycle settles what the process keeps for good.
+constexpr int kWarmUpCycles = 1;
 
 struct Library {
     const char* fileName;
