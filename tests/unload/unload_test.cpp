@@ -23,17 +23,18 @@ constexpr int kWarmUpCycles = 1;
 struct Library {
     const char* fileName;
     bool lifecycle;  // DLLCreate, DLLShow and DLLDestroy are safe to call on it
-    // What stays behind per load with the lifecycle. The first C++ exception
-    // in a load makes the thread runtime create its key lock (a read-write
-    // lock with its condition and mutexes, about 300 bytes) and the unwinder
-    // its mutex; they live in the runtime's own statics, never destroyed and
-    // out of this library's reach.
+    // Bytes that stay behind per load with the lifecycle. The first C++
+    // exception in a load makes the thread runtime build the objects behind
+    // some of its own static locks (a read-write lock, a condition variable,
+    // mutexes: about 400 bytes measured); those statics are never destroyed
+    // and lie out of this library's reach.
     long lifecycleResidue = 0;
 };
 
-// Left out of the lifecycle: a DLLCreate that removes the wrong number of
-// argument bytes, a DLLShow that never returns, and a timer that calls back
-// after DLLDestroy, into a library that is gone by then.
+// Left out of the lifecycle: libraries without the entry points, a DLLCreate
+// that removes the wrong number of argument bytes, a DLLShow that never
+// returns, and a timer that calls back after DLLDestroy, into a library that
+// is gone by then.
 const Library kLibraries[] = {
     {"demoplugin.dll", true},         {"minimalplugin.dll", true},      {"formsprobe.dll", false},
     {"valuepeer_a.dll", false},       {"valuepeer_b.dll", false},       {"bench_emptycalls.dll", true},
