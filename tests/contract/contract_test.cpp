@@ -1,6 +1,6 @@
 // ABI facts of the contract headers that a plugin author relies on.
-#include "messagesystem.h"
-#include "plugininterface.h"
+#include <zephyra/messagesystem.h>
+#include <zephyra/plugininterface.h>
 
 #include <gtest/gtest.h>
 
