@@ -4,6 +4,8 @@
 #include <zephyra/messagesystem.h>
 #include "scenemessages.h"
 
+namespace demoplugin {
+
 namespace {
 
 // The callee's own reference on a value the caller pushed, made in place in
@@ -56,3 +58,5 @@ void ReceiveMessage(Tmainform& panel, KitMsgSlot msg, KitValue& data1, KitValue&
             break;
     }
 }
+
+}  // namespace demoplugin

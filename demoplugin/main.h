@@ -13,6 +13,8 @@
 #include <functional>
 #include <string>
 
+namespace demoplugin {
+
 // Builds one message value into a target that holds a value (16 zero bytes
 // will do); see SendToHost.
 using ValueBuilder = std::function<void(KitValue&)>;
@@ -100,3 +102,5 @@ extern Tmainform* mainform;
 // The full path and file name of this library (never the host's): the module
 // that holds this function's own code. Empty when the platform cannot tell.
 std::string GetPluginFileName();
+
+}  // namespace demoplugin

@@ -11,6 +11,8 @@
 
 #include <objbase.h>
 
+namespace demoplugin {
+
 namespace {
 
 // The selected scene, or null; the list box mirrors the list, entry for entry.
@@ -66,3 +68,5 @@ void Tmainform::Button8Click() {
 }
 
 void Tmainform::Button9Click() { SendToHost(MSG_OPEN_LIBRARY, TextValue(kNoSceneGuidText)); }
+
+}  // namespace demoplugin

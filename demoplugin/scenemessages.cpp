@@ -3,6 +3,8 @@
 #include "main.h"
 #include <zephyra/messagesystem.h>
 
+namespace demoplugin {
+
 namespace {
 
 // Label18 reports what the host did with the scene; returns the report.
@@ -41,3 +43,5 @@ void ReceiveSceneMessage(Tmainform& panel, KitMsg msg, const KitValue& data1, co
             break;
     }
 }
+
+}  // namespace demoplugin

@@ -7,6 +7,8 @@
 #include <random>
 #include <string>
 
+namespace plugintester {
+
 namespace {
 
 // Replaces whatever the info box holds, typed text included, by `lines`.
@@ -66,3 +68,5 @@ void KIT_CALL CallbackSendMessage(KitMsgSlot msg, KitValue, KitValue) {
 
 const HostCallbacks kTesterCallbacks = {CallbackSetDLLValues, CallbackGetDLLValueEvent, CallbackGetDLLNames,
                                         CallbackSetDLLValue, CallbackSendMessage};
+
+}  // namespace plugintester

@@ -10,6 +10,8 @@
 
 #include <commdlg.h>
 
+namespace plugintester {
+
 TForm1* Form1 = nullptr;
 
 namespace {
@@ -234,3 +236,5 @@ void TForm1::Button2Click() {
     const auto msg = static_cast<KitMsgSlot>(zephyra::TextToInteger(Edit6.Text()));
     CallEntryPoint(Slots.DLLSendMessage, "DLLSendMessage", msg, data1.get(), data2.get());
 }
+
+}  // namespace plugintester

@@ -130,12 +130,12 @@ int main(int argc, char** argv) {
 
     // Heap growth over 10 million calls: channel data and ignored messages, after one warm-up round.
     for (long i = 0; i < 1024; ++i) sendData(1 + (i & 511), 0, 255, 0, &names[i & 15]);
-    size_t heapBefore = ProcessHeapBytesInUse();
+    size_t heapBefore = hostkit::ProcessHeapBytesInUse();
     for (long i = 0; i < 5000000; ++i) {
         sendData(1 + (i & 511), 0, 255, 0, &names[i & 15]);
         sendMessage(14, (i & 1) ? integer : textValue, byte0);
     }
-    size_t heapAfter = ProcessHeapBytesInUse();
+    size_t heapAfter = hostkit::ProcessHeapBytesInUse();
     std::printf("heap growth over 10,000,000 calls: %lld bytes\n",
                 static_cast<long long>(heapAfter) - static_cast<long long>(heapBefore));
     std::printf("targets: %s\n", met && heapAfter <= heapBefore ? "met" : "MISSED");

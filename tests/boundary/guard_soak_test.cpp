@@ -25,11 +25,11 @@ Level FailOnce(const std::function<void()>& action, callguard::CallFailure& fail
     Level level;
     bool ok = callguard::Guarded(
         [&] {
-            level.stackInside = CurrentStackPointer();
+            level.stackInside = hostkit::CurrentStackPointer();
             action();
         },
         failure);
-    level.stackAfter = CurrentStackPointer();
+    level.stackAfter = hostkit::CurrentStackPointer();
     level.chain = ChainHeadAddress();
     EXPECT_FALSE(ok);
     return level;

@@ -6,8 +6,8 @@
 
 #include <string>
 
-inline void PressKey(HWND control, UINT key) { SendMessageA(control, WM_KEYDOWN, key, 0); }
-inline void ReleaseKey(HWND control, UINT key) { SendMessageA(control, WM_KEYUP, key, 0); }
+inline void SendKeyDown(HWND control, UINT key) { SendMessageA(control, WM_KEYDOWN, key, 0); }
+inline void SendKeyUp(HWND control, UINT key) { SendMessageA(control, WM_KEYUP, key, 0); }
 
 // Left button down and up at a point of the control's client area.
 inline void LeftClick(HWND control, int x, int y) {

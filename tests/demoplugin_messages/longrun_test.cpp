@@ -58,10 +58,10 @@ TEST(LongRun, MixedHostMessagesLeaveTheHeapsWhereTheyStarted) {
     };
     run(10 * kSteps);  // the labels, the list box and the platform's caches reach their size
     const zephyra::TextHeapUsage hostBefore = zephyra::CurrentTextHeapUsage();
-    const size_t processBefore = ProcessHeapBytesInUse();
+    const size_t processBefore = hostkit::ProcessHeapBytesInUse();
     run(kMessages);
     const zephyra::TextHeapUsage hostAfter = zephyra::CurrentTextHeapUsage();
-    const size_t processAfter = ProcessHeapBytesInUse();
+    const size_t processAfter = hostkit::ProcessHeapBytesInUse();
 
     std::printf("host text heap: %zu blocks / %zu bytes before, %zu / %zu after\n", hostBefore.blocks,
                 hostBefore.bytes, hostAfter.blocks, hostAfter.bytes);

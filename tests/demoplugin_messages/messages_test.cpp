@@ -66,7 +66,7 @@ TEST_F(IncomingMessages, LabelsShowTheTextAndIntegerForms) {
         EXPECT_EQ(otherBefore, plugin.Caption(otherLabel.c_str())) << "one kind never writes the other label";
     }
     EXPECT_TRUE(plugin.sent.empty()) << "no message answers the host";
-    EXPECT_EQ(std::vector<RecordedBox>{}, plugin.OtherBoxes());
+    EXPECT_EQ(std::vector<testsupport::RecordedBox>{}, plugin.OtherBoxes());
 }
 
 TEST_F(IncomingMessages, NumbersWithoutAnActionChangeNothing) {
@@ -81,7 +81,7 @@ TEST_F(IncomingMessages, NumbersWithoutAnActionChangeNothing) {
         EXPECT_TRUE(State() == before);
     }
     EXPECT_TRUE(plugin.sent.empty());
-    EXPECT_EQ(std::vector<RecordedBox>{}, plugin.OtherBoxes());
+    EXPECT_EQ(std::vector<testsupport::RecordedBox>{}, plugin.OtherBoxes());
 }
 
 TEST_F(IncomingMessages, AFailedConversionFailsTheCallAndKeepsTheLabels) {
@@ -116,7 +116,7 @@ TEST_F(IncomingMessages, AFailedConversionFailsTheCallAndKeepsTheLabels) {
         EXPECT_EQ("MSG_NEW, before", plugin.Caption("Label6"));
         EXPECT_EQ("12", plugin.Caption("Label17"));
     }
-    EXPECT_EQ(std::vector<RecordedBox>{}, plugin.OtherBoxes()) << "the failure goes to the caller, not into a box";
+    EXPECT_EQ(std::vector<testsupport::RecordedBox>{}, plugin.OtherBoxes()) << "the failure goes to the caller, not into a box";
 }
 
 TEST_F(IncomingMessages, Data2OfTheLabelMessagesIsNotRead) {

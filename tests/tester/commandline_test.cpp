@@ -36,7 +36,7 @@ TEST(CommandLine, SplitsAfterTheProgramsOwnName) {
         {"plugintester.exe \"\"a.dll", {"a.dll"}},
         {"", {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.expected, CommandLineArguments(c.commandLine)) << c.commandLine;
+    for (const Case& c : cases) EXPECT_EQ(c.expected, plugintester::CommandLineArguments(c.commandLine)) << c.commandLine;
 }
 
 TEST(CommandLine, AutoLoadPathFollowsTheArgumentCount) {
@@ -57,7 +57,7 @@ TEST(CommandLine, AutoLoadPathFollowsTheArgumentCount) {
         {{"w", "x", "a.dll", "y"}, std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.expected, AutoLoadPath(c.arguments, folder)) << c.arguments.size() << " arguments";
+        EXPECT_EQ(c.expected, plugintester::AutoLoadPath(c.arguments, folder)) << c.arguments.size() << " arguments";
 }
 
 TEST(ProgramFolder, CutsAfterTheLastBackslashOrDriveColon) {

@@ -30,7 +30,7 @@ std::vector<HWND> AllControls(HWND form) {
 TEST(Window, HasItsCaptionAndClientSizeAndAFixedBorder) {
     TesterWindow tester;
     const HWND form = tester.form().Handle();
-    EXPECT_EQ("ZEPHYRA2012 Plugintester", WindowTextOf(form));
+    EXPECT_EQ("ZEPHYRA2012 Plugintester", hostkit::WindowTextOf(form));
     RECT client;
     GetClientRect(form, &client);
     EXPECT_EQ(713, client.right);
@@ -92,7 +92,7 @@ TEST(Window, ControlsSitWhereTheLayoutPutsThem) {
         EXPECT_EQ(row.bounds.top, r.top) << row.name;
         EXPECT_EQ(row.bounds.right, r.right) << row.name;
         EXPECT_EQ(row.bounds.bottom, r.bottom) << row.name;
-        EXPECT_EQ(row.caption, WindowTextOf(tester.Control(row.name))) << row.name;
+        EXPECT_EQ(row.caption, hostkit::WindowTextOf(tester.Control(row.name))) << row.name;
     }
     EXPECT_EQ(tester.Control("GroupBox4"), GetParent(tester.Control("btnDLLConfigure")));
     EXPECT_EQ(tester.Control("GroupBox2"), GetParent(tester.Control("Memo1")));
@@ -186,7 +186,7 @@ TEST(OpenDialog, OpensInTheProgramFolderEveryTimeWithItsFilter) {
     }
     const auto& seen = tester.dialogs().OpenDialogs();
     ASSERT_EQ(2u, seen.size());
-    for (const RecordedOpenDialog& dialog : seen) {
+    for (const testsupport::RecordedOpenDialog& dialog : seen) {
         EXPECT_EQ(hostkit::ProgramFolder(), dialog.folder);
         EXPECT_EQ((std::vector<std::string>{"ZEPHYRA2010 Plugins (*.dll)", "Alle Dateien (*.*)"}),
                   dialog.filterEntries);
