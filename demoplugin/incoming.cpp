@@ -1,8 +1,9 @@
 #include "incoming.h"
 
 #include "main.h"
-#include <zephyra/messagesystem.h>
 #include "scenemessages.h"
+
+#include <zephyra/messagesystem.h>
 
 namespace demoplugin {
 

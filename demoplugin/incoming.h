@@ -4,6 +4,7 @@
 #pragma once
 
 #include "main.h"
+
 #include <zephyra/plugininterface.h>
 
 namespace demoplugin {

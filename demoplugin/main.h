@@ -6,9 +6,10 @@
 
 #include "channels.h"
 #include "forms.h"
-#include <zephyra/values.hpp>
-#include <zephyra/plugininterface.h>
 #include "pluginscene.h"
+
+#include <zephyra/plugininterface.h>
+#include <zephyra/values.hpp>
 
 #include <functional>
 #include <string>

@@ -6,8 +6,9 @@
 #include "main.h"
 
 #include "guidtext.h"
-#include <zephyra/messagesystem.h>
 #include "scenerandom.h"
+
+#include <zephyra/messagesystem.h>
 
 #include <objbase.h>
 

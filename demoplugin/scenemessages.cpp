@@ -1,6 +1,7 @@
 #include "scenemessages.h"
 
 #include "main.h"
+
 #include <zephyra/messagesystem.h>
 
 namespace demoplugin {

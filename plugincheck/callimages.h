@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
-#include <zephyra/plugininterface.h>
 #include "stackprobe.h"
+
+#include <zephyra/plugininterface.h>
 
 hostkit::StackImage CreateArgs(const HostCallbacks& callbacks);
 hostkit::StackImage SendDataArgs(int address, int startValue, int endValue, int fadeTimeMs, const void* name);

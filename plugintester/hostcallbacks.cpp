@@ -1,7 +1,8 @@
 #include "hostcallbacks.h"
 
-#include <zephyra/boundary.hpp>
 #include "mainform.h"
+
+#include <zephyra/boundary.hpp>
 
 #include <initializer_list>
 #include <random>

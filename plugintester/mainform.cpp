@@ -2,11 +2,12 @@
 
 #include "commandline.h"
 #include "hostcallbacks.h"
-#include <zephyra/values.hpp>
 #include "nameblock.h"
 #include "programpath.h"
 #include "plugincall.h"
 #include "resources.h"
+
+#include <zephyra/values.hpp>
 
 #include <commdlg.h>
 

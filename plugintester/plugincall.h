@@ -5,6 +5,7 @@
 #pragma once
 
 #include "guardedcall.h"
+
 #include <zephyra/plugininterface.h>
 
 #include <stdexcept>

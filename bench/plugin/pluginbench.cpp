@@ -15,11 +15,12 @@
 #include "checkertext.h"
 #include "heapusage.h"
 #include "messagepump.h"
-#include <zephyra/messagesystem.h>
-#include <zephyra/values.hpp>
 #include "nameblocks.h"
 #include "panelcontrols.h"
 #include "recordinghost.h"
+
+#include <zephyra/messagesystem.h>
+#include <zephyra/values.hpp>
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace boundarytests {
+
 namespace {
 
 constexpr int kRounds = 1000;
@@ -90,3 +92,5 @@ TEST(GuardSoak, AThousandFailuresOfEachKindLeaveNoTrace) {
 }
 
 }  // namespace
+
+}  // namespace boundarytests

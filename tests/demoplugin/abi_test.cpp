@@ -11,6 +11,8 @@
 
 #include <cstring>
 
+namespace demoplugintests {
+
 namespace {
 
 template <class Fn>
@@ -90,3 +92,5 @@ TEST(EntryPointStack, ConstantTextsAtAnyTime) {
 }
 
 }  // namespace
+
+}  // namespace demoplugintests

@@ -8,6 +8,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+namespace demoplugintests {
+
 namespace {
 
 using Sent = std::vector<SentMessage>;
@@ -219,3 +221,5 @@ TEST_F(PanelControls, AFailingHostEndsInTheErrorBox) {
 }
 
 }  // namespace
+
+}  // namespace demoplugintests

@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+namespace demoplugintests {
+
 namespace {
 
 // The built DLL's file, read without loading it.
@@ -107,3 +109,5 @@ TEST(DemopluginFile, PlatformReadsTheSameStrings) {
 }
 
 }  // namespace
+
+}  // namespace demoplugintests

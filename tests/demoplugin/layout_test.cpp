@@ -10,6 +10,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+namespace demoplugintests {
+
 namespace {
 
 class PanelLayout : public ::testing::Test {
@@ -219,3 +221,5 @@ TEST_F(PanelLayout, TabFollowsTheTableOrder) {
 }
 
 }  // namespace
+
+}  // namespace demoplugintests

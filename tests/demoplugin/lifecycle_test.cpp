@@ -13,6 +13,8 @@
 
 #include <functional>
 
+namespace demoplugintests {
+
 namespace {
 
 // The title that the test executable's name gives: "demoplugin_test.exe", its
@@ -171,3 +173,5 @@ TEST_F(Lifecycle, ASecondCreateMakesAnotherPanel) {
 }
 
 }  // namespace
+
+}  // namespace demoplugintests

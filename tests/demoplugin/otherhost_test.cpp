@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace demoplugintests {
+
 namespace {
 
 // Runs `program` with `arguments` and returns its exit code; a host that
@@ -78,3 +80,5 @@ TEST_F(HostInAnotherFolder, EndingTheProcessWithThePanelShown) {
 }
 
 }  // namespace
+
+}  // namespace demoplugintests

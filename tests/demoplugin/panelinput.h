@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace demoplugintests {
+
 inline void SendKeyDown(HWND control, UINT key) { SendMessageA(control, WM_KEYDOWN, key, 0); }
 inline void SendKeyUp(HWND control, UINT key) { SendMessageA(control, WM_KEYUP, key, 0); }
 
@@ -20,3 +22,5 @@ inline void Type(HWND edit, const std::string& text) { SetWindowTextA(edit, text
 
 // The text of the panel's lifecycle notice for one form event.
 inline std::string Notice(const char* formEvent) { return std::string("PluginSDK Programmplugin: ") + formEvent; }
+
+}  // namespace demoplugintests

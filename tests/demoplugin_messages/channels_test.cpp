@@ -26,6 +26,8 @@ void* operator new(size_t bytes) {
 void operator delete(void* block) noexcept { std::free(block); }
 void operator delete(void* block, size_t) noexcept { std::free(block); }
 
+namespace messagetests {
+
 namespace {
 
 // A name block whose last byte is the last readable byte before a page that
@@ -180,3 +182,5 @@ TEST(ChannelDataExport, EveryAddressAndEveryNameBlockIsSurvived) {
 }
 
 }  // namespace
+
+}  // namespace messagetests

@@ -2,14 +2,17 @@
 // afterwards the host's text heap and the process's heaps (the plugin's text
 // heap and runtime heap among them) are where they were.
 #include "heapusage.h"
-#include <zephyra/messagesystem.h>
 #include "pluginsession.h"
+
+#include <zephyra/messagesystem.h>
 #include <zephyra/values.hpp>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
+
+namespace messagetests {
 
 namespace {
 
@@ -76,3 +79,5 @@ TEST(LongRun, MixedHostMessagesLeaveTheHeapsWhereTheyStarted) {
 }
 
 }  // namespace
+
+}  // namespace messagetests

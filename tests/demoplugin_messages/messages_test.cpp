@@ -1,12 +1,15 @@
 // What the plugin does with the host's messages: Label6 shows New, Open and
 // Save, Label17 the audio time code, every other number changes nothing, and
 // a value without the needed form fails the call and leaves the labels alone.
-#include <zephyra/messagesystem.h>
 #include "pluginsession.h"
 #include "testvalues.h"
+
+#include <zephyra/messagesystem.h>
 #include <zephyra/values.hpp>
 
 #include <gtest/gtest.h>
+
+namespace messagetests {
 
 namespace {
 
@@ -144,3 +147,5 @@ TEST(IncomingBeforeCreate, MessagesAndChannelDataHaveNoEffect) {
 }
 
 }  // namespace
+
+}  // namespace messagetests

@@ -4,6 +4,8 @@
 
 #include "windowtext.h"
 
+namespace messagetests {
+
 namespace {
 PluginSession* current = nullptr;
 
@@ -98,3 +100,5 @@ std::vector<testsupport::RecordedBox> PluginSession::OtherBoxes() const {
         if (box.text.rfind("PluginSDK Programmplugin: ", 0) != 0) others.push_back(box);
     return others;
 }
+
+}  // namespace messagetests

@@ -6,12 +6,15 @@
 #include "dialogrecorder.h"
 #include "loadedplugin.h"
 #include "guardedcall.h"
-#include <zephyra/values.hpp>
+
 #include <zephyra/plugininterface.h>
+#include <zephyra/values.hpp>
 
 #include <functional>
 #include <string>
 #include <vector>
+
+namespace messagetests {
 
 // One call of the recording CallbackSendMessage, the values in their text form.
 struct CallbackMessage {
@@ -65,3 +68,5 @@ private:
     testsupport::LoadedPlugin plugin_;  // after the recorder: unloaded while it still records
     HWND panel_ = nullptr;
 };
+
+}  // namespace messagetests

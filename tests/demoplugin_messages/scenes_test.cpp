@@ -1,15 +1,18 @@
 // The plugin scene list: the five buttons and what they send, the host's
 // messages 26 to 30, the names from the plugin's fixed random sequence, and a
 // host that deletes a scene while its deletion is being announced.
-#include <zephyra/messagesystem.h>
 #include "lettercase.h"
 #include "pluginsession.h"
 #include "testvalues.h"
+
+#include <zephyra/messagesystem.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+
+namespace messagetests {
 
 namespace {
 
@@ -267,3 +270,5 @@ TEST_F(SceneList, HostMovingTheSelectionDuringTheAnnouncementStillRemovesTheAnno
 }
 
 }  // namespace
+
+}  // namespace messagetests

@@ -13,6 +13,8 @@
 #include <memory>
 #include <stdexcept>
 
+namespace formstests {
+
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -529,3 +531,5 @@ TEST(FormLifetime, DeletingAFormWithoutDestroyRunsNoEvents) {
 }
 
 }  // namespace
+
+}  // namespace formstests

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace formstests {
+
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -123,3 +125,5 @@ TEST_F(LibraryForm, UnloadTakesTheFormClassAndHookAndTheLibraryLoadsAgain) {
 }
 
 }  // namespace
+
+}  // namespace formstests

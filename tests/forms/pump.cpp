@@ -1,5 +1,7 @@
 #include "pump.h"
 
+namespace formstests {
+
 void PumpMessages() {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -14,3 +16,5 @@ void PostKeyPress(HWND target, WPARAM key) {
     PostMessageA(target, WM_KEYUP, key, 1 | (scan << 16) | 0xC0000000u);
     PumpMessages();
 }
+
+}  // namespace formstests

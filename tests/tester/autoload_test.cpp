@@ -9,6 +9,8 @@
 #include <cstring>
 #include <functional>
 
+namespace testertests {
+
 namespace {
 
 std::vector<std::string> CallNames(const FixtureState& record) {
@@ -104,3 +106,5 @@ TEST(AutoLoad, HandsDLLCreateTheFiveHostCallbacksInOrder) {
     EXPECT_EQ(&plugintester::CallbackSetDLLValue, given.CallbackSetDLLValue);
     EXPECT_EQ(&plugintester::CallbackSendMessage, given.CallbackSendMessage);
 }
+
+}  // namespace testertests

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+namespace testertests {
+
 using Arguments = std::vector<std::string>;
 
 TEST(CommandLine, SplitsAfterTheProgramsOwnName) {
@@ -84,3 +86,5 @@ TEST(ProgramFolder, IsTheFolderOfTheRunningProgram) {
     EXPECT_EQ(0u, std::string(path).rfind(folder, 0));
     EXPECT_EQ(std::string::npos, std::string(path).find('\\', folder.size()));
 }
+
+}  // namespace testertests

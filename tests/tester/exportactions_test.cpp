@@ -9,6 +9,8 @@
 #include <cstring>
 #include <functional>
 
+namespace testertests {
+
 namespace {
 
 const char* const kText1 = "Die About-Funktion ist bei diesem Plugin nicht verfügbar!";
@@ -436,3 +438,5 @@ TEST(ExportActions, OnTheDemoPluginTheOutputFunctionsAndDLLIsSendingAreMissing) 
         EXPECT_EQ(c.icon, box.icon) << c.button;
     }
 }
+
+}  // namespace testertests

@@ -1,14 +1,17 @@
 // The five host callbacks: the lines each writes into the info box, the
 // random answer, their stack accounting, and calls from a real plugin.
 #include "hostcallbacks.h"
-#include <zephyra/values.hpp>
 #include "stackprobe.h"
 #include "testerwindow.h"
+
+#include <zephyra/values.hpp>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <set>
+
+namespace testertests {
 
 namespace {
 
@@ -139,3 +142,5 @@ TEST(HostCallbacks, APluginCallsThemDuringATesterCall) {
               tester.InfoLines());
     EXPECT_TRUE(tester.dialogs().Boxes().empty());
 }
+
+}  // namespace testertests

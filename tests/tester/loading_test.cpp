@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace testertests {
+
 namespace {
 
 // A slot's address as a plain pointer, for comparing with GetProcAddress.
@@ -194,3 +196,5 @@ TEST(Closing, SkipsAnUnboundDLLDestroyAndStillReleases) {
     }
     EXPECT_EQ(loadedBefore, Loaded("version.dll"));
 }
+
+}  // namespace testertests

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+namespace testertests {
+
 std::string BinPath(const std::string& fileName) { return hostkit::ProgramFolder() + fileName; }
 
 const char* const kPluginControls[5] = {"GroupBox4", "GroupBox3", "GroupBox2", "GroupBox1", "Button5"};
@@ -48,3 +50,5 @@ TesterWindow& PluginUnderTest::Load() {
     tester_.LoadThroughDialog(BinPath(fileName_));
     return tester_;
 }
+
+}  // namespace testertests

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace testertests {
+
 // A file beside the test executable, where the fixture DLLs lie too.
 std::string BinPath(const std::string& fileName);
 
@@ -58,3 +60,5 @@ private:
 
 // The controls that only a loaded plugin shows.
 extern const char* const kPluginControls[5];
+
+}  // namespace testertests

@@ -11,6 +11,8 @@
 
 #include <set>
 
+namespace testertests {
+
 namespace {
 
 BOOL CALLBACK CollectNamed(HWND child, LPARAM list) {
@@ -199,3 +201,5 @@ TEST(OpenDialog, OpensInTheProgramFolderEveryTimeWithItsFilter) {
     EXPECT_EQ(static_cast<DWORD>(OFN_ENABLESIZING), settings.options);
     EXPECT_TRUE(tester.dialogs().Boxes().empty());
 }
+
+}  // namespace testertests
