@@ -13,6 +13,7 @@
 #include "boxwatch.h"
 #include "callimages.h"
 #include "checkertext.h"
+#include "entrynames.h"
 #include "heapusage.h"
 #include "messagepump.h"
 #include "nameblocks.h"
@@ -55,13 +56,13 @@ int main(int argc, char** argv) {
     }
     auto emptyData = Find<DLLSendDataFn>(empty, "EmptySendData");
     auto emptyMessage = Find<DLLSendMessageFn>(empty, "EmptySendMessage");
-    auto sendData = Find<DLLSendDataFn>(plugin, "DLLSendData");
-    auto sendMessage = Find<DLLSendMessageFn>(plugin, "DLLSendMessage");
+    auto sendData = Find<DLLSendDataFn>(plugin, hostkit::EntryName::DLLSendData);
+    auto sendMessage = Find<DLLSendMessageFn>(plugin, hostkit::EntryName::DLLSendMessage);
     HostCallbacks callbacks = RecordingHost::Callbacks();
-    Find<DLLCreateFn>(plugin, "DLLCreate")(callbacks.CallbackSetDLLValues, callbacks.CallbackGetDLLValueEvent,
-                                          callbacks.CallbackGetDLLNames, callbacks.CallbackSetDLLValue,
-                                          callbacks.CallbackSendMessage);
-    Find<DLLActionFn>(plugin, "DLLShow")();
+    Find<DLLCreateFn>(plugin, hostkit::EntryName::DLLCreate)(
+        callbacks.CallbackSetDLLValues, callbacks.CallbackGetDLLValueEvent, callbacks.CallbackGetDLLNames,
+        callbacks.CallbackSetDLLValue, callbacks.CallbackSendMessage);
+    Find<DLLActionFn>(plugin, hostkit::EntryName::DLLShow)();
     PumpMessages(100);
 
     GuardedNameBlock nameBlock;
