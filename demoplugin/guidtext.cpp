@@ -1,10 +1,12 @@
 #include "guidtext.h"
 
-#include "messagevalue.h"
+#include <zephyra/values.hpp>
 
 #include <objbase.h>
 
 #include <new>
+
+namespace demoplugin {
 
 std::string GuidToText(const GUID& id) {
     LPOLESTR wide = nullptr;
@@ -41,5 +43,7 @@ GUID GuidFromText(const std::string& text) {
         const std::wstring wide(text.begin(), text.end());
         if (SUCCEEDED(CLSIDFromString(wide.c_str(), &id))) return id;
     }
-    throw ConversionError("'" + text + "' kein gültiger Wert für GUID");
+    throw zephyra::ConversionError("'" + text + "' kein gültiger Wert für GUID");
 }
+
+}  // namespace demoplugin

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace demoplugin {
+
 // The ID that names no scene.
 constexpr char kNoSceneGuidText[] = "{00000000-0000-0000-0000-000000000000}";
 
@@ -15,6 +17,8 @@ std::string GuidToText(const GUID& id);
 
 // GUID text read back: its form is checked (38 characters, braces, hyphens in
 // place, hexadecimal digits in either case), then the platform's text-to-GUID
-// parser reads it. Throws ConversionError "'<text>' kein gültiger Wert für
+// parser reads it. Throws zephyra::ConversionError "'<text>' kein gültiger Wert für
 // GUID" for any other text, the empty one included.
 GUID GuidFromText(const std::string& text);
+
+}  // namespace demoplugin

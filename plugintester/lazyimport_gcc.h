@@ -14,13 +14,15 @@
 // The address of `function` in `library`, loaded on first use. A library or
 // function the system lacks ends the program with a message: nothing could
 // be called in its place.
+namespace plugintester {
 FARPROC ResolveLazyImport(const char* library, const char* function);
+}  // namespace plugintester
 
 #define KIT_LAZY_IMPORT(library, function, argumentBytes, result, parameters, arguments)                  \
     extern "C" result(WINAPI* lazy_##function) parameters asm("__imp__" #function "@" #argumentBytes);   \
     static result WINAPI Resolve_##function parameters {                                                  \
         lazy_##function =                                                                                 \
-            reinterpret_cast<decltype(lazy_##function)>(reinterpret_cast<void*>(ResolveLazyImport(library, #function))); \
+            reinterpret_cast<decltype(lazy_##function)>(reinterpret_cast<void*>(plugintester::ResolveLazyImport(library, #function))); \
         return lazy_##function arguments;                                                                 \
     }                                                                                                     \
     result(WINAPI* lazy_##function) parameters = Resolve_##function

@@ -11,12 +11,16 @@
 
 #include <string>
 
+namespace plugintester {
+
 FARPROC ResolveLazyImport(const char* library, const char* function) {
     HMODULE module = LoadLibraryA(library);
     FARPROC address = module ? GetProcAddress(module, function) : nullptr;
     if (!address) FatalAppExitA(0, (std::string(function) + " fehlt in " + library).c_str());
     return address;
 }
+
+}  // namespace plugintester
 
 // Every function of the two libraries that the program calls. One missing
 // here is imported as usual, and its library loads at start again.
@@ -28,4 +32,15 @@ KIT_LAZY_IMPORT("oleaut32.dll", SafeArrayPutElement, 12, HRESULT, (SAFEARRAY * a
 KIT_LAZY_IMPORT("oleaut32.dll", VariantInit, 4, void, (VARIANTARG * value), (value));
 KIT_LAZY_IMPORT("oleaut32.dll", VariantClear, 4, HRESULT, (VARIANTARG * value), (value));
 KIT_LAZY_IMPORT("oleaut32.dll", VariantCopy, 8, HRESULT, (VARIANTARG * target, VARIANTARG* source), (target, source));
+KIT_LAZY_IMPORT("oleaut32.dll", SysFreeString, 4, void, (BSTR text), (text));
+KIT_LAZY_IMPORT("oleaut32.dll", SysStringLen, 4, UINT, (BSTR text), (text));
+KIT_LAZY_IMPORT("oleaut32.dll", VariantChangeTypeEx, 20, HRESULT,
+                (VARIANTARG * target, VARIANTARG* source, LCID locale, USHORT flags, VARTYPE kind),
+                (target, source, locale, flags, kind));
+KIT_LAZY_IMPORT("oleaut32.dll", VarI4FromStr, 16, HRESULT, (OLECHAR * text, LCID locale, ULONG flags, LONG* value),
+                (text, locale, flags, value));
+KIT_LAZY_IMPORT("oleaut32.dll", VarBoolFromStr, 16, HRESULT,
+                (OLECHAR * text, LCID locale, ULONG flags, VARIANT_BOOL* value), (text, locale, flags, value));
+KIT_LAZY_IMPORT("oleaut32.dll", VarBstrFromBool, 16, HRESULT, (VARIANT_BOOL value, LCID locale, ULONG flags, BSTR* text),
+                (value, locale, flags, text));
 KIT_LAZY_IMPORT("comdlg32.dll", GetOpenFileNameA, 4, BOOL, (LPOPENFILENAMEA dialog), (dialog));

@@ -1,5 +1,7 @@
 #include "loadfailure.h"
 
+namespace plugintester {
+
 namespace {
 
 // The system's text for `error`, without its final line break; a "%1" in it
@@ -24,3 +26,5 @@ std::string LoadFailureText(const std::string& path, DWORD error) {
     const std::string reason = SystemText(error, path);
     return reason.empty() ? text : text + ": " + reason;
 }
+
+}  // namespace plugintester

@@ -6,6 +6,10 @@
 
 #include <string>
 
+namespace plugintester {
+
 // "Die Bibliothek \"<path>\" konnte nicht geladen werden (Fehler <code>): <the
 // system's text for the code>", in the language the system gives it.
 std::string LoadFailureText(const std::string& path, DWORD error);
+
+}  // namespace plugintester

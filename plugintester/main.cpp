@@ -12,8 +12,8 @@ namespace {
 // console the program was started from.
 int ReportStartFailure(const char* what) {
     const std::string text = std::string("Das Fenster des Plugintesters kann nicht angezeigt werden: ") + what;
-    std::fprintf(stderr, "%s: %s\n", kTesterTitle, text.c_str());
-    MessageBoxA(nullptr, text.c_str(), kTesterTitle, MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    std::fprintf(stderr, "%s: %s\n", plugintester::kTesterTitle, text.c_str());
+    MessageBoxA(nullptr, text.c_str(), plugintester::kTesterTitle, MB_OK | MB_ICONERROR | MB_TASKMODAL);
     return 1;
 }
 
@@ -21,15 +21,15 @@ int ReportStartFailure(const char* what) {
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     forms::Application& application = forms::Application::Instance();
-    application.SetTitle(kTesterTitle);
+    application.SetTitle(plugintester::kTesterTitle);
     try {
-        TForm1 form(GetCommandLineA());
-        Form1 = &form;
+        plugintester::TForm1 form(GetCommandLineA());
+        plugintester::Form1 = &form;
         const int exitCode = application.Run(form);
-        Form1 = nullptr;
+        plugintester::Form1 = nullptr;
         return exitCode;
     } catch (const std::exception& e) {
-        Form1 = nullptr;
+        plugintester::Form1 = nullptr;
         return ReportStartFailure(e.what());
     }
 }

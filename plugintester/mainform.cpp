@@ -1,14 +1,21 @@
 #include "mainform.h"
 
 #include "commandline.h"
+#include "entrynames.h"
 #include "hostcallbacks.h"
 #include "loadfailure.h"
-#include "messagevalue.h"
 #include "nameblock.h"
-#include "programfolder.h"
+#include "plugincall.h"
+#include "programpath.h"
 #include "resources.h"
 
+#include <zephyra/values.hpp>
+
 #include <commdlg.h>
+
+namespace plugintester {
+
+using hostkit::EntryName;
 
 TForm1* Form1 = nullptr;
 
@@ -148,21 +155,21 @@ void TForm1::ShowPluginControls(bool visible) {
 
 void TForm1::Activate() {
     const HostCallbacks& c = kTesterCallbacks;
-    Call(Slots.DLLCreate, "DLLCreate", c.CallbackSetDLLValues, c.CallbackGetDLLValueEvent,
+    Call(Slots.DLLCreate, EntryName::DLLCreate, c.CallbackSetDLLValues, c.CallbackGetDLLValueEvent,
                    c.CallbackGetDLLNames, c.CallbackSetDLLValue, c.CallbackSendMessage);
-    if (Slots.DLLStart) Call(Slots.DLLStart, "DLLStart");
+    if (Slots.DLLStart) Call(Slots.DLLStart, EntryName::DLLStart);
 }
 
 // An output plugin gets its configuration, a program plugin its window.
 void TForm1::OpenByKind() {
-    if (CallText(Slots.DLLIdentify, "DLLIdentify") == KIT_KIND_OUTPUT_PLUGIN)
-        Call(Slots.DLLConfigure, "DLLConfigure");
-    else if (CallText(Slots.DLLIdentify, "DLLIdentify") == KIT_KIND_PROGRAM_PLUGIN)
-        Call(Slots.DLLShow, "DLLShow");
+    if (CallText(Slots.DLLIdentify, EntryName::DLLIdentify) == KIT_KIND_OUTPUT_PLUGIN)
+        Call(Slots.DLLConfigure, EntryName::DLLConfigure);
+    else if (CallText(Slots.DLLIdentify, EntryName::DLLIdentify) == KIT_KIND_PROGRAM_PLUGIN)
+        Call(Slots.DLLShow, EntryName::DLLShow);
 }
 
 void TForm1::FormShow() {
-    const auto path = AutoLoadPath(CommandLineArguments(commandLine_.c_str()), ProgramFolder());
+    const auto path = AutoLoadPath(CommandLineArguments(commandLine_.c_str()), hostkit::ProgramFolder());
     if (!path) return;
     LoadPlugin(*path);
     // A failure from here on ends the load with the error box and leaves the
@@ -181,7 +188,7 @@ void TForm1::FormClose() {
 }
 
 void TForm1::Button4Click() {
-    OpenDialog1.initialDir = ProgramFolder();
+    OpenDialog1.initialDir = hostkit::ProgramFolder();
     if (!OpenDialog1.Execute(Handle())) return;
     LoadPlugin(OpenDialog1.fileName);
     ShowPluginControls(true);
@@ -201,13 +208,13 @@ void TForm1::Button3Click() { Close(); }
 
 void TForm1::btnDLLActivateClick() { Activate(); }
 
-void TForm1::btnDLLDeactivateClick() { Call(Slots.DLLDestroy, "DLLDestroy"); }
+void TForm1::btnDLLDeactivateClick() { Call(Slots.DLLDestroy, EntryName::DLLDestroy); }
 
-void TForm1::btnDLLIdentifyClick() { ShowMessage(CallText(Slots.DLLIdentify, "DLLIdentify")); }
+void TForm1::btnDLLIdentifyClick() { ShowMessage(CallText(Slots.DLLIdentify, EntryName::DLLIdentify)); }
 
-void TForm1::btnDLLGetVersionClick() { ShowMessage(CallText(Slots.DLLGetVersion, "DLLGetVersion")); }
+void TForm1::btnDLLGetVersionClick() { ShowMessage(CallText(Slots.DLLGetVersion, EntryName::DLLGetVersion)); }
 
-void TForm1::btnDLLGetNameClick() { ShowMessage(CallText(Slots.DLLGetName, "DLLGetName")); }
+void TForm1::btnDLLGetNameClick() { ShowMessage(CallText(Slots.DLLGetName, EntryName::DLLGetName)); }
 
 void TForm1::btnDLLAboutClick() {
     if (!TryEntryPoint(Slots.DLLAbout)) ShowMessage(kAboutUnavailable);
@@ -225,25 +232,27 @@ void TForm1::Button6Click() {
 
 void TForm1::btnDLLSenddataClick() {
     // Read in this order, so a bad field that comes first here is the one named.
-    const KitNameBlock name = MakeNameBlock(Edit5.Text());
-    const int fadeTimeMs = TextToInteger(Edit4.Text());
-    const int endValue = TextToInteger(Edit3.Text());
-    const int startValue = TextToInteger(Edit2.Text());
-    const int address = TextToInteger(Edit1.Text());
-    Call(Slots.DLLSendData, "DLLSendData", address, startValue, endValue, fadeTimeMs, &name);
+    const KitNameBlock name = hostkit::MakeNameBlock(Edit5.Text());
+    const int fadeTimeMs = zephyra::TextToInteger(Edit4.Text());
+    const int endValue = zephyra::TextToInteger(Edit3.Text());
+    const int startValue = zephyra::TextToInteger(Edit2.Text());
+    const int address = zephyra::TextToInteger(Edit1.Text());
+    Call(Slots.DLLSendData, EntryName::DLLSendData, address, startValue, endValue, fadeTimeMs, &name);
 }
 
 void TForm1::Button1Click() {
-    ShowMessage(Call(Slots.DLLIsSending, "DLLIsSending") ? "True" : "False");
+    ShowMessage(Call(Slots.DLLIsSending, EntryName::DLLIsSending) ? "True" : "False");
 }
 
 // ---- Nachrichtensystem --------------------------------------------------------
 
 void TForm1::Button2Click() {
-    ScopedValue data1, data2;
-    MakeIntegerValue(data2.get(), TextToInteger(Edit8.Text()));
-    MakeIntegerValue(data1.get(), TextToInteger(Edit7.Text()));
+    zephyra::ScopedValue data1, data2;
+    zephyra::MakeIntegerValue(data2.get(), zephyra::TextToInteger(Edit8.Text()));
+    zephyra::MakeIntegerValue(data1.get(), zephyra::TextToInteger(Edit7.Text()));
     // Passed whole: the plugin reads the low byte, so 270 arrives as 14.
-    const auto msg = static_cast<KitMsgSlot>(TextToInteger(Edit6.Text()));
-    Call(Slots.DLLSendMessage, "DLLSendMessage", msg, data1.get(), data2.get());
+    const auto msg = static_cast<KitMsgSlot>(zephyra::TextToInteger(Edit6.Text()));
+    Call(Slots.DLLSendMessage, EntryName::DLLSendMessage, msg, data1.get(), data2.get());
 }
+
+}  // namespace plugintester

@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace plugintester {
+
 // The window's caption and the application title (every message box's caption).
 constexpr const char* kTesterTitle = "ZEPHYRA2012 Plugintester";
 
@@ -85,3 +87,5 @@ private:
 // The program's window, from start-up to the end of the program; the host
 // callbacks reach the info box through it.
 extern TForm1* Form1;
+
+}  // namespace plugintester

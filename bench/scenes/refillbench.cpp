@@ -3,8 +3,9 @@
 // scenes, for each plugin file given, side by side with the first one.
 //   refillbench.exe [demoplugin.dll [OTHER\demoplugin.dll ...]]
 #include "dialogcatcher.h"
-#include "plugininterface.h"
 #include "forms.h"
+
+#include <zephyra/plugininterface.h>
 
 #include <cstdio>
 #include <string>
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> plugins;
     for (int i = 1; i < argc; ++i) plugins.push_back(argv[i]);
     if (plugins.empty()) plugins.push_back("demoplugin.dll");
-    DialogCatcher notices([](HWND box) { PostMessageA(box, WM_COMMAND, IDOK, 0); });
+    hostkit::DialogCatcher notices([](HWND box) { PostMessageA(box, WM_COMMAND, IDOK, 0); });
 
     std::vector<Figures> figures;
     for (const std::string& plugin : plugins) figures.push_back(Measure(plugin));

@@ -7,6 +7,8 @@
 
 #include "windowtext.h"
 
+namespace testsupport {
+
 namespace {
 
 BOOL CALLBACK FindShownIcon(HWND child, LPARAM found) {
@@ -35,7 +37,7 @@ RecordedOpenDialog Inspect(HWND dialog) {
     if (SendMessageA(dialog, CDM_GETFOLDERPATH, sizeof folder, reinterpret_cast<LPARAM>(folder)) > 0)
         seen.folder = std::string(folder) + (folder[0] && folder[std::strlen(folder) - 1] != '\\' ? "\\" : "");
     const HWND nameBox = GetDlgItem(dialog, cmb13) ? GetDlgItem(dialog, cmb13) : GetDlgItem(dialog, edt1);
-    seen.fileName = WindowTextOf(nameBox);
+    seen.fileName = hostkit::WindowTextOf(nameBox);
     const HWND types = GetDlgItem(dialog, cmb1);
     const int count = static_cast<int>(SendMessageA(types, CB_GETCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
@@ -66,7 +68,7 @@ void DialogRecorder::Answer(HWND dialog) {
 }
 
 void DialogRecorder::RecordAndConfirmBox(HWND box) {
-    boxes_.push_back({WindowTextOf(box), MessageBoxTextOf(box), IconOf(box),
+    boxes_.push_back({hostkit::WindowTextOf(box), hostkit::MessageBoxTextOf(box), IconOf(box),
                       watched_ && IsWindowEnabled(watched_) != FALSE});
     if (beforeConfirming_) beforeConfirming_(box);
     PostMessageA(box, WM_COMMAND, IDOK, 0);
@@ -84,3 +86,5 @@ void DialogRecorder::RecordAndAnswerOpenDialog(HWND dialog) {
     SetDlgItemTextA(dialog, GetDlgItem(dialog, cmb13) ? cmb13 : edt1, fileName.c_str());
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
 }
+
+}  // namespace testsupport

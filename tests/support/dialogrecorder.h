@@ -14,6 +14,8 @@
 
 #include "dialogcatcher.h"
 
+namespace testsupport {
+
 enum class BoxIcon { None, Error, Other };
 
 struct RecordedBox {
@@ -66,5 +68,7 @@ private:
     std::vector<RecordedOpenDialog> openDialogs_;
     std::string openAnswer_;
     std::function<void(HWND)> beforeConfirming_;
-    DialogCatcher catcher_;  // last: hooks the thread once the rest is ready
+    hostkit::DialogCatcher catcher_;  // last: hooks the thread once the rest is ready
 };
+
+}  // namespace testsupport

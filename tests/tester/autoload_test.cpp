@@ -2,12 +2,15 @@
 // what, and the road from DLLCreate to DLLConfigure or DLLShow.
 #include "fixture_library.h"
 #include "hostcallbacks.h"
+#include "programpath.h"
 #include "testerwindow.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
+
+namespace testertests {
 
 namespace {
 
@@ -55,7 +58,7 @@ TEST(AutoLoad, LoadsActivatesAndOpensByKind) {
         {"two arguments: the second from the program folder", "fx_recorder.dll",
          "\"C:\\elsewhere\\plugintester.exe\" anything fx_recorder.dll", kProgramPluginRoad, {}},
         {"two arguments, the second absolute: joined, so it does not load", "fx_recorder.dll",
-         "plugintester.exe anything " + fullPath, {}, {LoadFailed(BinFolder() + fullPath)}},
+         "plugintester.exe anything " + fullPath, {}, {LoadFailed(hostkit::ProgramFolder() + fullPath)}},
         {"three arguments", "fx_recorder.dll", "plugintester.exe a fx_recorder.dll c", {}, {}},
         {"output plugin: one DLLIdentify, then DLLConfigure", "fx_output.dll", "plugintester.exe fx_output.dll",
          {"DLLCreate", "DLLStart", "DLLIdentify", "DLLConfigure"}, {}},
@@ -90,8 +93,8 @@ TEST(AutoLoad, LoadsActivatesAndOpensByKind) {
         TesterWindow tester(c.commandLine);
         EXPECT_EQ(c.expectedCalls, CallNames(fixture.record())) << c.what;
         std::vector<std::string> boxes;
-        for (const RecordedBox& box : tester.dialogs().Boxes()) {
-            EXPECT_EQ(BoxIcon::Error, box.icon) << c.what;
+        for (const testsupport::RecordedBox& box : tester.dialogs().Boxes()) {
+            EXPECT_EQ(testsupport::BoxIcon::Error, box.icon) << c.what;
             boxes.push_back(box.text);
         }
         ASSERT_EQ(c.expectedBoxes.size(), boxes.size()) << c.what;
@@ -109,9 +112,11 @@ TEST(AutoLoad, HandsDLLCreateTheFiveHostCallbacksInOrder) {
     FixtureLibrary fixture("fx_recorder.dll");
     TesterWindow tester("plugintester.exe fx_recorder.dll");
     const HostCallbacks& given = fixture.record().calls[0].callbacks;
-    EXPECT_EQ(&CallbackSetDLLValues, given.CallbackSetDLLValues);
-    EXPECT_EQ(&CallbackGetDLLValueEvent, given.CallbackGetDLLValueEvent);
-    EXPECT_EQ(&CallbackGetDLLNames, given.CallbackGetDLLNames);
-    EXPECT_EQ(&CallbackSetDLLValue, given.CallbackSetDLLValue);
-    EXPECT_EQ(&CallbackSendMessage, given.CallbackSendMessage);
+    EXPECT_EQ(&plugintester::CallbackSetDLLValues, given.CallbackSetDLLValues);
+    EXPECT_EQ(&plugintester::CallbackGetDLLValueEvent, given.CallbackGetDLLValueEvent);
+    EXPECT_EQ(&plugintester::CallbackGetDLLNames, given.CallbackGetDLLNames);
+    EXPECT_EQ(&plugintester::CallbackSetDLLValue, given.CallbackSetDLLValue);
+    EXPECT_EQ(&plugintester::CallbackSendMessage, given.CallbackSendMessage);
 }
+
+}  // namespace testertests

@@ -1,6 +1,7 @@
 // "Plugin laden", binding, "Plugin schließen" and closing the window, against
 // fixture plugins that record what they receive.
 #include "fixture_library.h"
+#include "programpath.h"
 #include "testerwindow.h"
 
 #include <gtest/gtest.h>
@@ -8,32 +9,34 @@
 #include <fstream>
 #include <functional>
 
+namespace testertests {
+
 namespace {
 
 // A slot's address as a plain pointer, for comparing with GetProcAddress.
 struct SlotRow {
     const char* name;
-    std::function<void*(const EntryPointSlots&)> address;
+    std::function<void*(const plugintester::EntryPointSlots&)> address;
 };
 
 template <auto Slot>
-void* AddressOf(const EntryPointSlots& slots) {
+void* AddressOf(const plugintester::EntryPointSlots& slots) {
     return reinterpret_cast<void*>(slots.*Slot);
 }
 
 const SlotRow kSlots[] = {
-    {"DLLCreate", AddressOf<&EntryPointSlots::DLLCreate>},
-    {"DLLStart", AddressOf<&EntryPointSlots::DLLStart>},
-    {"DLLDestroy", AddressOf<&EntryPointSlots::DLLDestroy>},
-    {"DLLIdentify", AddressOf<&EntryPointSlots::DLLIdentify>},
-    {"DLLGetVersion", AddressOf<&EntryPointSlots::DLLGetVersion>},
-    {"DLLGetName", AddressOf<&EntryPointSlots::DLLGetName>},
-    {"DLLConfigure", AddressOf<&EntryPointSlots::DLLConfigure>},
-    {"DLLShow", AddressOf<&EntryPointSlots::DLLShow>},
-    {"DLLAbout", AddressOf<&EntryPointSlots::DLLAbout>},
-    {"DLLSendData", AddressOf<&EntryPointSlots::DLLSendData>},
-    {"DLLIsSending", AddressOf<&EntryPointSlots::DLLIsSending>},
-    {"DLLSendMessage", AddressOf<&EntryPointSlots::DLLSendMessage>},
+    {"DLLCreate", AddressOf<&plugintester::EntryPointSlots::DLLCreate>},
+    {"DLLStart", AddressOf<&plugintester::EntryPointSlots::DLLStart>},
+    {"DLLDestroy", AddressOf<&plugintester::EntryPointSlots::DLLDestroy>},
+    {"DLLIdentify", AddressOf<&plugintester::EntryPointSlots::DLLIdentify>},
+    {"DLLGetVersion", AddressOf<&plugintester::EntryPointSlots::DLLGetVersion>},
+    {"DLLGetName", AddressOf<&plugintester::EntryPointSlots::DLLGetName>},
+    {"DLLConfigure", AddressOf<&plugintester::EntryPointSlots::DLLConfigure>},
+    {"DLLShow", AddressOf<&plugintester::EntryPointSlots::DLLShow>},
+    {"DLLAbout", AddressOf<&plugintester::EntryPointSlots::DLLAbout>},
+    {"DLLSendData", AddressOf<&plugintester::EntryPointSlots::DLLSendData>},
+    {"DLLIsSending", AddressOf<&plugintester::EntryPointSlots::DLLIsSending>},
+    {"DLLSendMessage", AddressOf<&plugintester::EntryPointSlots::DLLSendMessage>},
 };
 
 void* Export(HMODULE module, const char* name) {
@@ -109,7 +112,7 @@ TEST(Loading, EveryOpenDialogStartsInTheProgramFolderWithAnEmptyFileName) {
     const auto& dialogs = tester.dialogs().OpenDialogs();
     ASSERT_EQ(3u, dialogs.size());
     for (size_t i = 0; i < dialogs.size(); ++i) {
-        EXPECT_EQ(0, lstrcmpiA(BinFolder().c_str(), dialogs[i].folder.c_str())) << i << ": " << dialogs[i].folder;
+        EXPECT_EQ(0, lstrcmpiA(hostkit::ProgramFolder().c_str(), dialogs[i].folder.c_str())) << i << ": " << dialogs[i].folder;
         EXPECT_EQ("", dialogs[i].fileName) << i;
     }
     tester.Close();
@@ -139,14 +142,14 @@ TEST(Loading, AFailedLoadIsReportedByTheButtonsWithTheFileAndTheSystemsReason) {
             tester.dialogs().Clear();
             tester.Click(button);
             ASSERT_EQ(1u, tester.dialogs().Boxes().size()) << c.path;
-            const RecordedBox box = tester.dialogs().Boxes()[0];
+            const testsupport::RecordedBox box = tester.dialogs().Boxes()[0];
             const std::string start = "Die Bibliothek \"" + c.path + "\" konnte nicht geladen werden (Fehler " +
                                       std::to_string(c.error) + "): ";
             EXPECT_EQ(start, box.text.substr(0, start.size())) << button;
             EXPECT_GT(box.text.size(), start.size() + 2) << "the system's reason follows: " << box.text;
             EXPECT_EQ(std::string::npos, box.text.find("%1")) << box.text;
             EXPECT_EQ('.', box.text.back()) << box.text;
-            EXPECT_EQ(BoxIcon::Error, box.icon) << button;
+            EXPECT_EQ(testsupport::BoxIcon::Error, box.icon) << button;
         }
     }
     DeleteFileA(textFile.c_str());
@@ -173,7 +176,7 @@ TEST(Loading, PluginSchliessenReleasesWithoutDLLDestroyAndHidesTheControls) {
         FixtureLibrary fixture("fx_nostart.dll");
         TesterWindow tester;
         tester.LoadThroughDialog(BinPath("fx_nostart.dll"));
-        const EntryPointSlots bound = tester.form().Slots;
+        const plugintester::EntryPointSlots bound = tester.form().Slots;
         tester.Click("Button5");
         EXPECT_EQ(nullptr, tester.form().PluginHandle);
         EXPECT_EQ(bound.DLLDestroy, tester.form().Slots.DLLDestroy);  // the slots keep their values
@@ -226,7 +229,7 @@ TEST(Closing, ACloseRequestWhileDLLDestroyShowsItsBoxIsIgnored) {
         tester.dialogs().BeforeConfirming([window](HWND) { PostMessageA(window, WM_CLOSE, 0, 0); });
         tester.Close();
         std::vector<std::string> texts;
-        for (const RecordedBox& box : tester.dialogs().Boxes()) texts.push_back(box.text);
+        for (const testsupport::RecordedBox& box : tester.dialogs().Boxes()) texts.push_back(box.text);
         EXPECT_EQ((std::vector<std::string>{"PluginSDK Programmplugin: FormHide",
                                             "PluginSDK Programmplugin: FormDestroy"}),
                   texts);
@@ -270,3 +273,5 @@ TEST(Closing, SkipsAnUnboundDLLDestroyAndStillReleases) {
     }
     EXPECT_EQ(loadedBefore, Loaded("version.dll"));
 }
+
+}  // namespace testertests

@@ -1,11 +1,15 @@
 // plugintester.exe itself, started as a user starts it: its own command line,
 // its title, the automatic load and what closing the window calls.
+#include "peimage.h"
+#include "programpath.h"
 #include "testerwindow.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
+
+namespace testertests {
 
 namespace {
 
@@ -21,7 +25,7 @@ public:
         std::string commandLine = "\"" + BinPath("plugintester.exe") + "\" " + arguments;
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
-        if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, BinFolder().c_str(),
+        if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, hostkit::ProgramFolder().c_str(),
                             &startup, &process_))
             throw std::runtime_error("cannot start plugintester.exe");
         SetEnvironmentVariableA("FIXTURE_LOG_FILE", nullptr);
@@ -133,6 +137,12 @@ TEST(Program, TheEndOfTheSessionDestroysAndReleasesThePluginAsClosingDoes) {
 // The open dialog's library and the message values' library load only when
 // first used in the program: both still work there.
 TEST(Program, TheOpenDialogAndTheMessageValuesWorkWhenFirstUsed) {
+    hostkit::PeFacts file;
+    std::string error;
+    ASSERT_TRUE(hostkit::ReadPeFile(BinPath("plugintester.exe"), file, error)) << error;
+    for (const std::string& dll : file.importedDlls)
+        for (const char* later : {"oleaut32.dll", "comdlg32.dll"})
+            EXPECT_NE(0, lstrcmpiA(dll.c_str(), later)) << dll << " is loaded at start";
     RunningProgram program("fx_recorder.dll");
     const HWND window = program.WaitForWindow("TForm1");
     ASSERT_NE(nullptr, window);
@@ -148,3 +158,5 @@ TEST(Program, TheOpenDialogAndTheMessageValuesWorkWhenFirstUsed) {
                                         "DLLSendMessage", "DLLDestroy"}),
               program.LoggedCalls());
 }
+
+}  // namespace testertests
