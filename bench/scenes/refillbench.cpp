@@ -39,9 +39,11 @@ BOOL CALLBACK FindPanel(HWND window, LPARAM found) {
 }
 
 struct Figures {
-    double at100 = -1, at500 = -1;  // ms per click, the mean of ten clicks from there
+    double at100 = -1, at500 = -1;  // ms per click, the mean of ten clicks from about there
 };
 
+// The panel is hidden while the list grows to each size (a hidden list box
+// refills fast), then shown for the ten timed clicks.
 Figures Measure(const std::string& path) {
     Figures figures;
     HMODULE plugin = LoadLibraryA(path.c_str());
@@ -54,15 +56,21 @@ Figures Measure(const std::string& path) {
     HWND panel = nullptr;
     EnumThreadWindows(GetCurrentThreadId(), FindPanel, reinterpret_cast<LPARAM>(&panel));
     const HWND newScene = panel ? forms::FindControl(panel, "NewPluginScene") : nullptr;
-    for (int scenes = 0; newScene && scenes < 510; ++scenes) {
-        const bool timed = (scenes >= 100 && scenes < 110) || scenes >= 500;
+    const HWND close = panel ? forms::FindControl(panel, "Button1") : nullptr;
+    int scenes = 0;
+    for (double* figure : {&figures.at100, &figures.at500}) {
+        const int size = figure == &figures.at100 ? 100 : 500;
+        if (!newScene || !close) break;
+        SendMessageA(close, BM_CLICK, 0, 0);
+        for (; scenes < size; ++scenes) SendMessageA(newScene, BM_CLICK, 0, 0);
+        show();
+        Pump();
         const double start = Now();
-        SendMessageA(newScene, BM_CLICK, 0, 0);
-        Pump();  // the list box draws what the refill left to draw
-        if (!timed) continue;
-        double& figure = scenes < 500 ? figures.at100 : figures.at500;
-        if (figure < 0) figure = 0;
-        figure += (Now() - start) / 10;
+        for (int click = 0; click < 10; ++click, ++scenes) {
+            SendMessageA(newScene, BM_CLICK, 0, 0);
+            Pump();  // the list box draws what the refill left to draw
+        }
+        *figure = (Now() - start) / 10;
     }
     FreeLibrary(plugin);
     return figures;
