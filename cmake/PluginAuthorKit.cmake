@@ -1,60 +1,91 @@
 # zephyra_plugin(TARGET KIND Input|Output [VERSION a.b.c.d] [DESCRIPTION text]
-#                [EXPORTS name...])
+#                [EXPORTS name...] [CHECK])
 #
 # Turns a shared-library target into a plugin DLL a host can load:
-#   * a .def file that exports each entry point under its plain name (the
-#     stdcall symbol Name@N behind it), so GetProcAddress("DLLCreate") finds it;
-#   * the C and C++ runtimes linked statically (the DLL imports system DLLs only);
-#   * a version resource (file and product version, description);
-#   * no "lib" prefix, and a configure-time stop for anything but 32-bit x86.
-# EXPORTS defaults to the kind's set: Input = the nine entry points of a
-# program plugin, Output = the same with DLLConfigure and DLLAbout instead of
-# DLLShow. Every listed entry point must be defined, extern "C" and KIT_CALL.
+#   * links the kit's library it needs: Zephyra::runtime (C++ values and
+#     boundary) for a target with C++ sources, Zephyra::cvalues (the C value
+#     API) for a plain C one; their usage requirements bring the include
+#     folder, the code page 1252 execution charset and NOMINMAX;
+#   * writes a .def file that exports each entry point under its plain name
+#     (GNU linkers: the alias form "DLLCreate = DLLCreate@20"; MSVC's linker
+#     finds the stdcall symbol behind the plain form "DLLCreate" itself);
+#   * links the C and C++ runtimes statically (the DLL imports system DLLs
+#     only) and, with GNU linkers, refuses to bind a plain name to a stdcall
+#     symbol on its own, so a cdecl entry point does not link;
+#   * adds a version resource (file and product version, description) and
+#     drops the "lib" prefix;
+#   * with CHECK, adds the test <TARGET>_plugincheck: plugincheck run on the
+#     built DLL (through the cross-compiling emulator), failing when the
+#     plugin breaks the contract.
+# EXPORTS defaults to the kind's set from the entry-point table
+# (<zephyra/entrypoints.h>); every listed entry point must be defined,
+# extern "C" and KIT_CALL.
+#
+# The file works from the source tree (cmake/ beside include/) and from an
+# installed kit (lib/cmake/ZephyraPluginKit/ three levels below include/).
 include_guard(GLOBAL)
 
-set(ZEPHYRA_PLUGIN_KIT_DIR ${CMAKE_CURRENT_LIST_DIR})
+foreach(zephyra_candidate ${CMAKE_CURRENT_LIST_DIR}/../include ${CMAKE_CURRENT_LIST_DIR}/../../../include)
+  if(EXISTS ${zephyra_candidate}/zephyra/entrypoints.h)
+    get_filename_component(ZEPHYRA_ENTRY_POINT_TABLE ${zephyra_candidate}/zephyra/entrypoints.h ABSOLUTE)
+    break()
+  endif()
+endforeach()
+if(NOT ZEPHYRA_ENTRY_POINT_TABLE)
+  message(FATAL_ERROR "PluginAuthorKit.cmake: <zephyra/entrypoints.h> not found beside ${CMAKE_CURRENT_LIST_DIR}")
+endif()
 
-function(zephyra_plugin target)
-  cmake_parse_arguments(P "" "KIND;VERSION;DESCRIPTION" "EXPORTS" ${ARGN})
-  if(NOT CMAKE_SIZEOF_VOID_P EQUAL 4 OR NOT WIN32)
-    message(FATAL_ERROR "zephyra_plugin(${target}): plugins are 32-bit x86 Windows DLLs; configure with an i686 Windows toolchain")
+# Reads the entry-point table into ZEPHYRA_ENTRY_NAMES (names and
+# alternatives), ZEPHYRA_BYTES_<name> and ZEPHYRA_KIND_EXPORTS_Input/_Output.
+function(zephyra_read_entry_point_table)
+  file(READ ${ZEPHYRA_ENTRY_POINT_TABLE} table)
+  set(row_form "X\\(([A-Za-z]+), *([A-Za-z]*), *([0-9]+), *[A-Z]+, *([01]), *([01])\\)")
+  string(REGEX MATCHALL "${row_form}" rows "${table}")
+  string(REGEX MATCH "#define ZEPHYRA_ENTRY_POINT_ROWS ([0-9]+)" declared "${table}")
+  list(LENGTH rows count)
+  if(NOT count EQUAL CMAKE_MATCH_1)
+    message(FATAL_ERROR "${ZEPHYRA_ENTRY_POINT_TABLE}: read ${count} rows of the table, the file declares ${CMAKE_MATCH_1}")
   endif()
-  if(NOT P_KIND STREQUAL "Input" AND NOT P_KIND STREQUAL "Output")
-    message(FATAL_ERROR "zephyra_plugin(${target}): KIND must be Input (program plugin) or Output")
-  endif()
-  if(NOT P_VERSION)
-    set(P_VERSION 1.0.0.0)
-  endif()
-  if(NOT P_DESCRIPTION)
-    set(P_DESCRIPTION "${target}")
-  endif()
-  set(common DLLCreate DLLStart DLLDestroy DLLIdentify DLLGetVersion DLLGetName DLLSendData DLLSendMessage)
-  if(NOT P_EXPORTS)
-    if(P_KIND STREQUAL "Input")
-      set(P_EXPORTS ${common} DLLShow)
-    else()
-      set(P_EXPORTS ${common} DLLConfigure DLLAbout)
+  set(names "")
+  set(input "")
+  set(output "")
+  foreach(row IN LISTS rows)
+    string(REGEX MATCH "${row_form}" row "${row}")
+    list(APPEND names ${CMAKE_MATCH_1})
+    set(ZEPHYRA_BYTES_${CMAKE_MATCH_1} ${CMAKE_MATCH_3} PARENT_SCOPE)
+    if(CMAKE_MATCH_2)
+      list(APPEND names ${CMAKE_MATCH_2})
+      set(ZEPHYRA_BYTES_${CMAKE_MATCH_2} ${CMAKE_MATCH_3} PARENT_SCOPE)
     endif()
-  endif()
-
-  # Argument bytes of each entry point: the N of its stdcall symbol Name@N.
-  set(bytes_DLLCreate 20)
-  set(bytes_DLLActivate 20)
-  set(bytes_DLLSendData 20)
-  set(bytes_DLLSendMessage 36)
-  set(def "LIBRARY ${target}\nEXPORTS\n")
-  foreach(name IN LISTS P_EXPORTS)
-    set(n 0)
-    if(DEFINED bytes_${name})
-      set(n ${bytes_${name}})
+    if(CMAKE_MATCH_4)
+      list(APPEND input ${CMAKE_MATCH_1})
     endif()
-    string(APPEND def "  ${name} = ${name}@${n}\n")
+    if(CMAKE_MATCH_5)
+      list(APPEND output ${CMAKE_MATCH_1})
+    endif()
   endforeach()
-  set(generated ${CMAKE_CURRENT_BINARY_DIR}/${target}_plugin)
-  file(CONFIGURE OUTPUT ${generated}.def CONTENT "${def}")
+  set(ZEPHYRA_ENTRY_NAMES ${names} PARENT_SCOPE)
+  set(ZEPHYRA_KIND_EXPORTS_Input ${input} PARENT_SCOPE)
+  set(ZEPHYRA_KIND_EXPORTS_Output ${output} PARENT_SCOPE)
+endfunction()
+zephyra_read_entry_point_table()
 
-  string(REPLACE "." "," version_commas "${P_VERSION}")
-  file(CONFIGURE OUTPUT ${generated}.rc CONTENT
+# The .def file of `exports` in the form the linker in use needs.
+function(zephyra_write_def_file path library exports)
+  set(def "LIBRARY ${library}\nEXPORTS\n")
+  foreach(name IN LISTS exports)
+    if(MSVC)
+      string(APPEND def "  ${name}\n")
+    else()
+      string(APPEND def "  ${name} = ${name}@${ZEPHYRA_BYTES_${name}}\n")
+    endif()
+  endforeach()
+  file(CONFIGURE OUTPUT ${path} CONTENT "${def}")
+endfunction()
+
+function(zephyra_write_version_resource path library version description)
+  string(REPLACE "." "," version_commas "${version}")
+  file(CONFIGURE OUTPUT ${path} CONTENT
 "#include <winver.h>
 VS_VERSION_INFO VERSIONINFO
 FILEVERSION ${version_commas}
@@ -69,10 +100,10 @@ BEGIN
   BEGIN
     BLOCK \"040704E4\"
     BEGIN
-      VALUE \"FileDescription\", \"${P_DESCRIPTION}\"
-      VALUE \"FileVersion\", \"${P_VERSION}\"
-      VALUE \"OriginalFilename\", \"${target}.dll\"
-      VALUE \"ProductVersion\", \"${P_VERSION}\"
+      VALUE \"FileDescription\", \"${description}\"
+      VALUE \"FileVersion\", \"${version}\"
+      VALUE \"OriginalFilename\", \"${library}.dll\"
+      VALUE \"ProductVersion\", \"${version}\"
     END
   END
   BLOCK \"VarFileInfo\"
@@ -81,8 +112,76 @@ BEGIN
   END
 END
 ")
+endfunction()
+
+# Zephyra::runtime for a target with C++ sources, else Zephyra::cvalues.
+function(zephyra_library_for target result)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.(cpp|cxx|cc|c\\+\\+)$")
+      set(${result} Zephyra::runtime PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${result} Zephyra::cvalues PARENT_SCOPE)
+endfunction()
+
+# The test <target>_plugincheck: the checker on the built DLL, in its folder.
+function(zephyra_add_plugin_check target)
+  if(TARGET plugincheck)
+    set(checker $<TARGET_FILE:plugincheck>)
+  elseif(ZEPHYRA_PLUGINCHECK)
+    set(checker ${ZEPHYRA_PLUGINCHECK})
+  else()
+    message(FATAL_ERROR "zephyra_plugin(${target} CHECK): plugincheck.exe is not known (ZEPHYRA_PLUGINCHECK)")
+  endif()
+  add_test(NAME ${target}_plugincheck
+    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${checker} $<TARGET_FILE_NAME:${target}>
+    WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>)
+  # Every check group runs in a child process with a limit of its own.
+  set_tests_properties(${target}_plugincheck PROPERTIES TIMEOUT 300)
+endfunction()
+
+function(zephyra_plugin target)
+  cmake_parse_arguments(P "CHECK" "KIND;VERSION;DESCRIPTION" "EXPORTS" ${ARGN})
+  if(P_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "zephyra_plugin(${target}): unknown arguments ${P_UNPARSED_ARGUMENTS}; "
+      "valid are KIND, VERSION, DESCRIPTION, EXPORTS and CHECK")
+  endif()
+  if(NOT CMAKE_SIZEOF_VOID_P EQUAL 4 OR NOT WIN32)
+    message(FATAL_ERROR "zephyra_plugin(${target}): plugins are 32-bit x86 Windows DLLs; configure with an i686 Windows toolchain")
+  endif()
+  if(NOT P_KIND STREQUAL "Input" AND NOT P_KIND STREQUAL "Output")
+    message(FATAL_ERROR "zephyra_plugin(${target}): KIND \"${P_KIND}\" is not a plugin kind; "
+      "valid kinds: Input (program plugin), Output (output plugin)")
+  endif()
+  if(NOT P_EXPORTS)
+    set(P_EXPORTS ${ZEPHYRA_KIND_EXPORTS_${P_KIND}})
+  endif()
+  foreach(name IN LISTS P_EXPORTS)
+    if(NOT name IN_LIST ZEPHYRA_ENTRY_NAMES)
+      list(JOIN ZEPHYRA_ENTRY_NAMES ", " valid)
+      message(FATAL_ERROR "zephyra_plugin(${target}): \"${name}\" is no entry point of the contract; valid export names: ${valid}")
+    endif()
+  endforeach()
+  if(NOT P_VERSION)
+    set(P_VERSION 1.0.0.0)
+  endif()
+  if(NOT P_DESCRIPTION)
+    set(P_DESCRIPTION "${target}")
+  endif()
+
+  set(generated ${CMAKE_CURRENT_BINARY_DIR}/${target}_plugin)
+  zephyra_write_def_file(${generated}.def ${target} "${P_EXPORTS}")
+  zephyra_write_version_resource(${generated}.rc ${target} "${P_VERSION}" "${P_DESCRIPTION}")
   target_sources(${target} PRIVATE ${generated}.def ${generated}.rc)
-  set_target_properties(${target} PROPERTIES PREFIX "")
-  target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++)
-  target_include_directories(${target} PRIVATE ${ZEPHYRA_PLUGIN_KIT_DIR}/../interface)
+  set_target_properties(${target} PROPERTIES PREFIX "" MSVC_RUNTIME_LIBRARY MultiThreaded)
+  zephyra_library_for(${target} library)
+  target_link_libraries(${target} PRIVATE ${library})
+  if(NOT MSVC)
+    target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++ -Wl,--disable-stdcall-fixup)
+  endif()
+  if(P_CHECK)
+    zephyra_add_plugin_check(${target})
+  endif()
 endfunction()
