@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugininterface.h"
+#include <zephyra/plugininterface.h>
 
 // Does nothing, in a translation unit of its own so that the compiler cannot
 // see through the call: the baseline against which a routine's cost is read.

@@ -11,7 +11,8 @@
 #     finds the stdcall symbol behind the plain form "DLLCreate" itself);
 #   * links the C and C++ runtimes statically (the DLL imports system DLLs
 #     only) and, with GNU linkers, refuses to bind a plain name to a stdcall
-#     symbol on its own, so a cdecl entry point does not link;
+#     symbol on its own (--disable-stdcall-fixup), so a cdecl entry point
+#     does not link;
 #   * adds a version resource (file and product version, description) and
 #     drops the "lib" prefix;
 #   * with CHECK, adds the test <TARGET>_plugincheck: plugincheck run on the
@@ -22,7 +23,7 @@
 # extern "C" and KIT_CALL.
 #
 # The file works from the source tree (cmake/ beside include/) and from an
-# installed kit (lib/cmake/ZephyraPluginKit/ three levels below include/).
+# installed kit (lib/cmake/ZephyraPluginKit/, three levels below include/).
 include_guard(GLOBAL)
 
 foreach(zephyra_candidate ${CMAKE_CURRENT_LIST_DIR}/../include ${CMAKE_CURRENT_LIST_DIR}/../../../include)
@@ -35,52 +36,64 @@ if(NOT ZEPHYRA_ENTRY_POINT_TABLE)
   message(FATAL_ERROR "PluginAuthorKit.cmake: <zephyra/entrypoints.h> not found beside ${CMAKE_CURRENT_LIST_DIR}")
 endif()
 
-# Reads the entry-point table into ZEPHYRA_ENTRY_NAMES (names and
-# alternatives), ZEPHYRA_BYTES_<name> and ZEPHYRA_KIND_EXPORTS_Input/_Output.
-function(zephyra_read_entry_point_table)
+# zephyra_entry_points(PROGRAM_VAR OUTPUT_VAR): reads the entry-point table of
+# <zephyra/entrypoints.h> and sets, in the caller's scope, PROGRAM_VAR and
+# OUTPUT_VAR to the names each plugin kind exports, ZEPHYRA_ENTRY_NAMES to
+# every name and alternative, and ZEPHYRA_SYMBOL_<name> to the stdcall
+# symbol Name@N behind each of them.
+function(zephyra_entry_points program_var output_var)
+  # Each row is one X(...) of the table; the lines' continuation backslashes
+  # stay outside the match.
+  set(row_pattern "X\\(([A-Za-z]+), *([A-Za-z]*), *([0-9]+), *([A-Z]+), *([01]), *([01])\\)")
   file(READ ${ZEPHYRA_ENTRY_POINT_TABLE} table)
-  set(row_form "X\\(([A-Za-z]+), *([A-Za-z]*), *([0-9]+), *[A-Z]+, *([01]), *([01])\\)")
-  string(REGEX MATCHALL "${row_form}" rows "${table}")
+  string(REGEX MATCHALL "${row_pattern}" rows "${table}")
   string(REGEX MATCH "#define ZEPHYRA_ENTRY_POINT_ROWS ([0-9]+)" declared "${table}")
   list(LENGTH rows count)
   if(NOT count EQUAL CMAKE_MATCH_1)
     message(FATAL_ERROR "${ZEPHYRA_ENTRY_POINT_TABLE}: read ${count} rows of the table, the file declares ${CMAKE_MATCH_1}")
   endif()
   set(names "")
-  set(input "")
+  set(program "")
   set(output "")
   foreach(row IN LISTS rows)
-    string(REGEX MATCH "${row_form}" row "${row}")
+    string(REGEX MATCH "${row_pattern}" _ "${row}")
     list(APPEND names ${CMAKE_MATCH_1})
-    set(ZEPHYRA_BYTES_${CMAKE_MATCH_1} ${CMAKE_MATCH_3} PARENT_SCOPE)
-    if(CMAKE_MATCH_2)
+    set(ZEPHYRA_SYMBOL_${CMAKE_MATCH_1} ${CMAKE_MATCH_1}@${CMAKE_MATCH_3} PARENT_SCOPE)
+    if(NOT CMAKE_MATCH_2 STREQUAL "")
       list(APPEND names ${CMAKE_MATCH_2})
-      set(ZEPHYRA_BYTES_${CMAKE_MATCH_2} ${CMAKE_MATCH_3} PARENT_SCOPE)
+      set(ZEPHYRA_SYMBOL_${CMAKE_MATCH_2} ${CMAKE_MATCH_2}@${CMAKE_MATCH_3} PARENT_SCOPE)
     endif()
-    if(CMAKE_MATCH_4)
-      list(APPEND input ${CMAKE_MATCH_1})
+    if(CMAKE_MATCH_5 STREQUAL "1")
+      list(APPEND program ${CMAKE_MATCH_1})
     endif()
-    if(CMAKE_MATCH_5)
+    if(CMAKE_MATCH_6 STREQUAL "1")
       list(APPEND output ${CMAKE_MATCH_1})
     endif()
   endforeach()
   set(ZEPHYRA_ENTRY_NAMES ${names} PARENT_SCOPE)
-  set(ZEPHYRA_KIND_EXPORTS_Input ${input} PARENT_SCOPE)
-  set(ZEPHYRA_KIND_EXPORTS_Output ${output} PARENT_SCOPE)
+  set(${program_var} ${program} PARENT_SCOPE)
+  set(${output_var} ${output} PARENT_SCOPE)
 endfunction()
-zephyra_read_entry_point_table()
 
-# The .def file of `exports` in the form the linker in use needs.
-function(zephyra_write_def_file path library exports)
-  set(def "LIBRARY ${library}\nEXPORTS\n")
-  foreach(name IN LISTS exports)
+# zephyra_def_exports(VAR name...): the EXPORTS lines of a .def file that
+# export each entry point under its plain name, in VAR, in the form the
+# linker in use needs. A name that is no entry point stops with the list of
+# valid ones.
+function(zephyra_def_exports var)
+  zephyra_entry_points(unused_program unused_output)
+  set(lines "")
+  foreach(name IN LISTS ARGN)
+    if(NOT name IN_LIST ZEPHYRA_ENTRY_NAMES)
+      list(JOIN ZEPHYRA_ENTRY_NAMES ", " valid)
+      message(FATAL_ERROR "\"${name}\" is no entry point of the contract; valid export names: ${valid}")
+    endif()
     if(MSVC)
-      string(APPEND def "  ${name}\n")
+      string(APPEND lines "  ${name}\n")
     else()
-      string(APPEND def "  ${name} = ${name}@${ZEPHYRA_BYTES_${name}}\n")
+      string(APPEND lines "  ${name} = ${ZEPHYRA_SYMBOL_${name}}\n")
     endif()
   endforeach()
-  file(CONFIGURE OUTPUT ${path} CONTENT "${def}")
+  set(${var} "${lines}" PARENT_SCOPE)
 endfunction()
 
 function(zephyra_write_version_resource path library version description)
@@ -138,7 +151,7 @@ function(zephyra_add_plugin_check target)
   add_test(NAME ${target}_plugincheck
     COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${checker} $<TARGET_FILE_NAME:${target}>
     WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>)
-  # Every check group runs in a child process with a limit of its own.
+  # Each group of checks runs in a child process with a time limit of its own.
   set_tests_properties(${target}_plugincheck PROPERTIES TIMEOUT 300)
 endfunction()
 
@@ -155,24 +168,24 @@ function(zephyra_plugin target)
     message(FATAL_ERROR "zephyra_plugin(${target}): KIND \"${P_KIND}\" is not a plugin kind; "
       "valid kinds: Input (program plugin), Output (output plugin)")
   endif()
-  if(NOT P_EXPORTS)
-    set(P_EXPORTS ${ZEPHYRA_KIND_EXPORTS_${P_KIND}})
-  endif()
-  foreach(name IN LISTS P_EXPORTS)
-    if(NOT name IN_LIST ZEPHYRA_ENTRY_NAMES)
-      list(JOIN ZEPHYRA_ENTRY_NAMES ", " valid)
-      message(FATAL_ERROR "zephyra_plugin(${target}): \"${name}\" is no entry point of the contract; valid export names: ${valid}")
-    endif()
-  endforeach()
   if(NOT P_VERSION)
     set(P_VERSION 1.0.0.0)
   endif()
   if(NOT P_DESCRIPTION)
     set(P_DESCRIPTION "${target}")
   endif()
+  if(NOT P_EXPORTS)
+    zephyra_entry_points(program_exports output_exports)
+    if(P_KIND STREQUAL "Input")
+      set(P_EXPORTS ${program_exports})
+    else()
+      set(P_EXPORTS ${output_exports})
+    endif()
+  endif()
 
+  zephyra_def_exports(exports ${P_EXPORTS})
   set(generated ${CMAKE_CURRENT_BINARY_DIR}/${target}_plugin)
-  zephyra_write_def_file(${generated}.def ${target} "${P_EXPORTS}")
+  file(CONFIGURE OUTPUT ${generated}.def CONTENT "LIBRARY ${target}\nEXPORTS\n${exports}")
   zephyra_write_version_resource(${generated}.rc ${target} "${P_VERSION}" "${P_DESCRIPTION}")
   target_sources(${target} PRIVATE ${generated}.def ${generated}.rc)
   set_target_properties(${target} PROPERTIES PREFIX "" MSVC_RUNTIME_LIBRARY MultiThreaded)

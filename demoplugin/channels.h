@@ -2,7 +2,7 @@
 // channel address (DLLSendData). Nothing in the plugin reads them back.
 #pragma once
 
-#include "plugininterface.h"
+#include <zephyra/plugininterface.h>
 
 #include <array>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The library's nine entry points and its unload. Every body runs under
-// AtBoundary, so a C++ error leaves as a platform exception, never as a C++
+// zephyra::AtBoundary, so a C++ error leaves as a platform exception, never as a C++
 // one. The names are exported undecorated by demoplugin.def.
 //
 // Before the first DLLCreate there is no panel: DLLShow, DLLDestroy,
@@ -9,7 +9,7 @@
 #include "incoming.h"
 #include "main.h"
 
-#include "boundary.h"
+#include <zephyra/boundary.hpp>
 
 #include <memory>
 #include <type_traits>
@@ -40,19 +40,19 @@ static_assert(std::is_same_v<decltype(&DLLStart), DLLStartFn>);
 static_assert(std::is_same_v<decltype(&DLLCreate), DLLCreateFn>);
 
 void KIT_CALL DLLSendMessage(KitMsgSlot msg, KitValue data1, KitValue data2) {
-    AtBoundary([&] {
+    zephyra::AtBoundary([&] {
         if (mainform != nullptr) ReceiveMessage(*mainform, msg, data1, data2);
     });
 }
 
 void KIT_CALL DLLSendData(int address, int startValue, int endValue, int fadeTimeMs, const KitNameBlock* name) {
-    AtBoundary([&] {
+    zephyra::AtBoundary([&] {
         if (mainform != nullptr) ReceiveChannelData(*mainform, address, startValue, endValue, fadeTimeMs, name);
     });
 }
 
 void KIT_CALL DLLShow() {
-    AtBoundary([] {
+    zephyra::AtBoundary([] {
         if (mainform != nullptr) mainform->Show();
     });
 }
@@ -63,7 +63,7 @@ const char* KIT_CALL DLLGetVersion() { return "v1.0"; }
 const char* KIT_CALL DLLIdentify() { return KIT_KIND_PROGRAM_PLUGIN; }
 
 KitBool KIT_CALL DLLDestroy() {
-    AtBoundary([] {
+    zephyra::AtBoundary([] {
         if (mainform == nullptr) return;
         // As "Schließen" does; a hidden panel shows no notice.
         if (mainform->Visible()) mainform->Close();
@@ -77,7 +77,7 @@ void KIT_CALL DLLStart() {}
 void KIT_CALL DLLCreate(CallbackSetDLLValuesFn setDLLValues, CallbackGetDLLValueEventFn getDLLValueEvent,
                         CallbackGetDLLNamesFn getDLLNames, CallbackSetDLLValueFn setDLLValue,
                         CallbackSendMessageFn sendMessage) {
-    AtBoundary([&] {
+    zephyra::AtBoundary([&] {
         auto panel = std::make_unique<Tmainform>();  // FormCreate's notice runs here
         Tmainform& created = *panel;
         forms::Application::Instance().Adopt(std::move(panel));

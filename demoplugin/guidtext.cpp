@@ -1,6 +1,6 @@
 #include "guidtext.h"
 
-#include "messagevalue.h"
+#include <zephyra/values.hpp>
 
 #include <objbase.h>
 
@@ -24,6 +24,6 @@ GUID GuidFromText(const std::string& text) {
     wide.resize(length > 0 ? length : 0);
     GUID id;
     if (FAILED(CLSIDFromString(wide.c_str(), &id)))
-        throw ConversionError("'" + text + "' kein gültiger Wert für GUID");
+        throw zephyra::ConversionError("'" + text + "' kein gültiger Wert für GUID");
     return id;
 }

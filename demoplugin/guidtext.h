@@ -14,5 +14,5 @@ constexpr char kNoSceneGuidText[] = "{00000000-0000-0000-0000-000000000000}";
 std::string GuidToText(const GUID& id);
 
 // The platform's text-to-GUID parser (digits in either case). Throws
-// ConversionError "'<text>' kein gültiger Wert für GUID" when it refuses the text.
+// zephyra::ConversionError "'<text>' kein gültiger Wert für GUID" when it refuses the text.
 GUID GuidFromText(const std::string& text);

@@ -6,8 +6,8 @@
 
 #include "channels.h"
 #include "forms.h"
-#include "messagevalue.h"
-#include "plugininterface.h"
+#include <zephyra/values.hpp>
+#include <zephyra/plugininterface.h>
 #include "pluginscene.h"
 
 #include <functional>

@@ -6,7 +6,7 @@
 
 int FindScene(const PluginSceneList& scenes, const KitValue& id) {
     for (size_t i = 0; i < scenes.size(); ++i)
-        if (IsEqualGUID(GuidFromText(ValueToText(id).str()), scenes[i].ID)) return static_cast<int>(i);
+        if (IsEqualGUID(GuidFromText(zephyra::ValueToText(id).str()), scenes[i].ID)) return static_cast<int>(i);
     return -1;
 }
 

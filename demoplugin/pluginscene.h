@@ -3,7 +3,7 @@
 // so they differ from each other; every search stops at the first match.
 #pragma once
 
-#include "messagevalue.h"
+#include <zephyra/values.hpp>
 
 #include <windows.h>
 
@@ -19,7 +19,7 @@ using PluginSceneList = std::vector<Tpluginscene>;
 
 // The position of the scene that `id` names, or -1. `id` is read as GUID text
 // anew for each entry examined, so a value that is no GUID text fails (with
-// ConversionError) at the first entry, and an empty list reads nothing.
+// zephyra::ConversionError) at the first entry, and an empty list reads nothing.
 int FindScene(const PluginSceneList& scenes, const KitValue& id);
 
 // Removes the scene with this ID, closing the gap; false when there is none.

@@ -6,7 +6,7 @@
 #include "main.h"
 
 #include "guidtext.h"
-#include "messagesystem.h"
+#include <zephyra/messagesystem.h>
 #include "scenerandom.h"
 
 #include <objbase.h>

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "plugininterface.h"
+#include <zephyra/plugininterface.h>
 #include "stackprobe.h"
 
 StackImage CreateArgs(const HostCallbacks& callbacks);

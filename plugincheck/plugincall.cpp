@@ -7,7 +7,7 @@
 CallOutcome CallProbed(const void* fn, const StackImage& args) noexcept {
     CallOutcome outcome;
     ProbeResult probe = {};
-    outcome.returned = Guarded([&] { probe = args.Call(fn); }, outcome.failure);
+    outcome.returned = callguard::Guarded([&] { probe = args.Call(fn); }, outcome.failure);
     outcome.bytesRemoved = probe.bytesRemoved;
     outcome.eax = probe.eax;
     return outcome;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "boundary.h"
+#include "guardedcall.h"
 #include "contractentries.h"
 #include "pluginlibrary.h"
 #include "stackprobe.h"
@@ -18,7 +18,7 @@ struct CallOutcome {
     bool returned = false;  // false: a platform exception left the call
     int bytesRemoved = 0;
     uint32_t eax = 0;
-    CallFailure failure;
+    callguard::CallFailure failure;
 };
 
 CallOutcome CallProbed(const void* fn, const StackImage& args) noexcept;

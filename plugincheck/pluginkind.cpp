@@ -4,7 +4,7 @@
 #include <cctype>
 #include <vector>
 
-#include "plugininterface.h"
+#include <zephyra/plugininterface.h>
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "plugininterface.h"
+#include <zephyra/plugininterface.h>
 
 class RecordingHost {
 public:

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "checkertext.h"
-#include "plugininterface.h"
+#include <zephyra/plugininterface.h>
 
 class SoakValues {
 public:

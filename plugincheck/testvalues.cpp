@@ -1,7 +1,7 @@
 #include "testvalues.h"
 
 #include "callimages.h"
-#include "messagesystem.h"
+#include <zephyra/messagesystem.h>
 
 TestValues::TestValues()
     : words_(new CheckerText("Neue Show")),
@@ -33,10 +33,10 @@ KitValue TestValues::Build(TestValue which) {
     case TestValue::Null: return KindImage(VT_NULL);
     case TestValue::Array: {
         KitValue array = KindImage(VT_EMPTY);
-        MakeArrayValue(array, 0, 2);
-        SetArrayElement(array, 0, 144);
-        SetArrayElement(array, 1, 60);
-        SetArrayElement(array, 2, 100);
+        zephyra::MakeArrayValue(array, 0, 2);
+        zephyra::SetArrayElement(array, 0, 144);
+        zephyra::SetArrayElement(array, 1, 60);
+        zephyra::SetArrayElement(array, 2, 100);
         return array;
     }
     default: return KindImage(VT_EMPTY);
@@ -45,7 +45,7 @@ KitValue TestValues::Build(TestValue which) {
 
 void TestValues::Release(KitValue& value) noexcept {
     // Only arrays own something of the checker's that the platform frees; text blocks live with the set.
-    if (value.vt == (VT_ARRAY | VT_I4)) ReleaseValue(value);
+    if (value.vt == (VT_ARRAY | VT_I4)) zephyra::ReleaseValue(value);
 }
 
 std::string TestValues::Describe(TestValue which) {

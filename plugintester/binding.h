@@ -1,7 +1,7 @@
 // The tester's twelve entry-point slots and the walk that binds them.
 #pragma once
 
-#include "plugininterface.h"
+#include <zephyra/plugininterface.h>
 
 // One slot per entry point the tester can call; null when the loaded library
 // does not export it (or nothing is loaded).

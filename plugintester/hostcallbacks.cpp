@@ -1,6 +1,6 @@
 #include "hostcallbacks.h"
 
-#include "boundary.h"
+#include <zephyra/boundary.hpp>
 #include "mainform.h"
 
 #include <initializer_list>
@@ -29,7 +29,7 @@ int RandomChannelValue() {
 
 void KIT_CALL CallbackSetDLLValues(int address, int startValue, int endValue, int fadeTimeMs,
                                    int delayMs) {
-    AtBoundary([&] {
+    zephyra::AtBoundary([&] {
         ShowInInfoBox({"CallbackSetDLLValues", Address(address),
                        "Startwert: " + std::to_string(startValue) + ", Endwert: " + std::to_string(endValue),
                        "Fadetime: " + std::to_string(fadeTimeMs) + "ms, Delay: " + std::to_string(delayMs) + "ms"});
@@ -37,20 +37,20 @@ void KIT_CALL CallbackSetDLLValues(int address, int startValue, int endValue, in
 }
 
 void KIT_CALL CallbackGetDLLValueEvent(int address, int value) {
-    AtBoundary([&] {
+    zephyra::AtBoundary([&] {
         ShowInInfoBox({"CallbackGetDLLValueEvent", Address(address), "Wert: " + std::to_string(value)});
     });
 }
 
 void KIT_CALL CallbackGetDLLNames(int address, const char* name) {
-    AtBoundary([&] {
+    zephyra::AtBoundary([&] {
         ShowInInfoBox({"CallbackGetDLLNames", Address(address), std::string("Kanalname: ") + (name ? name : "")});
     });
 }
 
 int KIT_CALL CallbackSetDLLValue(int address) {
     int value = 0;
-    AtBoundary([&] {
+    zephyra::AtBoundary([&] {
         ShowInInfoBox({"CallbackSetDLLValue", Address(address), "Sende Zufallswert zurück..."});
         value = RandomChannelValue();
     });
@@ -58,7 +58,7 @@ int KIT_CALL CallbackSetDLLValue(int address) {
 }
 
 void KIT_CALL CallbackSendMessage(KitMsgSlot msg, KitValue, KitValue) {
-    AtBoundary([&] {
+    zephyra::AtBoundary([&] {
         ShowInInfoBox({"CallbackSendMessage", "MSG: " + std::to_string(static_cast<KitMsg>(msg)),
                        "Datentyp von Data1 und Data2 ist Nachrichtenabhängig. Inhalt wird hier nicht angezeigt..."});
     });

@@ -6,7 +6,7 @@
 // current one. [ui-thread]
 #pragma once
 
-#include "plugininterface.h"
+#include <zephyra/plugininterface.h>
 
 void KIT_CALL CallbackSetDLLValues(int address, int startValue, int endValue, int fadeTimeMs,
                                    int delayMs);

@@ -2,7 +2,7 @@
 
 #include "commandline.h"
 #include "hostcallbacks.h"
-#include "messagevalue.h"
+#include <zephyra/values.hpp>
 #include "nameblock.h"
 #include "plugincall.h"
 #include "programfolder.h"
@@ -213,10 +213,10 @@ void TForm1::Button6Click() {
 void TForm1::btnDLLSenddataClick() {
     // Read in this order, so a bad field that comes first here is the one named.
     const KitNameBlock name = MakeNameBlock(Edit5.Text());
-    const int fadeTimeMs = TextToInteger(Edit4.Text());
-    const int endValue = TextToInteger(Edit3.Text());
-    const int startValue = TextToInteger(Edit2.Text());
-    const int address = TextToInteger(Edit1.Text());
+    const int fadeTimeMs = zephyra::TextToInteger(Edit4.Text());
+    const int endValue = zephyra::TextToInteger(Edit3.Text());
+    const int startValue = zephyra::TextToInteger(Edit2.Text());
+    const int address = zephyra::TextToInteger(Edit1.Text());
     CallEntryPoint(Slots.DLLSendData, "DLLSendData", address, startValue, endValue, fadeTimeMs, &name);
 }
 
@@ -227,10 +227,10 @@ void TForm1::Button1Click() {
 // ---- Nachrichtensystem --------------------------------------------------------
 
 void TForm1::Button2Click() {
-    ScopedValue data1, data2;
-    MakeIntegerValue(data2.get(), TextToInteger(Edit8.Text()));
-    MakeIntegerValue(data1.get(), TextToInteger(Edit7.Text()));
+    zephyra::ScopedValue data1, data2;
+    zephyra::MakeIntegerValue(data2.get(), zephyra::TextToInteger(Edit8.Text()));
+    zephyra::MakeIntegerValue(data1.get(), zephyra::TextToInteger(Edit7.Text()));
     // Passed whole: the plugin reads the low byte, so 270 arrives as 14.
-    const auto msg = static_cast<KitMsgSlot>(TextToInteger(Edit6.Text()));
+    const auto msg = static_cast<KitMsgSlot>(zephyra::TextToInteger(Edit6.Text()));
     CallEntryPoint(Slots.DLLSendMessage, "DLLSendMessage", msg, data1.get(), data2.get());
 }

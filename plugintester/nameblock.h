@@ -1,7 +1,7 @@
 // The counted channel name that DLLSendData takes.
 #pragma once
 
-#include "plugininterface.h"
+#include <zephyra/plugininterface.h>
 
 #include <string>
 

@@ -6,7 +6,7 @@ std::string CallTextEntryPoint(DLLTextFn slot, const char* name) {
     if (!slot) throw UnboundEntryPoint(name);
     const char* text = nullptr;
     size_t length = 0;
-    CallPlugin([&] {
+    callguard::CallPlugin([&] {
         text = slot();
         length = text ? std::strlen(text) : 0;
     });

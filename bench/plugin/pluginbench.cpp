@@ -15,8 +15,8 @@
 #include "checkertext.h"
 #include "heapusage.h"
 #include "messagepump.h"
-#include "messagesystem.h"
-#include "messagevalue.h"
+#include <zephyra/messagesystem.h>
+#include <zephyra/values.hpp>
 #include "nameblocks.h"
 #include "panelcontrols.h"
 #include "recordinghost.h"
@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
     }
     CheckerText text("Neue Show");
     KitValue integer = IntegerImage(1), byte0 = ByteImage(0), textValue = text.Value();
-    ScopedValue array;
-    MakeArrayValue(array.get(), 0, 2);
+    zephyra::ScopedValue array;
+    zephyra::MakeArrayValue(array.get(), 0, 2);
 
     const long many = 1000000, few = 2000;
     double baseData = BestNanosecondsPer(many, [&](long n) {

@@ -29,19 +29,19 @@ TEST(StackContract, EveryEntryPointRemovesExactlyItsArgumentBytes) {
     const StackImage none;
     const StackImage sendData = StackImage().Int(1).Int(0).Int(255).Int(10).Pointer(&name);
     const EntryCase cases[] = {
-        {"fx_recorder.dll", "DLLCreate", Words(5), KIT_ARG_BYTES_CREATE},
-        {"fx_activate.dll", "DLLActivate", Words(5), KIT_ARG_BYTES_CREATE},
-        {"fx_recorder.dll", "DLLStart", none, KIT_ARG_BYTES_NONE},
-        {"fx_recorder.dll", "DLLDestroy", none, KIT_ARG_BYTES_NONE},
-        {"fx_activate.dll", "DLLDeactivate", none, KIT_ARG_BYTES_NONE},
-        {"fx_recorder.dll", "DLLIdentify", none, KIT_ARG_BYTES_NONE},
-        {"fx_recorder.dll", "DLLGetVersion", none, KIT_ARG_BYTES_NONE},
-        {"fx_recorder.dll", "DLLGetName", none, KIT_ARG_BYTES_NONE},
-        {"fx_recorder.dll", "DLLConfigure", none, KIT_ARG_BYTES_NONE},
-        {"fx_recorder.dll", "DLLShow", none, KIT_ARG_BYTES_NONE},
-        {"fx_recorder.dll", "DLLAbout", none, KIT_ARG_BYTES_NONE},
-        {"fx_recorder.dll", "DLLSendData", sendData, KIT_ARG_BYTES_SEND_DATA},
-        {"fx_recorder.dll", "DLLIsSending", none, KIT_ARG_BYTES_NONE},
+        {"fx_recorder.dll", "DLLCreate", Words(5), KIT_ARG_BYTES_DLLCreate},
+        {"fx_activate.dll", "DLLActivate", Words(5), KIT_ARG_BYTES_DLLCreate},
+        {"fx_recorder.dll", "DLLStart", none, 0},
+        {"fx_recorder.dll", "DLLDestroy", none, 0},
+        {"fx_activate.dll", "DLLDeactivate", none, 0},
+        {"fx_recorder.dll", "DLLIdentify", none, 0},
+        {"fx_recorder.dll", "DLLGetVersion", none, 0},
+        {"fx_recorder.dll", "DLLGetName", none, 0},
+        {"fx_recorder.dll", "DLLConfigure", none, 0},
+        {"fx_recorder.dll", "DLLShow", none, 0},
+        {"fx_recorder.dll", "DLLAbout", none, 0},
+        {"fx_recorder.dll", "DLLSendData", sendData, KIT_ARG_BYTES_DLLSendData},
+        {"fx_recorder.dll", "DLLIsSending", none, 0},
         {"fx_recorder.dll", "DLLSendMessage", Words(9), KIT_ARG_BYTES_SEND_MESSAGE},
     };
     for (const EntryCase& c : cases) {
@@ -62,7 +62,7 @@ TEST(StackContract, SendDataArgumentsArriveInOrderWithTheWholeNameBlock) {
     for (int i = 0; i < KIT_NAME_BLOCK_SIZE; ++i) name.bytes[i] = static_cast<unsigned char>(255 - i);
     ProbeResult result = StackImage().Int(512).Int(-1).Int(255).Int(5000).Pointer(&name).Call(
         fixture.Export<const void*>("DLLSendData"));
-    EXPECT_EQ(KIT_ARG_BYTES_SEND_DATA, result.bytesRemoved);
+    EXPECT_EQ(KIT_ARG_BYTES_DLLSendData, result.bytesRemoved);
     const FixtureCall& call = fixture.record().calls[0];
     EXPECT_EQ(FX_DLLSendData, call.entry);
     EXPECT_EQ(512, call.args[0]);

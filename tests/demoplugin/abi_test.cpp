@@ -5,7 +5,7 @@
 #include "recordinghost.h"
 #include "stackprobe.h"
 
-#include "messagevalue.h"
+#include <zephyra/values.hpp>
 
 #include <gtest/gtest.h>
 
@@ -23,8 +23,8 @@ TEST(EntryPointStack, EachRemovesExactlyItsArgumentBytes) {
     LoadedPlugin plugin;
     KitNameBlock name{};
     name.bytes[0] = 1;  // the empty name
-    ScopedValue zero;
-    MakeByteValue(zero.get(), 0);
+    zephyra::ScopedValue zero;
+    zephyra::MakeByteValue(zero.get(), 0);
 
     struct Row {
         const char* entryPoint;

@@ -7,7 +7,7 @@
 #include "panelinput.h"
 #include "recordinghost.h"
 
-#include "messagevalue.h"
+#include <zephyra/values.hpp>
 
 #include <gtest/gtest.h>
 
@@ -46,9 +46,9 @@ TEST_F(Lifecycle, LoadingShowsNothingAndEntryPointsBeforeCreateDoNothing) {
     LoadedPlugin plugin;
     KitNameBlock name{};
     name.bytes[0] = 1;
-    ScopedValue text, zero;
-    MakeTextValue(text.get(), "Vor DLLCreate");
-    MakeByteValue(zero.get(), 0);
+    zephyra::ScopedValue text, zero;
+    zephyra::MakeTextValue(text.get(), "Vor DLLCreate");
+    zephyra::MakeByteValue(zero.get(), 0);
 
     plugin.dll.DLLStart();
     plugin.dll.DLLShow();

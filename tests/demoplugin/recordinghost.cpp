@@ -1,7 +1,7 @@
 #include "recordinghost.h"
 
-#include "boundary.h"
-#include "messagevalue.h"
+#include <zephyra/boundary.hpp>
+#include <zephyra/values.hpp>
 
 #include <map>
 
@@ -77,7 +77,7 @@ const char kFailingHostText[] = "Host kann die Nachricht nicht annehmen";
 // Raised from the constant: no C++ object may live in a frame the platform
 // exception unwinds.
 void KIT_CALL FailingHost(KitMsgSlot, KitValue, KitValue) {
-    RaiseKitException(kFailingHostText, sizeof kFailingHostText - 1);
+    zephyra::RaiseKitException(kFailingHostText, sizeof kFailingHostText - 1);
 }
 
 SentMessage IntegerSent(unsigned msg, int value) {

@@ -3,7 +3,7 @@
 // nothing of the plugin's values beyond the call.
 #pragma once
 
-#include "plugininterface.h"
+#include <zephyra/plugininterface.h>
 
 #include <ostream>
 #include <string>

@@ -167,13 +167,13 @@ TEST(ChannelDataExport, EveryAddressAndEveryNameBlockIsSurvived) {
     for (const NameCase& c : NameCases()) blocks.push_back(std::make_unique<BlockBeforeGuardPage>(c.bytes));
     for (int address : {1, KIT_CHANNEL_COUNT, 0, -1, KIT_CHANNEL_COUNT + 1, INT_MIN, INT_MAX}) {
         SCOPED_TRACE(address);
-        CallFailure failure;
+        callguard::CallFailure failure;
         EXPECT_TRUE(plugin.SendData(address, 0, 255, 5000, nullptr, failure)) << failure.text;
         for (const auto& block : blocks)
             EXPECT_TRUE(plugin.SendData(address, 100, 255, 0, block->get(), failure)) << failure.text;
     }
     // The panel goes on working.
-    CallFailure failure;
+    callguard::CallFailure failure;
     ASSERT_TRUE(plugin.SendTexts(10, "danach", "", failure)) << failure.text;
     EXPECT_EQ("MSG_NEW, danach", plugin.Caption("Label6"));
     EXPECT_TRUE(plugin.sent.empty()) << "channel data calls no callback";

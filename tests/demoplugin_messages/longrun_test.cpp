@@ -2,9 +2,9 @@
 // afterwards the host's text heap and the process's heaps (the plugin's text
 // heap and runtime heap among them) are where they were.
 #include "heapusage.h"
-#include "messagesystem.h"
+#include <zephyra/messagesystem.h>
 #include "pluginsession.h"
-#include "textheap.h"
+#include <zephyra/values.hpp>
 
 #include <gtest/gtest.h>
 
@@ -51,16 +51,16 @@ TEST(LongRun, MixedHostMessagesLeaveTheHeapsWhereTheyStarted) {
     auto run = [&](int count) {
         for (int i = 0; i < count; ++i) {
             const Step& step = steps[i % kSteps];
-            CallFailure failure;
+            callguard::CallFailure failure;
             const bool returned = plugin.SendTexts(step.msg, step.data1(i), step.data2, failure);
             ASSERT_NE(step.fails, returned) << i << ": " << failure.text;
         }
     };
     run(10 * kSteps);  // the labels, the list box and the platform's caches reach their size
-    const TextHeapUsage hostBefore = CurrentTextHeapUsage();
+    const zephyra::TextHeapUsage hostBefore = zephyra::CurrentTextHeapUsage();
     const size_t processBefore = ProcessHeapBytesInUse();
     run(kMessages);
-    const TextHeapUsage hostAfter = CurrentTextHeapUsage();
+    const zephyra::TextHeapUsage hostAfter = zephyra::CurrentTextHeapUsage();
     const size_t processAfter = ProcessHeapBytesInUse();
 
     std::printf("host text heap: %zu blocks / %zu bytes before, %zu / %zu after\n", hostBefore.blocks,
@@ -69,7 +69,7 @@ TEST(LongRun, MixedHostMessagesLeaveTheHeapsWhereTheyStarted) {
                 processAfter, long(processAfter) - long(processBefore), kMessages);
     EXPECT_EQ(hostBefore.blocks, hostAfter.blocks) << "the plugin dropped every reference it took";
     EXPECT_EQ(hostBefore.bytes, hostAfter.bytes);
-    EXPECT_EQ(0, RefusedTextBlockFrees()) << "the plugin handed back no block of ours to free";
+    EXPECT_EQ(0, KitRefusedTextBlockFrees()) << "the plugin handed back no block of ours to free";
     EXPECT_LT(processAfter, processBefore + kProcessSlackBytes);
     const int lastNew = (kMessages - 1) / kSteps * kSteps;
     EXPECT_EQ("MSG_NEW, Projekt " + std::to_string(lastNew), plugin.Caption("Label6")) << "the run reached the panel";

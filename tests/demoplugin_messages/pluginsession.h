@@ -5,9 +5,9 @@
 
 #include "dialogrecorder.h"
 #include "loadedplugin.h"
-#include "boundary.h"
-#include "messagevalue.h"
-#include "plugininterface.h"
+#include "guardedcall.h"
+#include <zephyra/values.hpp>
+#include <zephyra/plugininterface.h>
 
 #include <functional>
 #include <string>
@@ -37,12 +37,12 @@ public:
 
     // DLLSendMessage under the caller's guard; false, with `failure`, when
     // the call failed.
-    bool Send(KitMsgSlot msg, const KitValue& data1, const KitValue& data2, CallFailure& failure);
+    bool Send(KitMsgSlot msg, const KitValue& data1, const KitValue& data2, callguard::CallFailure& failure);
     // Send with two text values; asserts nothing, returns the guard's answer.
     bool SendTexts(KitMsgSlot msg, const std::string& data1, const std::string& data2,
-                   CallFailure& failure);
+                   callguard::CallFailure& failure);
     bool SendData(int address, int startValue, int endValue, int fadeTimeMs, const KitNameBlock* name,
-                  CallFailure& failure);
+                  callguard::CallFailure& failure);
 
     HWND Panel() const;  // null before Activate
     HWND Control(const char* name) const;

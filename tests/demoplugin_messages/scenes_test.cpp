@@ -1,7 +1,7 @@
 // The plugin scene list: the five buttons and what they send, the host's
 // messages 26 to 30, the names from the plugin's fixed random sequence, and a
 // host that deletes a scene while its deletion is being announced.
-#include "messagesystem.h"
+#include <zephyra/messagesystem.h>
 #include "pluginsession.h"
 #include "testvalues.h"
 
@@ -52,7 +52,7 @@ protected:
     void Select(int index) { SendMessageA(plugin.Control("ListBox1"), LB_SETCURSEL, index, 0); }
 
     bool HostSends(KitMsg msg, const std::string& id, const std::string& name = "") {
-        CallFailure failure;
+        callguard::CallFailure failure;
         const bool returned = plugin.SendTexts(msg, id, name, failure);
         EXPECT_TRUE(returned) << failure.text;
         return returned;
@@ -138,10 +138,10 @@ TEST_F(SceneList, HostRenamesByGuidInAnyCase) {
     EXPECT_EQ((std::vector<std::string>{Draw(0), "Vom Host"}), plugin.ListItems());
     EXPECT_EQ(-1, plugin.ListSelection()) << "the refill clears the selection";
     // A number as the new name arrives as its decimal text.
-    ScopedValue id, name;
-    MakeTextValue(id.get(), ids[0]);
-    MakeIntegerValue(name.get(), 77);
-    CallFailure failure;
+    zephyra::ScopedValue id, name;
+    zephyra::MakeTextValue(id.get(), ids[0]);
+    zephyra::MakeIntegerValue(name.get(), 77);
+    callguard::CallFailure failure;
     ASSERT_TRUE(plugin.Send(MSG_PLUGINSCENE_RENAME, id.get(), name.get(), failure)) << failure.text;
     EXPECT_EQ("77", plugin.ListItems()[0]);
     EXPECT_TRUE(plugin.sent.empty()) << "nothing is sent back";
@@ -206,14 +206,14 @@ TEST_F(SceneList, NoGuidTextFailsTheCallOnlyWhenThereIsAScene) {
         {MSG_PLUGINSCENE_EDIT, Integer(1), Byte(0), "'1' kein gültiger Wert für GUID"},
         {MSG_PLUGINSCENE_EDIT, IntegerArray(), Byte(0), nullptr},
     };
-    auto send = [&](const Row& row, CallFailure& failure) {
-        ScopedValue value1, value2;
+    auto send = [&](const Row& row, callguard::CallFailure& failure) {
+        zephyra::ScopedValue value1, value2;
         row.data1(value1.get());
         row.data2(value2.get());
         return plugin.Send(row.msg, value1.get(), value2.get(), failure);
     };
     for (const Row& row : rows) {  // empty list: nothing is read, nothing fails
-        CallFailure failure;
+        callguard::CallFailure failure;
         EXPECT_TRUE(send(row, failure)) << int(row.msg) << ": " << failure.text;
     }
 
@@ -223,7 +223,7 @@ TEST_F(SceneList, NoGuidTextFailsTheCallOnlyWhenThereIsAScene) {
     const auto items = plugin.ListItems();
     for (const Row& row : rows) {
         SCOPED_TRACE(int(row.msg));
-        CallFailure failure;
+        callguard::CallFailure failure;
         EXPECT_FALSE(send(row, failure));
         EXPECT_EQ(KIT_EXCEPTION_CODE, failure.code);
         if (row.error != nullptr) {
@@ -238,10 +238,10 @@ TEST_F(SceneList, NoGuidTextFailsTheCallOnlyWhenThereIsAScene) {
 
 TEST_F(SceneList, ARenameWithoutATextFormKeepsTheName) {
     const auto ids = NewScenes(1);
-    ScopedValue id, name;
-    MakeTextValue(id.get(), ids[0]);
-    MakeArrayValue(name.get(), 0, 2);
-    CallFailure failure;
+    zephyra::ScopedValue id, name;
+    zephyra::MakeTextValue(id.get(), ids[0]);
+    zephyra::MakeArrayValue(name.get(), 0, 2);
+    callguard::CallFailure failure;
     EXPECT_FALSE(plugin.Send(MSG_PLUGINSCENE_RENAME, id.get(), name.get(), failure));
     EXPECT_EQ((std::vector<std::string>{Draw(0)}), plugin.ListItems());
 }

@@ -47,7 +47,7 @@ void ExpectReport(const FixtureCase& c) {
 }  // namespace
 
 TEST(CheckerOnGoodPlugins, EveryCheckPasses) {
-    for (const char* dll : {"demoplugin.dll", "minimalplugin.dll", "broken_none.dll"}) {
+    for (const char* dll : {"demoplugin.dll", "minimalplugin.dll", "cplugin.dll", "broken_none.dll"}) {
         CheckerRun run = RunChecker(dll);
         EXPECT_EQ(run.exitCode, 0u) << dll << "\n" << run.output;
         EXPECT_EQ(run.checks.size(), 20u) << dll;

@@ -3,7 +3,7 @@
 // CallbackSendMessage.
 #pragma once
 
-#include "plugininterface.h"
+#include <zephyra/plugininterface.h>
 
 #include <string>
 #include <vector>

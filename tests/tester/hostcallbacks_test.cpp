@@ -1,7 +1,7 @@
 // The five host callbacks: the lines each writes into the info box, the
 // random answer, their stack accounting, and calls from a real plugin.
 #include "hostcallbacks.h"
-#include "messagevalue.h"
+#include <zephyra/values.hpp>
 #include "stackprobe.h"
 #include "testerwindow.h"
 
@@ -17,7 +17,7 @@ using Lines = std::vector<std::string>;
 KitValue Integer(int32_t value) {
     KitValue v;
     VariantInit(&v);
-    MakeIntegerValue(v, value);
+    zephyra::MakeIntegerValue(v, value);
     return v;
 }
 
@@ -32,9 +32,9 @@ TEST(HostCallbacks, EachWritesExactlyItsLines) {
         std::function<void()> call;
         Lines lines;
     };
-    ScopedValue text, array;
-    MakeTextValue(text.get(), AnsiText("Szene"));
-    MakeArrayValue(array.get(), 0, 2);
+    zephyra::ScopedValue text, array;
+    zephyra::MakeTextValue(text.get(), zephyra::AnsiText("Szene"));
+    zephyra::MakeArrayValue(array.get(), 0, 2);
     const Case cases[] = {
         {"SetDLLValues", [] { CallbackSetDLLValues(1, 0, 255, 5000, 0); },
          {"CallbackSetDLLValues", "Adresse: 1", "Startwert: 0, Endwert: 255", "Fadetime: 5000ms, Delay: 0ms"}},

@@ -1,8 +1,10 @@
-#include "boundary_failuretext.h"
+#include "failuretext.h"
 
-#include "boundary.h"
+#include <zephyra/messagevalue.h>
 
 #include <cstdio>
+
+namespace callguard {
 
 FailureFacts FailureFacts::Of(const EXCEPTION_RECORD& record) noexcept {
     FailureFacts facts{};
@@ -27,7 +29,7 @@ const char* AccessKind(ULONG_PTR kind) {
 
 }  // namespace
 
-std::string DescribeFailure(const FailureFacts& facts) {
+std::string DescribePlatformFailure(const FailureFacts& facts) {
     char text[160];
     unsigned at = static_cast<unsigned>(reinterpret_cast<ULONG_PTR>(facts.address));
     if (facts.code == EXCEPTION_ACCESS_VIOLATION && facts.infoCount == 2) {
@@ -41,3 +43,5 @@ std::string DescribeFailure(const FailureFacts& facts) {
     }
     return text;
 }
+
+}  // namespace callguard

@@ -2,9 +2,14 @@
 // exception-registration record on the thread's chain whose handler, on the
 // first pass, notes the failure, unwinds the frames below it, takes itself off
 // the chain and resumes the guard where it started the call.
-#include "boundary.h"
-#include "boundary_failuretext.h"
+#include "guardedcall.h"
+
+#include "failuretext.h"
 #include "sehframe_gcc.h"
+
+#include <cstring>
+
+namespace callguard {
 
 namespace {
 
@@ -21,7 +26,7 @@ struct GuardFrame {
 // raiser's frame, which is still intact only during this first pass.
 void CopyCarriedText(const EXCEPTION_RECORD& record, std::string& text) noexcept {
     const char* carried = reinterpret_cast<const char*>(record.ExceptionInformation[0]);
-    size_t length = record.NumberParameters >= 2 ? record.ExceptionInformation[1] : strlen(carried);
+    size_t length = record.NumberParameters >= 2 ? record.ExceptionInformation[1] : std::strlen(carried);
     try {
         text.assign(carried, length);
     } catch (...) {
@@ -50,7 +55,7 @@ bool GuardedCall(void (*fn)(void*), void* context, CallFailure& failure) noexcep
         // Resumed by GuardHandler: the chain is back at our predecessor, and
         // the stack and callee-saved registers are this function's again.
         failure.code = frame.facts.code;
-        if (!frame.facts.carriesText) failure.text = DescribeFailure(frame.facts);
+        if (!frame.facts.carriesText) failure.text = DescribePlatformFailure(frame.facts);
         return false;
     }
     sehframe::SetChainHead(&frame.registration);
@@ -59,3 +64,5 @@ bool GuardedCall(void (*fn)(void*), void* context, CallFailure& failure) noexcep
     sehframe::SetChainHead(frame.registration.Next);
     return true;
 }
+
+}  // namespace callguard

@@ -5,8 +5,10 @@
  * finds each entry point by its exported name (undecorated, case-sensitive)
  * and calls it through a pointer of the type declared here; the plugin calls
  * back into the host through the five HostCallbacks it receives in DLLCreate.
- * Host and plugin compile this one header, so a mismatch in calling
- * convention or argument list cannot compile.
+ * Host and plugin compile this one header: it declares every entry point,
+ * so a plugin's definition with another calling convention or argument list
+ * does not compile. The names, their alternatives, argument bytes and which
+ * plugin kind exports which are one table, in entrypoints.h.
  *
  * Threads. Every entry point and every callback is called on the host's
  * user-interface thread, synchronously, and only there. The tag [ui-thread]
@@ -18,12 +20,14 @@
  * one leaves the call as a platform (structured) exception, never as a C++
  * exception: the two modules are linked with separate runtimes and a C++
  * exception cannot cross between them. The caller runs every call under a
- * structured-exception guard. See boundary.h.
+ * structured-exception guard; a plugin in C++ runs each body under
+ * zephyra::AtBoundary (<zephyra/boundary.hpp>), one in C raises its failures
+ * with KitRaiseFailure (<zephyra/messagevalue.h>).
  *
  * Calling convention. Every function here is stdcall: arguments are pushed
  * last to first, each in at least one 32-bit slot, and the callee removes
- * them; the number of bytes removed is given with each type (KIT_ARG_BYTES_*)
- * and is part of the contract. A boolean result is one byte in AL; the upper
+ * them; the number of bytes removed is given with each type and in
+ * entrypoints.h, and is part of the contract. A boolean result is one byte in AL; the upper
  * 24 bits of EAX are undefined, so a caller reads the low byte only and treats
  * any non-zero byte as true.
  */
@@ -32,6 +36,8 @@
 
 #include <windows.h>
 #include <oaidl.h> /* VARIANT: the layout of a message value */
+
+#include "entrypoints.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -67,9 +73,11 @@ typedef VARIANT KitValue;
 
 /* Counted channel name, the last argument of DLLSendData: byte 0 holds N, the
  * number of bytes that follow (characters plus the NUL, 1 to 255); bytes 1 to
- * N-1 the characters; byte N the NUL. Owned by the caller, valid for the call
- * only: the receiver reads from byte 1 up to the first NUL, never more than
- * the 255 bytes after the count, and copies what it keeps. */
+ * N-1 the characters; byte N the NUL. The empty name is the two bytes 1, 0;
+ * a block whose byte 0 is 0 is the empty name as well. Owned by the caller,
+ * valid for the call only: the receiver reads from byte 1 up to the first
+ * NUL, never more than the 255 bytes after the count, does not otherwise use
+ * N, and copies what it keeps. */
 typedef struct KitNameBlock {
     unsigned char bytes[KIT_NAME_BLOCK_SIZE];
 } KitNameBlock;
@@ -142,15 +150,47 @@ typedef void (KIT_CALL *DLLSendMessageFn)(KitMsgSlot msg, KitValue data1, KitVal
 /* Whether the plugin is sending at the moment, in AL. 0 bytes. */
 typedef KitBool (KIT_CALL *DLLIsSendingFn)(void);
 
-/* Argument bytes each kind of function removes from the stack. */
-#define KIT_ARG_BYTES_CREATE 20
-#define KIT_ARG_BYTES_SEND_DATA 20
-#define KIT_ARG_BYTES_SEND_MESSAGE 36
+/* The entry points themselves, as a plugin defines them (extern "C",
+ * KIT_CALL, exported by a .def file under the plain names; see
+ * cmake/PluginAuthorKit.cmake). A host declares none of them: it looks them up
+ * with GetProcAddress and calls them through the pointer types above. A test
+ * library that breaks the contract on purpose (a result wider than its type,
+ * a wrong convention) defines ZEPHYRA_NO_ENTRY_POINT_PROTOTYPES first. */
+#ifndef ZEPHYRA_NO_ENTRY_POINT_PROTOTYPES
+void KIT_CALL DLLCreate(CallbackSetDLLValuesFn setDLLValues, CallbackGetDLLValueEventFn getDLLValueEvent,
+                        CallbackGetDLLNamesFn getDLLNames, CallbackSetDLLValueFn setDLLValue,
+                        CallbackSendMessageFn sendMessage);
+void KIT_CALL DLLActivate(CallbackSetDLLValuesFn setDLLValues, CallbackGetDLLValueEventFn getDLLValueEvent,
+                          CallbackGetDLLNamesFn getDLLNames, CallbackSetDLLValueFn setDLLValue,
+                          CallbackSendMessageFn sendMessage);
+void KIT_CALL DLLStart(void);
+KitBool KIT_CALL DLLDestroy(void);
+KitBool KIT_CALL DLLDeactivate(void);
+const char *KIT_CALL DLLIdentify(void);
+const char *KIT_CALL DLLGetVersion(void);
+const char *KIT_CALL DLLGetName(void);
+void KIT_CALL DLLShow(void);
+void KIT_CALL DLLConfigure(void);
+void KIT_CALL DLLAbout(void);
+void KIT_CALL DLLSendData(int address, int startValue, int endValue, int fadeTimeMs, const KitNameBlock *name);
+void KIT_CALL DLLSendMessage(KitMsgSlot msg, KitValue data1, KitValue data2);
+KitBool KIT_CALL DLLIsSending(void);
+#endif
+
+/* Argument bytes each callback removes from the stack. */
 #define KIT_ARG_BYTES_SET_DLL_VALUES 20
 #define KIT_ARG_BYTES_GET_DLL_VALUE_EVENT 8
 #define KIT_ARG_BYTES_GET_DLL_NAMES 8
 #define KIT_ARG_BYTES_SET_DLL_VALUE 4
-#define KIT_ARG_BYTES_NONE 0
+/* CallbackSendMessage and DLLSendMessage: the MSG slot and two values. */
+#define KIT_ARG_BYTES_SEND_MESSAGE 36
+
+/* Argument bytes of each entry point, from the table: KIT_ARG_BYTES_DLLCreate
+ * and so on (an alternative removes what its main name removes). */
+#define KIT_ENTRY_BYTES_CONSTANT(name, alternative, bytes, result, program, output) KIT_ARG_BYTES_##name = bytes,
+enum KitEntryPointBytes { ZEPHYRA_ENTRY_POINTS(KIT_ENTRY_BYTES_CONSTANT) KIT_ARG_BYTES_DLLActivate = KIT_ARG_BYTES_DLLCreate,
+                          KIT_ARG_BYTES_DLLDeactivate = KIT_ARG_BYTES_DLLDestroy };
+#undef KIT_ENTRY_BYTES_CONSTANT
 
 /* Plugin kinds, as DLLIdentify returns them. */
 #define KIT_KIND_PROGRAM_PLUGIN "Input"
@@ -168,6 +208,9 @@ KIT_STATIC_ASSERT(sizeof(KitNameBlock) == 256, "the counted name fits in 256 byt
 KIT_STATIC_ASSERT(sizeof(KitMsgSlot) == 4 && sizeof(int) == 4, "every argument is one 32-bit slot");
 KIT_STATIC_ASSERT(sizeof(HostCallbacks) == 5 * sizeof(void *), "five callback addresses, no padding");
 KIT_STATIC_ASSERT(KIT_ARG_BYTES_SEND_MESSAGE == 4 + 2 * 16, "MSG slot plus two values");
+KIT_STATIC_ASSERT(KIT_ARG_BYTES_DLLSendMessage == KIT_ARG_BYTES_SEND_MESSAGE, "both message calls have one layout");
+KIT_STATIC_ASSERT(KIT_ARG_BYTES_DLLCreate == 5 * 4, "five callback addresses");
+KIT_STATIC_ASSERT(KIT_ARG_BYTES_DLLSendData == 5 * 4, "four integers and the name's address");
 
 #ifdef __cplusplus
 }

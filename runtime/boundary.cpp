@@ -1,23 +1,15 @@
-#include "boundary.h"
+#include <zephyra/boundary.hpp>
 
 #include <malloc.h>
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
-void RaiseKitException(const char* text, size_t length) {
-    // The text lives in the raiser's frame, which stays in place while the
-    // exception is dispatched: the catching guard copies it on its first pass.
-    ULONG_PTR args[2] = {reinterpret_cast<ULONG_PTR>(text), length};
-    RaiseException(KIT_EXCEPTION_CODE, EXCEPTION_NONCONTINUABLE, 2, args);
-    // A noncontinuable exception never comes back here.
-    TerminateProcess(GetCurrentProcess(), KIT_EXCEPTION_CODE);
-    for (;;) {
-    }
-}
+namespace zephyra {
 
 void RaiseKitException(std::string&& text) {
-    size_t length = std::min(text.size(), KIT_MAX_RAISED_TEXT);
+    size_t length = std::min<size_t>(text.size(), KIT_MAX_RAISED_TEXT);
     char* copy = static_cast<char*>(alloca(length + 1));
     std::memcpy(copy, text.data(), length);
     copy[length] = '\0';
@@ -42,3 +34,5 @@ void boundary_detail::RaiseFailure(std::string* text) {
     delete text;
     RaiseKitException(std::move(moved));  // leaves `moved` without a heap block
 }
+
+}  // namespace zephyra

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace callguard {
+
 struct FailureFacts {
     DWORD code;
     const void* address;  // where it was raised
@@ -17,4 +19,6 @@ struct FailureFacts {
 };
 
 // "Zugriffsverletzung bei Adresse 0x...: Lesen von Adresse 0x..." and the like.
-std::string DescribeFailure(const FailureFacts& facts);
+std::string DescribePlatformFailure(const FailureFacts& facts);
+
+}  // namespace callguard
