@@ -29,6 +29,6 @@ void ChannelData::StopSending() { fadeEndMs_ = 0; }
 std::string ChannelData::Summary() const {
     if (receivedCount_ == 0) return "Keine Kanaldaten";
     const Channel& last = channels_[lastAddress_ - 1];
-    return std::to_string(receivedCount_) + (receivedCount_ == 1 ? " Kanal" : " Kanäle") + " mit Daten, zuletzt Kanal " +
+    return std::to_string(receivedCount_) + (receivedCount_ == 1 ? " Kanal" : " Kan\xE4le") + " mit Daten, zuletzt Kanal " +
            std::to_string(lastAddress_) + " = " + std::to_string(last.level) + " (" + last.name + ")";
 }
