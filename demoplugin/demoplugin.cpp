@@ -12,32 +12,6 @@
 #include <zephyra/boundary.hpp>
 
 #include <memory>
-#include <type_traits>
-
-extern "C" {
-void KIT_CALL DLLSendMessage(KitMsgSlot msg, KitValue data1, KitValue data2);
-void KIT_CALL DLLSendData(int address, int startValue, int endValue, int fadeTimeMs, const KitNameBlock* name);
-void KIT_CALL DLLShow();
-const char* KIT_CALL DLLGetName();
-const char* KIT_CALL DLLGetVersion();
-const char* KIT_CALL DLLIdentify();
-KitBool KIT_CALL DLLDestroy();
-void KIT_CALL DLLStart();
-void KIT_CALL DLLCreate(CallbackSetDLLValuesFn setDLLValues, CallbackGetDLLValueEventFn getDLLValueEvent,
-                        CallbackGetDLLNamesFn getDLLNames, CallbackSetDLLValueFn setDLLValue,
-                        CallbackSendMessageFn sendMessage);
-}
-
-// The entry points have exactly the types a host calls them through.
-static_assert(std::is_same_v<decltype(&DLLSendMessage), DLLSendMessageFn>);
-static_assert(std::is_same_v<decltype(&DLLSendData), DLLSendDataFn>);
-static_assert(std::is_same_v<decltype(&DLLShow), DLLActionFn>);
-static_assert(std::is_same_v<decltype(&DLLGetName), DLLTextFn>);
-static_assert(std::is_same_v<decltype(&DLLGetVersion), DLLTextFn>);
-static_assert(std::is_same_v<decltype(&DLLIdentify), DLLTextFn>);
-static_assert(std::is_same_v<decltype(&DLLDestroy), DLLDestroyFn>);
-static_assert(std::is_same_v<decltype(&DLLStart), DLLStartFn>);
-static_assert(std::is_same_v<decltype(&DLLCreate), DLLCreateFn>);
 
 void KIT_CALL DLLSendMessage(KitMsgSlot msg, KitValue data1, KitValue data2) {
     zephyra::AtBoundary([&] {

@@ -4,8 +4,8 @@
 #include "hostcallbacks.h"
 #include <zephyra/values.hpp>
 #include "nameblock.h"
+#include "programpath.h"
 #include "plugincall.h"
-#include "programfolder.h"
 #include "resources.h"
 
 #include <commdlg.h>
@@ -150,7 +150,7 @@ void TForm1::OpenByKind() {
 }
 
 void TForm1::FormShow() {
-    const auto path = AutoLoadPath(CommandLineArguments(commandLine_.c_str()), ProgramFolder());
+    const auto path = AutoLoadPath(CommandLineArguments(commandLine_.c_str()), hostkit::ProgramFolder());
     if (!path) return;
     LoadPlugin(*path);
     // A failure from here on ends the load with the error box and leaves the
@@ -169,7 +169,7 @@ void TForm1::FormClose() {
 }
 
 void TForm1::Button4Click() {
-    OpenDialog1.initialDir = ProgramFolder();
+    OpenDialog1.initialDir = hostkit::ProgramFolder();
     if (!OpenDialog1.Execute(Handle())) return;
     LoadPlugin(OpenDialog1.fileName);
     ShowPluginControls(true);
@@ -212,7 +212,7 @@ void TForm1::Button6Click() {
 
 void TForm1::btnDLLSenddataClick() {
     // Read in this order, so a bad field that comes first here is the one named.
-    const KitNameBlock name = MakeNameBlock(Edit5.Text());
+    const KitNameBlock name = hostkit::MakeNameBlock(Edit5.Text());
     const int fadeTimeMs = zephyra::TextToInteger(Edit4.Text());
     const int endValue = zephyra::TextToInteger(Edit3.Text());
     const int startValue = zephyra::TextToInteger(Edit2.Text());

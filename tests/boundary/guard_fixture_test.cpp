@@ -3,6 +3,7 @@
 // fault), and guards nested through a host callback.
 #include "fixture_library.h"
 #include "guard_support.h"
+#include "nameblock.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,6 @@
 #include <regex>
 
 namespace {
-
-KitNameBlock NameBlock(const char* name) {
-    KitNameBlock block{};
-    size_t length = strlen(name);
-    block.bytes[0] = static_cast<unsigned char>(length + 1);
-    memcpy(block.bytes + 1, name, length + 1);
-    return block;
-}
 
 struct FixtureFailureCase {
     const char* dll;
@@ -45,7 +38,7 @@ TEST(GuardedCallOnFixtures, CatchesWhatAnEntryPointOfAnotherModuleRaises) {
             record.failEntries = FX_BIT(FX_DLLSendData);
         }
         auto sendData = fixture.Export<DLLSendDataFn>("DLLSendData");
-        KitNameBlock name = NameBlock("Dimmer");
+        KitNameBlock name = hostkit::MakeNameBlock("Dimmer");
         uintptr_t chain = ChainHeadAddress();
         callguard::CallFailure failure;
         EXPECT_FALSE(callguard::Guarded([&] { sendData(3, 0, 255, 100, &name); }, failure));

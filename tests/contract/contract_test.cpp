@@ -9,10 +9,27 @@
 
 #include <cstddef>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 extern "C" int KitHeadersCompileAsC(void);
 extern "C" int KitProgramPluginExportsFromC(void);
+
+// What a plugin defines is exactly what a host calls through.
+static_assert(std::is_same_v<decltype(&DLLCreate), DLLCreateFn>);
+static_assert(std::is_same_v<decltype(&DLLActivate), DLLCreateFn>);
+static_assert(std::is_same_v<decltype(&DLLStart), DLLStartFn>);
+static_assert(std::is_same_v<decltype(&DLLDestroy), DLLDestroyFn>);
+static_assert(std::is_same_v<decltype(&DLLDeactivate), DLLDestroyFn>);
+static_assert(std::is_same_v<decltype(&DLLIdentify), DLLTextFn>);
+static_assert(std::is_same_v<decltype(&DLLGetVersion), DLLTextFn>);
+static_assert(std::is_same_v<decltype(&DLLGetName), DLLTextFn>);
+static_assert(std::is_same_v<decltype(&DLLShow), DLLActionFn>);
+static_assert(std::is_same_v<decltype(&DLLConfigure), DLLActionFn>);
+static_assert(std::is_same_v<decltype(&DLLAbout), DLLActionFn>);
+static_assert(std::is_same_v<decltype(&DLLSendData), DLLSendDataFn>);
+static_assert(std::is_same_v<decltype(&DLLSendMessage), DLLSendMessageFn>);
+static_assert(std::is_same_v<decltype(&DLLIsSending), DLLIsSendingFn>);
 
 TEST(Contract, HeadersCompileAsC) { EXPECT_EQ(KitHeadersCompileAsC(), 10 + 20); }
 

@@ -50,8 +50,14 @@ start=$(date +%s.%N)
 unpacked=$work/unpacked/$zip_name
 diff <(cd "$sdk" && find . -type f | sort) <(cd "$unpacked" && find . -type f | sort) ||
   fail "the ZIP's tree differs from the installed one"
+# As a first-time author runs it: a Wine prefix of its own, no server yet,
+# so the installed wrapper starts and prepares one; ctest must not wait on
+# Wine's processes once the check has ended.
+export WINEPREFIX=$work/wine
+trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 cp -r "$unpacked/share/zephyra/examples/outputplugin" "$work/fromzip"
-build_and_check "$work/fromzip" "$unpacked"
+timeout 180 bash -c "$(declare -f fail author_configure author_build build_and_check); build_and_check '$work/fromzip' '$unpacked'" ||
+  fail "the first check from the unpacked SDK did not end within 180 s"
 end=$(date +%s.%N)
 echo "ok: $zip_name.zip holds the installed tree ($(cd "$unpacked" && find . -type f | wc -l) files)"
 awk -v s="$start" -v e="$end" 'BEGIN { printf "from unpacking the SDK to a checked plugin: %.1f s\n", e - s }'

@@ -1,5 +1,7 @@
 #include "loadedplugin.h"
 
+#include "programpath.h"
+
 #include "forms.h"
 
 #include <algorithm>
@@ -25,12 +27,7 @@ BOOL CALLBACK CollectPanel(HWND window, LPARAM panels) {
 
 }  // namespace
 
-std::string BesideTestExecutable(const char* file) {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    const std::string executable(path);
-    return executable.substr(0, executable.find_last_of('\\') + 1) + file;
-}
+std::string BesideTestExecutable(const char* file) { return hostkit::ProgramFolder() + file; }
 
 std::string LoadedPlugin::Path() { return BesideTestExecutable("demoplugin.dll"); }
 

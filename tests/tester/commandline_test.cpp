@@ -1,7 +1,7 @@
 // Splitting the command line, the automatic load's path rule and the
 // program folder, as tables.
 #include "commandline.h"
-#include "programfolder.h"
+#include "programpath.h"
 
 #include <gtest/gtest.h>
 
@@ -72,13 +72,13 @@ TEST(ProgramFolder, CutsAfterTheLastBackslashOrDriveColon) {
         {"\\\\server\\share\\plugintester.exe", "\\\\server\\share\\"},
         {"plugintester.exe", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.folder, FolderOf(c.path)) << c.path;
+    for (const Case& c : cases) EXPECT_EQ(c.folder, hostkit::FolderOf(c.path)) << c.path;
 }
 
 TEST(ProgramFolder, IsTheFolderOfTheRunningProgram) {
     char path[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, path, MAX_PATH);
-    const std::string folder = ProgramFolder();
+    const std::string folder = hostkit::ProgramFolder();
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ('\\', folder.back());
     EXPECT_EQ(0u, std::string(path).rfind(folder, 0));

@@ -1,5 +1,6 @@
 // plugintester.exe itself, started as a user starts it: its own command line,
 // its title, the automatic load and what closing the window calls.
+#include "programpath.h"
 #include "testerwindow.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ public:
         std::string commandLine = "\"" + BinPath("plugintester.exe") + "\" " + arguments;
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
-        if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, BinFolder().c_str(),
+        if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, hostkit::ProgramFolder().c_str(),
                             &startup, &process_))
             throw std::runtime_error("cannot start plugintester.exe");
         SetEnvironmentVariableA("FIXTURE_LOG_FILE", nullptr);

@@ -1,15 +1,10 @@
 #include "testerwindow.h"
 
+#include "programpath.h"
+
 #include <stdexcept>
 
-std::string BinFolder() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path);
-    return folder.substr(0, folder.find_last_of('\\') + 1);
-}
-
-std::string BinPath(const std::string& fileName) { return BinFolder() + fileName; }
+std::string BinPath(const std::string& fileName) { return hostkit::ProgramFolder() + fileName; }
 
 const char* const kPluginControls[5] = {"GroupBox4", "GroupBox3", "GroupBox2", "GroupBox1", "Button5"};
 

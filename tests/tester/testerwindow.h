@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-// The folder of the test executable, where the fixture DLLs lie too.
-std::string BinFolder();
+// A file beside the test executable, where the fixture DLLs lie too.
 std::string BinPath(const std::string& fileName);
 
 class TesterWindow {

@@ -1,5 +1,6 @@
 // The window as the user first sees it: caption, size, layout, what is
 // hidden, its icons and manifest, and the open dialog of "Plugin laden".
+#include "programpath.h"
 #include "resources.h"
 #include "testerwindow.h"
 #include "windowtext.h"
@@ -186,7 +187,7 @@ TEST(OpenDialog, OpensInTheProgramFolderEveryTimeWithItsFilter) {
     const auto& seen = tester.dialogs().OpenDialogs();
     ASSERT_EQ(2u, seen.size());
     for (const RecordedOpenDialog& dialog : seen) {
-        EXPECT_EQ(BinFolder(), dialog.folder);
+        EXPECT_EQ(hostkit::ProgramFolder(), dialog.folder);
         EXPECT_EQ((std::vector<std::string>{"ZEPHYRA2010 Plugins (*.dll)", "Alle Dateien (*.*)"}),
                   dialog.filterEntries);
         EXPECT_EQ(0, dialog.selectedFilter);

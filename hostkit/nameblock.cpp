@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace hostkit {
+
 KitNameBlock MakeNameBlock(const std::string& name) {
     KitNameBlock block{};
     const size_t length = std::min<size_t>(name.size(), KIT_NAME_MAX_CHARS);
@@ -11,3 +13,5 @@ KitNameBlock MakeNameBlock(const std::string& name) {
     block.bytes[length + 1] = '\0';
     return block;
 }
+
+}  // namespace hostkit
