@@ -14,11 +14,13 @@ sdk=$work/sdk
 sdk_install "$build" "$sdk"
 
 # build_and_check PROJECT SDK: configure, build, ctest; ctest must pass the
-# plugin's check.
+# plugin's check, and end soon after it (no Wine process may keep ctest's
+# output open).
 build_and_check() {
   author_configure "$1" "$2" || { cat "$1/configure.log"; fail "$(basename "$1"): configure"; }
   author_build "$1" || { cat "$1/build.log"; fail "$(basename "$1"): build"; }
-  ctest --test-dir "$1/build" --output-on-failure >"$1/ctest.log" 2>&1 || { cat "$1/ctest.log"; fail "$(basename "$1"): ctest"; }
+  timeout 180 ctest --test-dir "$1/build" --output-on-failure >"$1/ctest.log" 2>&1 ||
+    { cat "$1/ctest.log"; fail "$(basename "$1"): ctest failed or did not end within 180 s"; }
   grep -q "100% tests passed, 0 tests failed out of 1" "$1/ctest.log" || { cat "$1/ctest.log"; fail "$(basename "$1"): one check expected"; }
   grep -q "_plugincheck .* Passed" "$1/ctest.log" || fail "$(basename "$1"): no plugincheck test ran"
 }
@@ -56,8 +58,7 @@ diff <(cd "$sdk" && find . -type f | sort) <(cd "$unpacked" && find . -type f | 
 export WINEPREFIX=$work/wine
 trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 cp -r "$unpacked/share/zephyra/examples/outputplugin" "$work/fromzip"
-timeout 180 bash -c "$(declare -f fail author_configure author_build build_and_check); build_and_check '$work/fromzip' '$unpacked'" ||
-  fail "the first check from the unpacked SDK did not end within 180 s"
+build_and_check "$work/fromzip" "$unpacked"
 end=$(date +%s.%N)
 echo "ok: $zip_name.zip holds the installed tree ($(cd "$unpacked" && find . -type f | wc -l) files)"
 awk -v s="$start" -v e="$end" 'BEGIN { printf "from unpacking the SDK to a checked plugin: %.1f s\n", e - s }'
