@@ -34,18 +34,6 @@ void SendLogLine(const char* line) {
     host.CallbackSendMessage(MSG_DEBUGLOG_ENTRY, data1.get(), data2.get());
 }
 
-// A value the callee adopted on entry and releases on every way out.
-class AdoptedValue {
-public:
-    explicit AdoptedValue(KitValue& value) : value_(value) { zephyra::AdoptValue(value_); }
-    ~AdoptedValue() { zephyra::ReleaseValue(value_); }
-    AdoptedValue(const AdoptedValue&) = delete;
-    AdoptedValue& operator=(const AdoptedValue&) = delete;
-
-private:
-    KitValue& value_;
-};
-
 }  // namespace
 
 void KIT_CALL DLLCreate(CallbackSetDLLValuesFn setDLLValues, CallbackGetDLLValueEventFn getDLLValueEvent,
@@ -92,7 +80,7 @@ void KIT_CALL DLLSendData(int address, int startValue, int endValue, int fadeTim
 // throws a conversion error, which AtBoundary then raises to the host).
 void KIT_CALL DLLSendMessage(KitMsgSlot msg, KitValue data1, KitValue data2) {
     zephyra::AtBoundary([&] {
-        AdoptedValue adopted1(data1), adopted2(data2);
+        const zephyra::AdoptedValue adopted1(data1), adopted2(data2);
         switch (static_cast<KitMsg>(msg)) {
             case MSG_NEW:
             case MSG_OPEN:
