@@ -39,7 +39,18 @@ CMAKE
   echo "ok: $name stops: $expected"
 }
 
+# A 64-bit Windows target: clang's, as no 64-bit MinGW-w64 compiler is installed.
+cat >"$work/windows64.cmake" <<'CMAKE'
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_CXX_COMPILER clang++)
+set(CMAKE_CXX_COMPILER_TARGET x86_64-w64-windows-gnu)
+set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+CMAKE
+
 expect_stop host_toolchain "" "ZephyraPluginKit 1.0" "" "configure it with -DCMAKE_TOOLCHAIN_FILE=$toolchain"
+expect_stop windows_64bit "$work/windows64.cmake" "ZephyraPluginKit 1.0" "" \
+  "builds for Windows, 8-byte pointers: configure it with -DCMAKE_TOOLCHAIN_FILE=$toolchain"
 expect_stop newer_version "$toolchain" "ZephyraPluginKit 2.0" "" "compatible with requested version \"2.0\""
 expect_stop unknown_kind "$toolchain" "ZephyraPluginKit 1.0" "zephyra_plugin(plugin KIND Inptu)" \
   "KIND \"Inptu\" is not a plugin kind; valid kinds: Input (program plugin), Output (output plugin)"
