@@ -3,6 +3,7 @@
 // same run.
 #include "bestofrounds.h"
 #include "emptycall.h"
+
 #include <zephyra/values.hpp>
 
 #include <cstdio>
@@ -21,8 +22,8 @@ double NanosecondsPerPass(const KitValue& image, void (*step)(KitValue&), int pa
 }
 
 void TwoEmptyCalls(KitValue& value) {
-    EmptyCall(value);
-    EmptyCall(value);
+    bench::EmptyCall(value);
+    bench::EmptyCall(value);
 }
 
 void AdoptAndRelease(KitValue& value) {

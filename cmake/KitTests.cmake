@@ -1,4 +1,4 @@
-# Helpers shared by the kit's targets.
+# Registers the kit's tests with ctest.
 
 # kit_add_test(NAME src... [LIBS lib...]): one GoogleTest executable, one ctest
 # entry (every executable start under Wine costs time, so tests are grouped per

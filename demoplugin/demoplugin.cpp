@@ -15,19 +15,20 @@
 
 void KIT_CALL DLLSendMessage(KitMsgSlot msg, KitValue data1, KitValue data2) {
     zephyra::AtBoundary([&] {
-        if (mainform != nullptr) ReceiveMessage(*mainform, msg, data1, data2);
+        if (demoplugin::mainform != nullptr) demoplugin::ReceiveMessage(*demoplugin::mainform, msg, data1, data2);
     });
 }
 
 void KIT_CALL DLLSendData(int address, int startValue, int endValue, int fadeTimeMs, const KitNameBlock* name) {
     zephyra::AtBoundary([&] {
-        if (mainform != nullptr) ReceiveChannelData(*mainform, address, startValue, endValue, fadeTimeMs, name);
+        if (demoplugin::mainform != nullptr)
+            demoplugin::ReceiveChannelData(*demoplugin::mainform, address, startValue, endValue, fadeTimeMs, name);
     });
 }
 
 void KIT_CALL DLLShow() {
     zephyra::AtBoundary([] {
-        if (mainform != nullptr) mainform->Show();
+        if (demoplugin::mainform != nullptr) demoplugin::mainform->Show();
     });
 }
 
@@ -38,10 +39,10 @@ const char* KIT_CALL DLLIdentify() { return KIT_KIND_PROGRAM_PLUGIN; }
 
 KitBool KIT_CALL DLLDestroy() {
     zephyra::AtBoundary([] {
-        if (mainform == nullptr) return;
+        if (demoplugin::mainform == nullptr) return;
         // As "Schließen" does; a hidden panel shows no notice.
-        if (mainform->Visible()) mainform->Close();
-        mainform->Callbacks = HostCallbacks{};
+        if (demoplugin::mainform->Visible()) demoplugin::mainform->Close();
+        demoplugin::mainform->Callbacks = HostCallbacks{};
     });
     return 1;
 }
@@ -52,10 +53,10 @@ void KIT_CALL DLLCreate(CallbackSetDLLValuesFn setDLLValues, CallbackGetDLLValue
                         CallbackGetDLLNamesFn getDLLNames, CallbackSetDLLValueFn setDLLValue,
                         CallbackSendMessageFn sendMessage) {
     zephyra::AtBoundary([&] {
-        auto panel = std::make_unique<Tmainform>();  // FormCreate's notice runs here
-        Tmainform& created = *panel;
+        auto panel = std::make_unique<demoplugin::Tmainform>();  // FormCreate's notice runs here
+        demoplugin::Tmainform& created = *panel;
         forms::Application::Instance().Adopt(std::move(panel));
-        mainform = &created;
+        demoplugin::mainform = &created;
         created.Callbacks = HostCallbacks{setDLLValues, getDLLValueEvent, getDLLNames, setDLLValue, sendMessage};
     });
 }
@@ -73,7 +74,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
         } catch (...) {
             // Nothing may leave the loader's notification.
         }
-        mainform = nullptr;
+        demoplugin::mainform = nullptr;
     }
     return TRUE;
 }

@@ -6,6 +6,8 @@
 
 #include <new>
 
+namespace demoplugin {
+
 std::string GuidToText(const GUID& id) {
     LPOLESTR wide = nullptr;
     if (FAILED(StringFromCLSID(id, &wide))) throw std::bad_alloc();
@@ -27,3 +29,5 @@ GUID GuidFromText(const std::string& text) {
         throw zephyra::ConversionError("'" + text + "' kein gültiger Wert für GUID");
     return id;
 }
+
+}  // namespace demoplugin

@@ -1,8 +1,11 @@
 #include "incoming.h"
 
 #include "main.h"
-#include <zephyra/messagesystem.h>
 #include "scenemessages.h"
+
+#include <zephyra/messagesystem.h>
+
+namespace demoplugin {
 
 namespace {
 
@@ -41,3 +44,5 @@ void ReceiveMessage(Tmainform& panel, KitMsgSlot msg, KitValue& data1, KitValue&
             break;
     }
 }
+
+}  // namespace demoplugin

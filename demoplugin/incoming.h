@@ -4,7 +4,10 @@
 #pragma once
 
 #include "main.h"
+
 #include <zephyra/plugininterface.h>
+
+namespace demoplugin {
 
 // Adopts data1 and data2 where they are (the export's own copies of the
 // images the host pushed), acts on the low byte of msg and releases both on
@@ -23,3 +26,5 @@ inline void ReceiveChannelData(Tmainform& panel, int address, int /*startValue*/
                                int /*fadeTimeMs*/, const KitNameBlock* name) noexcept {
     StoreChannel(panel.ChannelValues, panel.ChannelNames, address, endValue, name);
 }
+
+}  // namespace demoplugin

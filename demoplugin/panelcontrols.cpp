@@ -4,6 +4,8 @@
 
 #include <zephyra/messagesystem.h>
 
+namespace demoplugin {
+
 void Tmainform::TrackBar1Change() { SendToHost(MSG_BEATBOX_TEMPO, IntegerValue(TrackBar1.Position())); }
 void Tmainform::TrackBar2Change() { SendToHost(MSG_GRAND_MASTER, IntegerValue(TrackBar2.Position())); }
 void Tmainform::TrackBar3Change() { SendToHost(MSG_FLASH_MASTER, IntegerValue(TrackBar3.Position())); }
@@ -29,3 +31,5 @@ ValueBuilder Tmainform::MidiFields() const {
             zephyra::SetArrayElement(target, index, zephyra::TextToInteger(fields[index]->Text()));
     };
 }
+
+}  // namespace demoplugin

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace demoplugin {
+
 int FindScene(const PluginSceneList& scenes, const KitValue& id) {
     for (size_t i = 0; i < scenes.size(); ++i)
         if (IsEqualGUID(GuidFromText(zephyra::ValueToText(id).str()), scenes[i].ID)) return static_cast<int>(i);
@@ -17,3 +19,5 @@ bool RemoveScene(PluginSceneList& scenes, const GUID& id) {
     scenes.erase(scene);
     return true;
 }
+
+}  // namespace demoplugin

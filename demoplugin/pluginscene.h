@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace demoplugin {
+
 struct Tpluginscene {
     GUID ID;           // drawn once when the scene is created, never changed
     std::string Name;  // shown in ListBox1 and announced to the host; the plugin's own copy
@@ -24,3 +26,5 @@ int FindScene(const PluginSceneList& scenes, const KitValue& id);
 
 // Removes the scene with this ID, closing the gap; false when there is none.
 bool RemoveScene(PluginSceneList& scenes, const GUID& id);
+
+}  // namespace demoplugin

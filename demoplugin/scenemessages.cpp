@@ -1,7 +1,10 @@
 #include "scenemessages.h"
 
 #include "main.h"
+
 #include <zephyra/messagesystem.h>
+
+namespace demoplugin {
 
 namespace {
 
@@ -41,3 +44,5 @@ void ReceiveSceneMessage(Tmainform& panel, KitMsg msg, const KitValue& data1, co
             break;
     }
 }
+
+}  // namespace demoplugin

@@ -5,6 +5,8 @@
 
 #include <zephyra/plugininterface.h>
 
+namespace demoplugin {
+
 class Tmainform;
 
 // Acts on the panel's scene named by data1; no effect when no scene matches
@@ -12,3 +14,5 @@ class Tmainform;
 // GUID") when data1 is no GUID text and the list is not empty, or when a value
 // that is read has no text form; the panel is then unchanged.
 void ReceiveSceneMessage(Tmainform& panel, KitMsg msg, const KitValue& data1, const KitValue& data2);
+
+}  // namespace demoplugin

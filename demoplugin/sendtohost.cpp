@@ -4,6 +4,8 @@
 
 #include "guardedcall.h"
 
+namespace demoplugin {
+
 ValueBuilder IntegerValue(int32_t value) {
     return [value](KitValue& target) { zephyra::MakeIntegerValue(target, value); };
 }
@@ -31,3 +33,5 @@ void Tmainform::SendToHost(KitMsg msg, const ValueBuilder& data1, const ValueBui
     // are still released by their destructors, and comes back as a C++ error.
     callguard::CallPlugin([&] { callback(msg, value1.get(), value2.get()); });
 }
+
+}  // namespace demoplugin

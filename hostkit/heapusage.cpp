@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace hostkit {
+
 size_t ProcessHeapBytesInUse() {
     // The handle list is allocated before the walk, so the walk itself moves nothing.
     std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 16);
@@ -18,3 +20,5 @@ size_t ProcessHeapBytesInUse() {
     }
     return bytes;
 }
+
+}  // namespace hostkit

@@ -5,4 +5,8 @@
 
 #include <cstddef>
 
+namespace hostkit {
+
 size_t ProcessHeapBytesInUse();
+
+}  // namespace hostkit

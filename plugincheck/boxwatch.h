@@ -20,5 +20,5 @@ private:
     void Close(HWND box);
 
     std::function<void(const RecordedBox&)> onBox_;
-    DialogCatcher catcher_;  // last: hooks the thread once the rest is ready
+    hostkit::DialogCatcher catcher_;  // last: hooks the thread once the rest is ready
 };

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "checkresult.h"
+
 #include <zephyra/entrypoints.h>
 
 namespace {

@@ -18,7 +18,7 @@ std::string Hex(unsigned value, int digits) {
     return text;
 }
 
-bool Exports(const PeFacts& facts, const char* name) {
+bool Exports(const hostkit::PeFacts& facts, const char* name) {
     return std::find(facts.exportNames.begin(), facts.exportNames.end(), name) != facts.exportNames.end();
 }
 
@@ -39,7 +39,7 @@ bool IsCompilerRuntime(const std::string& dll) {
 
 }  // namespace
 
-CheckResult CheckX86Dll(const PeFacts& facts) {
+CheckResult CheckX86Dll(const hostkit::PeFacts& facts) {
     std::string figure = "machine " + Hex(facts.machine, 4) + ", optional header " + Hex(facts.optionalMagic, 3) +
                          ", characteristics " + Hex(facts.characteristics, 4);
     if (facts.machine != kMachineI386)
@@ -52,7 +52,7 @@ CheckResult CheckX86Dll(const PeFacts& facts) {
     return MakeResult("file-is-x86-dll", CheckStatus::Pass, "32-bit x86 DLL", figure);
 }
 
-CheckResult CheckExportsFound(const PeFacts& facts) {
+CheckResult CheckExportsFound(const hostkit::PeFacts& facts) {
     std::string found;
     int count = 0;
     for (const EntryInfo& entry : ContractEntries())
@@ -73,7 +73,7 @@ CheckResult CheckExportsFound(const PeFacts& facts) {
     return MakeResult("exports-found", CheckStatus::Pass, "create, identify and destroy are exported", figure);
 }
 
-CheckResult CheckNearMisses(const PeFacts& facts) {
+CheckResult CheckNearMisses(const hostkit::PeFacts& facts) {
     std::vector<NearMiss> misses = FindNearMisses(facts.exportNames);
     if (misses.empty()) return MakeResult("export-near-misses", CheckStatus::Pass, "no decorated or miscased contract names", "0");
     std::string reason;
@@ -87,7 +87,7 @@ CheckResult CheckNearMisses(const PeFacts& facts) {
                   std::to_string(misses.size()));
 }
 
-CheckResult CheckRuntimeImports(const PeFacts& facts) {
+CheckResult CheckRuntimeImports(const hostkit::PeFacts& facts) {
     std::string runtimes;
     for (const std::string& dll : facts.importedDlls)
         if (IsCompilerRuntime(dll)) AppendItem(runtimes, dll, ", ");
@@ -101,8 +101,8 @@ CheckResult CheckRuntimeImports(const PeFacts& facts) {
 FileVerdict RunFileChecks(const std::string& path) {
     FileVerdict verdict;
     std::string error;
-    PeFacts facts;
-    if (!ReadPeFile(path, facts, error)) {
+    hostkit::PeFacts facts;
+    if (!hostkit::ReadPeFile(path, facts, error)) {
         verdict.results.push_back(MakeResult("file-is-x86-dll", CheckStatus::Fail, error));
         for (const char* name : {"exports-found", "export-near-misses", "runtime-imports"})
             verdict.results.push_back(MakeResult(name, CheckStatus::Skipped, "the file could not be read as a PE image"));

@@ -18,7 +18,7 @@ struct FileVerdict {
 FileVerdict RunFileChecks(const std::string& path);
 
 // One check each, on facts already read (for the tests).
-CheckResult CheckX86Dll(const PeFacts& facts);
-CheckResult CheckExportsFound(const PeFacts& facts);
-CheckResult CheckNearMisses(const PeFacts& facts);
-CheckResult CheckRuntimeImports(const PeFacts& facts);
+CheckResult CheckX86Dll(const hostkit::PeFacts& facts);
+CheckResult CheckExportsFound(const hostkit::PeFacts& facts);
+CheckResult CheckNearMisses(const hostkit::PeFacts& facts);
+CheckResult CheckRuntimeImports(const hostkit::PeFacts& facts);

@@ -4,9 +4,9 @@
 
 #include "groupprotocol.h"
 
-CallOutcome CallProbed(const void* fn, const StackImage& args) noexcept {
+CallOutcome CallProbed(const void* fn, const hostkit::StackImage& args) noexcept {
     CallOutcome outcome;
-    ProbeResult probe = {};
+    hostkit::ProbeResult probe = {};
     outcome.returned = callguard::Guarded([&] { probe = args.Call(fn); }, outcome.failure);
     outcome.bytesRemoved = probe.bytesRemoved;
     outcome.eax = probe.eax;
@@ -43,7 +43,7 @@ std::string FailedCall(const std::string& what, const CallOutcome& outcome) {
     return what + " failed: " + DescribeFailure(outcome);
 }
 
-CallOutcome CallLog::Call(const PluginLibrary& library, Entry entry, const StackImage& args, const std::string& what) {
+CallOutcome CallLog::Call(const PluginLibrary& library, Entry entry, const hostkit::StackImage& args, const std::string& what) {
     EmitCall(what);
     CallOutcome outcome = CallProbed(library.Address(entry), args);
     calls_.push_back({entry, what, outcome});
@@ -51,5 +51,5 @@ CallOutcome CallLog::Call(const PluginLibrary& library, Entry entry, const Stack
 }
 
 CallOutcome CallLog::Call(const PluginLibrary& library, Entry entry) {
-    return Call(library, entry, StackImage(), InfoOf(entry).name);
+    return Call(library, entry, hostkit::StackImage(), InfoOf(entry).name);
 }

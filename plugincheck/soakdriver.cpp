@@ -69,7 +69,7 @@ private:
         return Action::Pump;
     }
 
-    CallOutcome Call(Entry entry, const StackImage& args = StackImage()) {
+    CallOutcome Call(Entry entry, const hostkit::StackImage& args = hostkit::StackImage()) {
         if (!library_.Has(entry)) return CallOutcome{true, InfoOf(entry).argBytes, 0, {}};
         CallOutcome outcome = CallProbed(library_.Address(entry), args);
         ++figures_.calls;
@@ -143,7 +143,7 @@ private:
         Call(Entry::DLLSendMessage, SendMessageArgs(10, IntegerImage(1), ByteImage(0)));
         Call(Entry::DLLSendMessage, SendMessageArgs(19, IntegerImage(0), ByteImage(0)));
         PumpMessages(0);
-        return ProcessHeapBytesInUse();
+        return hostkit::ProcessHeapBytesInUse();
     }
 
     // A second DLLCreate without DLLDestroy is left out: the contract leaves

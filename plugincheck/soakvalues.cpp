@@ -6,6 +6,7 @@
 #include <string>
 
 #include "callimages.h"
+
 #include <zephyra/values.hpp>
 
 namespace {

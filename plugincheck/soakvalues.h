@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "checkertext.h"
+
 #include <zephyra/plugininterface.h>
 
 class SoakValues {

@@ -1,6 +1,7 @@
 #include "testvalues.h"
 
 #include "callimages.h"
+
 #include <zephyra/messagesystem.h>
 
 TestValues::TestValues()

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "checkertext.h"
-#include <zephyra/values.hpp>
 #include "plugincall.h"
+
+#include <zephyra/values.hpp>
 
 enum class TestValue {
     Integer1,

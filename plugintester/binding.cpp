@@ -2,6 +2,8 @@
 
 #include <type_traits>
 
+namespace plugintester {
+
 namespace {
 
 using SlotStore = void (*)(EntryPointSlots&, FARPROC);
@@ -34,3 +36,5 @@ void BindEntryPoints(HMODULE module, EntryPointSlots& slots) {
         b.store(slots, address);
     }
 }
+
+}  // namespace plugintester

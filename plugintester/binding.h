@@ -3,6 +3,8 @@
 
 #include <zephyra/plugininterface.h>
 
+namespace plugintester {
+
 // One slot per entry point the tester can call; null when the loaded library
 // does not export it (or nothing is loaded).
 struct EntryPointSlots {
@@ -25,3 +27,5 @@ struct EntryPointSlots {
 // and overwrites all twelve slots, with null where nothing was found. Calls
 // nothing in the library.
 void BindEntryPoints(HMODULE module, EntryPointSlots& slots);
+
+}  // namespace plugintester

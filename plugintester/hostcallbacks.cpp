@@ -1,11 +1,14 @@
 #include "hostcallbacks.h"
 
-#include <zephyra/boundary.hpp>
 #include "mainform.h"
+
+#include <zephyra/boundary.hpp>
 
 #include <initializer_list>
 #include <random>
 #include <string>
+
+namespace plugintester {
 
 namespace {
 
@@ -66,3 +69,5 @@ void KIT_CALL CallbackSendMessage(KitMsgSlot msg, KitValue, KitValue) {
 
 const HostCallbacks kTesterCallbacks = {CallbackSetDLLValues, CallbackGetDLLValueEvent, CallbackGetDLLNames,
                                         CallbackSetDLLValue, CallbackSendMessage};
+
+}  // namespace plugintester

@@ -8,6 +8,8 @@
 
 #include <zephyra/plugininterface.h>
 
+namespace plugintester {
+
 void KIT_CALL CallbackSetDLLValues(int address, int startValue, int endValue, int fadeTimeMs,
                                    int delayMs);
 void KIT_CALL CallbackGetDLLValueEvent(int address, int value);
@@ -24,3 +26,5 @@ int RandomChannelValue();
 
 // The five in the order DLLCreate takes them.
 extern const HostCallbacks kTesterCallbacks;
+
+}  // namespace plugintester

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace plugintester {
+
 std::string CallTextEntryPoint(DLLTextFn slot, const char* name) {
     if (!slot) throw UnboundEntryPoint(name);
     const char* text = nullptr;
@@ -12,3 +14,5 @@ std::string CallTextEntryPoint(DLLTextFn slot, const char* name) {
     });
     return std::string(text ? text : "", length);
 }
+
+}  // namespace plugintester

@@ -5,11 +5,14 @@
 #pragma once
 
 #include "guardedcall.h"
+
 #include <zephyra/plugininterface.h>
 
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+
+namespace plugintester {
 
 // The error of a button whose entry point the loaded library does not export
 // (or of any button after a failed load).
@@ -49,3 +52,5 @@ bool TryEntryPoint(Fn slot) noexcept {
 // (a null pointer gives the empty text). The text is read under the guard as
 // well, so a pointer into nowhere is reported like any other failure.
 std::string CallTextEntryPoint(DLLTextFn slot, const char* name);
+
+}  // namespace plugintester

@@ -97,7 +97,8 @@ void KIT_CALL DLLSendMessage(KitMsgSlot msg, KitValue data1, KitValue data2) {
     KitStatus status = KitAdoptValue(&data1, &failure);
     if (status == KIT_OK) {
         status = KitAdoptValue(&data2, &failure);
-        if (status == KIT_OK) status = DescribeMessage((unsigned char)(msg & 0xFF), &data1, line, sizeof line, &failure);
+        if (status == KIT_OK)
+            status = DescribeMessage((unsigned char)(msg & 0xFF), &data1, line, sizeof line, &failure);
         KitReleaseValue(&data2); /* empty after a failed adoption */
     }
     /* Never Data2 here: after a failed adoption of Data1 it still holds the

@@ -188,8 +188,11 @@ KitBool KIT_CALL DLLIsSending(void);
 /* Argument bytes of each entry point, from the table: KIT_ARG_BYTES_DLLCreate
  * and so on (an alternative removes what its main name removes). */
 #define KIT_ENTRY_BYTES_CONSTANT(name, alternative, bytes, result, program, output) KIT_ARG_BYTES_##name = bytes,
-enum KitEntryPointBytes { ZEPHYRA_ENTRY_POINTS(KIT_ENTRY_BYTES_CONSTANT) KIT_ARG_BYTES_DLLActivate = KIT_ARG_BYTES_DLLCreate,
-                          KIT_ARG_BYTES_DLLDeactivate = KIT_ARG_BYTES_DLLDestroy };
+enum KitEntryPointBytes {
+    ZEPHYRA_ENTRY_POINTS(KIT_ENTRY_BYTES_CONSTANT)
+    KIT_ARG_BYTES_DLLActivate = KIT_ARG_BYTES_DLLCreate,
+    KIT_ARG_BYTES_DLLDeactivate = KIT_ARG_BYTES_DLLDestroy
+};
 #undef KIT_ENTRY_BYTES_CONSTANT
 
 /* Plugin kinds, as DLLIdentify returns them. */

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <regex>
 
+namespace boundarytests {
+
 namespace {
 
 struct FixtureFailureCase {
@@ -116,3 +118,5 @@ TEST(GuardedCallOnFixtures, NestsThroughAHostCallback) {
 }
 
 }  // namespace
+
+}  // namespace boundarytests

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace boundarytests {
+
 namespace {
 
 constexpr int kRounds = 1000;
@@ -25,11 +27,11 @@ Level FailOnce(const std::function<void()>& action, callguard::CallFailure& fail
     Level level;
     bool ok = callguard::Guarded(
         [&] {
-            level.stackInside = CurrentStackPointer();
+            level.stackInside = hostkit::CurrentStackPointer();
             action();
         },
         failure);
-    level.stackAfter = CurrentStackPointer();
+    level.stackAfter = hostkit::CurrentStackPointer();
     level.chain = ChainHeadAddress();
     EXPECT_FALSE(ok);
     return level;
@@ -90,3 +92,5 @@ TEST(GuardSoak, AThousandFailuresOfEachKindLeaveNoTrace) {
 }
 
 }  // namespace
+
+}  // namespace boundarytests

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+namespace boundarytests {
+
 // The faults, written through volatile pointers so that -O2 keeps them.
 void ReadFrom(uintptr_t address);
 void WriteTo(uintptr_t address);
@@ -27,3 +29,5 @@ callguard::CallFailure ExpectFailure(F&& f, bool* returnedNormally) {
     *returnedNormally = callguard::Guarded(std::forward<F>(f), failure);
     return failure;
 }
+
+}  // namespace boundarytests

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace boundarytests {
+
 namespace {
 
 TEST(GuardedCall, NormalReturnPassesResultsThroughAndLeavesTheChain) {
@@ -191,3 +193,5 @@ TEST(CallPlugin, ThrowsTheFailureAsPluginCallErrorOnThisSide) {
 }
 
 }  // namespace
+
+}  // namespace boundarytests

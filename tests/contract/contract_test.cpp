@@ -78,7 +78,8 @@ TEST(Contract, TheEntryPointTableIsTheContract) {
     const std::vector<Row> table = {ZEPHYRA_ENTRY_POINTS(KIT_TABLE_ROW)};
 #undef KIT_TABLE_ROW
     ASSERT_EQ(contract.size(), table.size());
-    for (size_t i = 0; i < contract.size(); ++i) EXPECT_TRUE(contract[i] == table[i]) << "row " << i << ": " << table[i].name;
+    for (size_t i = 0; i < contract.size(); ++i)
+        EXPECT_TRUE(contract[i] == table[i]) << "row " << i << ": " << table[i].name;
     EXPECT_EQ(ZEPHYRA_ENTRY_POINT_ROWS, static_cast<int>(table.size()));
     EXPECT_EQ(9, KitProgramPluginExportsFromC()) << "a program plugin exports nine entry points";
     EXPECT_EQ(KIT_ARG_BYTES_DLLActivate, 20);

@@ -5,6 +5,8 @@
 
 #include <map>
 
+namespace demoplugintests {
+
 namespace {
 
 std::string ArrayContents(SAFEARRAY* array) {
@@ -92,3 +94,5 @@ SentMessage ArraySent(unsigned msg, int a, int b, int c) {
             {VT_ARRAY | VT_I4, "[" + std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c) + "]"},
             {VT_UI1, "0"}};
 }
+
+}  // namespace demoplugintests

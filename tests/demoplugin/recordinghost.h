@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace demoplugintests {
+
 // One value as the host saw it. Contents: decimal digits for integer and
 // one-byte values, "true"/"false" for a boolean (anything but 0xFFFF and 0
 // shows its word), the characters of a text ("" for a null payload, "<empty
@@ -47,3 +49,5 @@ SentMessage IntegerSent(unsigned msg, int value);
 SentMessage BooleanSent(unsigned msg, bool value);
 SentMessage TextSent(unsigned msg, const std::string& text);
 SentMessage ArraySent(unsigned msg, int a, int b, int c);
+
+}  // namespace demoplugintests

@@ -2,14 +2,17 @@
 // afterwards the host's text heap and the process's heaps (the plugin's text
 // heap and runtime heap among them) are where they were.
 #include "heapusage.h"
-#include <zephyra/messagesystem.h>
 #include "pluginsession.h"
+
+#include <zephyra/messagesystem.h>
 #include <zephyra/values.hpp>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
+
+namespace messagetests {
 
 namespace {
 
@@ -58,10 +61,10 @@ TEST(LongRun, MixedHostMessagesLeaveTheHeapsWhereTheyStarted) {
     };
     run(10 * kSteps);  // the labels, the list box and the platform's caches reach their size
     const zephyra::TextHeapUsage hostBefore = zephyra::CurrentTextHeapUsage();
-    const size_t processBefore = ProcessHeapBytesInUse();
+    const size_t processBefore = hostkit::ProcessHeapBytesInUse();
     run(kMessages);
     const zephyra::TextHeapUsage hostAfter = zephyra::CurrentTextHeapUsage();
-    const size_t processAfter = ProcessHeapBytesInUse();
+    const size_t processAfter = hostkit::ProcessHeapBytesInUse();
 
     std::printf("host text heap: %zu blocks / %zu bytes before, %zu / %zu after\n", hostBefore.blocks,
                 hostBefore.bytes, hostAfter.blocks, hostAfter.bytes);
@@ -76,3 +79,5 @@ TEST(LongRun, MixedHostMessagesLeaveTheHeapsWhereTheyStarted) {
 }
 
 }  // namespace
+
+}  // namespace messagetests

@@ -1,12 +1,15 @@
 // What the plugin does with the host's messages: Label6 shows New, Open and
 // Save, Label17 the audio time code, every other number changes nothing, and
 // a value without the needed form fails the call and leaves the labels alone.
-#include <zephyra/messagesystem.h>
 #include "pluginsession.h"
 #include "testvalues.h"
+
+#include <zephyra/messagesystem.h>
 #include <zephyra/values.hpp>
 
 #include <gtest/gtest.h>
+
+namespace messagetests {
 
 namespace {
 
@@ -66,7 +69,7 @@ TEST_F(IncomingMessages, LabelsShowTheTextAndIntegerForms) {
         EXPECT_EQ(otherBefore, plugin.Caption(otherLabel.c_str())) << "one kind never writes the other label";
     }
     EXPECT_TRUE(plugin.sent.empty()) << "no message answers the host";
-    EXPECT_EQ(std::vector<RecordedBox>{}, plugin.OtherBoxes());
+    EXPECT_EQ(std::vector<testsupport::RecordedBox>{}, plugin.OtherBoxes());
 }
 
 TEST_F(IncomingMessages, NumbersWithoutAnActionChangeNothing) {
@@ -81,7 +84,7 @@ TEST_F(IncomingMessages, NumbersWithoutAnActionChangeNothing) {
         EXPECT_TRUE(State() == before);
     }
     EXPECT_TRUE(plugin.sent.empty());
-    EXPECT_EQ(std::vector<RecordedBox>{}, plugin.OtherBoxes());
+    EXPECT_EQ(std::vector<testsupport::RecordedBox>{}, plugin.OtherBoxes());
 }
 
 TEST_F(IncomingMessages, AFailedConversionFailsTheCallAndKeepsTheLabels) {
@@ -116,7 +119,7 @@ TEST_F(IncomingMessages, AFailedConversionFailsTheCallAndKeepsTheLabels) {
         EXPECT_EQ("MSG_NEW, before", plugin.Caption("Label6"));
         EXPECT_EQ("12", plugin.Caption("Label17"));
     }
-    EXPECT_EQ(std::vector<RecordedBox>{}, plugin.OtherBoxes()) << "the failure goes to the caller, not into a box";
+    EXPECT_EQ(std::vector<testsupport::RecordedBox>{}, plugin.OtherBoxes()) << "the failure goes to the caller, not into a box";
 }
 
 TEST_F(IncomingMessages, Data2OfTheLabelMessagesIsNotRead) {
@@ -144,3 +147,5 @@ TEST(IncomingBeforeCreate, MessagesAndChannelDataHaveNoEffect) {
 }
 
 }  // namespace
+
+}  // namespace messagetests

@@ -4,6 +4,8 @@
 
 #include "windowtext.h"
 
+namespace messagetests {
+
 namespace {
 PluginSession* current = nullptr;
 
@@ -19,7 +21,7 @@ std::string TextForm(const KitValue& value) {
 void KIT_CALL RecordSentMessage(KitMsgSlot msg, KitValue data1, KitValue data2) {
     zephyra::AdoptValue(data1);
     zephyra::AdoptValue(data2);
-    const SentMessage message{static_cast<KitMsg>(msg & 0xFF), data1.vt, TextForm(data1), data2.vt,
+    const CallbackMessage message{static_cast<KitMsg>(msg & 0xFF), data1.vt, TextForm(data1), data2.vt,
                               TextForm(data2)};
     if (current != nullptr) {
         current->sent.push_back(message);
@@ -70,11 +72,11 @@ bool PluginSession::SendData(int address, int startValue, int endValue, int fade
 
 HWND PluginSession::Panel() const { return panel_; }
 
-HWND PluginSession::Control(const char* name) const { return ControlOf(panel_, name); }
+HWND PluginSession::Control(const char* name) const { return testsupport::ControlOf(panel_, name); }
 
 void PluginSession::Click(const char* name) const { SendMessageA(Control(name), BM_CLICK, 0, 0); }
 
-std::string PluginSession::Caption(const char* name) const { return WindowTextOf(Control(name)); }
+std::string PluginSession::Caption(const char* name) const { return hostkit::WindowTextOf(Control(name)); }
 
 std::vector<std::string> PluginSession::ListItems() const {
     HWND list = Control("ListBox1");
@@ -92,9 +94,11 @@ int PluginSession::ListSelection() const {
     return static_cast<int>(SendMessageA(Control("ListBox1"), LB_GETCURSEL, 0, 0));
 }
 
-std::vector<RecordedBox> PluginSession::OtherBoxes() const {
-    std::vector<RecordedBox> others;
-    for (const RecordedBox& box : recorder.Boxes())
+std::vector<testsupport::RecordedBox> PluginSession::OtherBoxes() const {
+    std::vector<testsupport::RecordedBox> others;
+    for (const testsupport::RecordedBox& box : recorder.Boxes())
         if (box.text.rfind("PluginSDK Programmplugin: ", 0) != 0) others.push_back(box);
     return others;
 }
+
+}  // namespace messagetests

@@ -6,15 +6,18 @@
 #include "dialogrecorder.h"
 #include "loadedplugin.h"
 #include "guardedcall.h"
-#include <zephyra/values.hpp>
+
 #include <zephyra/plugininterface.h>
+#include <zephyra/values.hpp>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+namespace messagetests {
+
 // One call of the recording CallbackSendMessage, the values in their text form.
-struct SentMessage {
+struct CallbackMessage {
     KitMsg msg;
     VARTYPE type1;
     std::string text1;
@@ -53,15 +56,17 @@ public:
 
     // The boxes shown so far other than the panel's lifecycle notices
     // ("PluginSDK Programmplugin: FormCreate" and the like).
-    std::vector<RecordedBox> OtherBoxes() const;
+    std::vector<testsupport::RecordedBox> OtherBoxes() const;
 
-    DialogRecorder recorder;  // first: outlives the unload
-    std::vector<SentMessage> sent;
+    testsupport::DialogRecorder recorder;  // first: outlives the unload
+    std::vector<CallbackMessage> sent;
     // Runs inside CallbackSendMessage after the call is recorded: the host's
     // chance to call back into the plugin.
-    std::function<void(const SentMessage&)> onSent;
+    std::function<void(const CallbackMessage&)> onSent;
 
 private:
-    LoadedPlugin plugin_;  // after the recorder: unloaded while it still records
+    testsupport::LoadedPlugin plugin_;  // after the recorder: unloaded while it still records
     HWND panel_ = nullptr;
 };
+
+}  // namespace messagetests

@@ -1,14 +1,18 @@
 // The plugin scene list: the five buttons and what they send, the host's
 // messages 26 to 30, the names from the plugin's fixed random sequence, and a
 // host that deletes a scene while its deletion is being announced.
-#include <zephyra/messagesystem.h>
+#include "lettercase.h"
 #include "pluginsession.h"
 #include "testvalues.h"
+
+#include <zephyra/messagesystem.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+
+namespace messagetests {
 
 namespace {
 
@@ -27,11 +31,6 @@ bool IsUpperCaseGuidText(const std::string& text) {
         if (hyphen ? c != '-' : !(std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F'))) return false;
     }
     return true;
-}
-
-std::string LowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
 }
 
 class SceneList : public ::testing::Test {
@@ -66,7 +65,7 @@ TEST_F(SceneList, NewScenesTakeTheFirstDrawsAndAreAnnounced) {
     plugin.Click("NewPluginScene");
     ASSERT_EQ(2u, plugin.sent.size());
     for (int i = 0; i < 2; ++i) {
-        const SentMessage& m = plugin.sent[i];
+        const CallbackMessage& m = plugin.sent[i];
         EXPECT_EQ(MSG_PLUGINSCENE_NEW, m.msg);
         EXPECT_EQ(VT_ANSITEXT, m.type1);
         EXPECT_TRUE(IsUpperCaseGuidText(m.text1)) << m.text1;
@@ -134,7 +133,7 @@ TEST_F(SceneList, WithoutASelectionNothingIsSentAndNothingDrawn) {
 TEST_F(SceneList, HostRenamesByGuidInAnyCase) {
     const auto ids = NewScenes(2);
     Select(1);
-    ASSERT_TRUE(HostSends(MSG_PLUGINSCENE_RENAME, LowerCase(ids[1]), "Vom Host"));
+    ASSERT_TRUE(HostSends(MSG_PLUGINSCENE_RENAME, hostkit::Lowered(ids[1]), "Vom Host"));
     EXPECT_EQ((std::vector<std::string>{Draw(0), "Vom Host"}), plugin.ListItems());
     EXPECT_EQ(-1, plugin.ListSelection()) << "the refill clears the selection";
     // A number as the new name arrives as its decimal text.
@@ -163,7 +162,7 @@ TEST_F(SceneList, HostStartsStopsAndDeletes) {
     EXPECT_EQ("\"" + Draw(0) + "\" aus Hauptprogramm gestoppt...", plugin.Caption("Label18"))
         << "deleting the scene the label names leaves the label";
     EXPECT_TRUE(plugin.sent.empty());
-    EXPECT_EQ(std::vector<RecordedBox>{}, plugin.OtherBoxes());
+    EXPECT_EQ(std::vector<testsupport::RecordedBox>{}, plugin.OtherBoxes());
 }
 
 TEST_F(SceneList, HostEditOpensTheBoxAndReturnsWhenItIsClosed) {
@@ -233,7 +232,7 @@ TEST_F(SceneList, NoGuidTextFailsTheCallOnlyWhenThereIsAScene) {
         EXPECT_EQ(1, plugin.ListSelection());
         EXPECT_EQ(label, plugin.Caption("Label18"));
     }
-    EXPECT_EQ(std::vector<RecordedBox>{}, plugin.OtherBoxes()) << "the failure goes to the caller";
+    EXPECT_EQ(std::vector<testsupport::RecordedBox>{}, plugin.OtherBoxes()) << "the failure goes to the caller";
 }
 
 TEST_F(SceneList, ARenameWithoutATextFormKeepsTheName) {
@@ -248,7 +247,7 @@ TEST_F(SceneList, ARenameWithoutATextFormKeepsTheName) {
 
 TEST_F(SceneList, HostDeletingTheAnnouncedSceneDuringTheAnnouncement) {
     const auto ids = NewScenes(3);
-    plugin.onSent = [&](const SentMessage& m) {
+    plugin.onSent = [&](const CallbackMessage& m) {
         if (m.msg == MSG_PLUGINSCENE_DELETE) HostSends(MSG_PLUGINSCENE_DELETE, m.text1);
     };
     Select(1);
@@ -257,12 +256,12 @@ TEST_F(SceneList, HostDeletingTheAnnouncedSceneDuringTheAnnouncement) {
     EXPECT_EQ(ids[1], plugin.sent[0].text1);
     EXPECT_EQ((std::vector<std::string>{Draw(0), Draw(2)}), plugin.ListItems())
         << "the announced scene is gone, and only it";
-    EXPECT_EQ(std::vector<RecordedBox>{}, plugin.OtherBoxes()) << "no error box";
+    EXPECT_EQ(std::vector<testsupport::RecordedBox>{}, plugin.OtherBoxes()) << "no error box";
 }
 
 TEST_F(SceneList, HostMovingTheSelectionDuringTheAnnouncementStillRemovesTheAnnouncedScene) {
     const auto ids = NewScenes(3);
-    plugin.onSent = [&](const SentMessage& m) {
+    plugin.onSent = [&](const CallbackMessage& m) {
         if (m.msg == MSG_PLUGINSCENE_DELETE) HostSends(MSG_PLUGINSCENE_STARTED, ids[2]);
     };
     Select(0);
@@ -271,3 +270,5 @@ TEST_F(SceneList, HostMovingTheSelectionDuringTheAnnouncementStillRemovesTheAnno
 }
 
 }  // namespace
+
+}  // namespace messagetests

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+namespace messagetests {
+
 using BuildValue = std::function<void(KitValue&)>;
 
 inline BuildValue Integer(int32_t n) { return [n](KitValue& v) { zephyra::MakeIntegerValue(v, n); }; }
@@ -32,3 +34,5 @@ inline BuildValue IntegerArray() {
         for (LONG i = 0; i <= 2; ++i) zephyra::SetArrayElement(v, i, 100 + i);
     };
 }
+
+}  // namespace messagetests

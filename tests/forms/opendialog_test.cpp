@@ -8,6 +8,8 @@
 #include <commdlg.h>
 #include <dlgs.h>
 
+namespace formstests {
+
 namespace {
 
 struct DialogScript {
@@ -74,3 +76,5 @@ TEST(OpenDialog, ReturnsTheChosenFileInTheInitialFolder) {
 }
 
 }  // namespace
+
+}  // namespace formstests

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+namespace testsupport {
+
 namespace {
 
 constexpr char kPanelClass[] = "Tmainform";
@@ -72,3 +74,5 @@ HWND ControlOf(HWND panel, const char* name) {
     if (control == nullptr) throw std::runtime_error(std::string("no control ") + name);
     return control;
 }
+
+}  // namespace testsupport

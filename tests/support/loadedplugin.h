@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace testsupport {
+
 // The nine exports, each through the type a host calls it with.
 struct PluginExports {
     DLLSendMessageFn DLLSendMessage;
@@ -47,3 +49,5 @@ std::vector<HWND> PanelWindows();
 
 // A control of a panel by its table name; throws when there is none.
 HWND ControlOf(HWND panel, const char* name);
+
+}  // namespace testsupport

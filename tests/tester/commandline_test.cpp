@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+namespace testertests {
+
 using Arguments = std::vector<std::string>;
 
 TEST(CommandLine, SplitsAfterTheProgramsOwnName) {
@@ -36,7 +38,7 @@ TEST(CommandLine, SplitsAfterTheProgramsOwnName) {
         {"plugintester.exe \"\"a.dll", {"a.dll"}},
         {"", {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.expected, CommandLineArguments(c.commandLine)) << c.commandLine;
+    for (const Case& c : cases) EXPECT_EQ(c.expected, plugintester::CommandLineArguments(c.commandLine)) << c.commandLine;
 }
 
 TEST(CommandLine, AutoLoadPathFollowsTheArgumentCount) {
@@ -57,7 +59,7 @@ TEST(CommandLine, AutoLoadPathFollowsTheArgumentCount) {
         {{"w", "x", "a.dll", "y"}, std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.expected, AutoLoadPath(c.arguments, folder)) << c.arguments.size() << " arguments";
+        EXPECT_EQ(c.expected, plugintester::AutoLoadPath(c.arguments, folder)) << c.arguments.size() << " arguments";
 }
 
 TEST(ProgramFolder, CutsAfterTheLastBackslashOrDriveColon) {
@@ -84,3 +86,5 @@ TEST(ProgramFolder, IsTheFolderOfTheRunningProgram) {
     EXPECT_EQ(0u, std::string(path).rfind(folder, 0));
     EXPECT_EQ(std::string::npos, std::string(path).find('\\', folder.size()));
 }
+
+}  // namespace testertests

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace testertests {
+
 namespace {
 
 // A started plugintester.exe, whose fixture plugins log their calls to a file.
@@ -116,3 +118,5 @@ TEST(Program, ReportsAnUnloadableLibraryInItsErrorBoxAndGoesOn) {
     PostMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, program.WaitForExit());
 }
+
+}  // namespace testertests

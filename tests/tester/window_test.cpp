@@ -11,6 +11,8 @@
 
 #include <set>
 
+namespace testertests {
+
 namespace {
 
 BOOL CALLBACK CollectNamed(HWND child, LPARAM list) {
@@ -30,7 +32,7 @@ std::vector<HWND> AllControls(HWND form) {
 TEST(Window, HasItsCaptionAndClientSizeAndAFixedBorder) {
     TesterWindow tester;
     const HWND form = tester.form().Handle();
-    EXPECT_EQ("ZEPHYRA2012 Plugintester", WindowTextOf(form));
+    EXPECT_EQ("ZEPHYRA2012 Plugintester", hostkit::WindowTextOf(form));
     RECT client;
     GetClientRect(form, &client);
     EXPECT_EQ(713, client.right);
@@ -92,7 +94,7 @@ TEST(Window, ControlsSitWhereTheLayoutPutsThem) {
         EXPECT_EQ(row.bounds.top, r.top) << row.name;
         EXPECT_EQ(row.bounds.right, r.right) << row.name;
         EXPECT_EQ(row.bounds.bottom, r.bottom) << row.name;
-        EXPECT_EQ(row.caption, WindowTextOf(tester.Control(row.name))) << row.name;
+        EXPECT_EQ(row.caption, hostkit::WindowTextOf(tester.Control(row.name))) << row.name;
     }
     EXPECT_EQ(tester.Control("GroupBox4"), GetParent(tester.Control("btnDLLConfigure")));
     EXPECT_EQ(tester.Control("GroupBox2"), GetParent(tester.Control("Memo1")));
@@ -186,7 +188,7 @@ TEST(OpenDialog, OpensInTheProgramFolderEveryTimeWithItsFilter) {
     }
     const auto& seen = tester.dialogs().OpenDialogs();
     ASSERT_EQ(2u, seen.size());
-    for (const RecordedOpenDialog& dialog : seen) {
+    for (const testsupport::RecordedOpenDialog& dialog : seen) {
         EXPECT_EQ(hostkit::ProgramFolder(), dialog.folder);
         EXPECT_EQ((std::vector<std::string>{"ZEPHYRA2010 Plugins (*.dll)", "Alle Dateien (*.*)"}),
                   dialog.filterEntries);
@@ -199,3 +201,5 @@ TEST(OpenDialog, OpensInTheProgramFolderEveryTimeWithItsFilter) {
     EXPECT_EQ(static_cast<DWORD>(OFN_ENABLESIZING), settings.options);
     EXPECT_TRUE(tester.dialogs().Boxes().empty());
 }
+
+}  // namespace testertests

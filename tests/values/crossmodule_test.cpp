@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace valuetests {
+
 namespace {
 
 struct Peer {
@@ -190,3 +192,5 @@ TEST_F(CrossModule, TheCalleeReadsTheStackImageAndRemovesThirtySixBytes) {
 }
 
 }  // namespace
+
+}  // namespace valuetests

@@ -6,6 +6,8 @@
 #include <set>
 #include <type_traits>
 
+namespace valuetests {
+
 namespace {
 
 struct Row {
@@ -46,3 +48,5 @@ TEST(MessageCatalogue, EveryRowHasItsNumberAndNoNumberIsTakenTwice) {
 }
 
 }  // namespace
+
+}  // namespace valuetests

@@ -1,8 +1,11 @@
 // Counted text blocks: who counts, who copies, who frees, in one module.
-#include <zephyra/values.hpp>
 #include "valuebytes.h"
 
+#include <zephyra/values.hpp>
+
 #include <gtest/gtest.h>
+
+namespace valuetests {
 
 namespace {
 
@@ -135,3 +138,5 @@ TEST_F(TextBlocks, AForeignBlockIsNeverFreedThroughThisModule) {
 }
 
 }  // namespace
+
+}  // namespace valuetests

@@ -8,6 +8,8 @@
 #include <random>
 #include <regex>
 
+namespace valuetests {
+
 namespace {
 
 struct Accepted {
@@ -115,3 +117,5 @@ TEST(TextToInteger, AgreesWithTheReferenceOnRandomTexts) {
 }
 
 }  // namespace
+
+}  // namespace valuetests

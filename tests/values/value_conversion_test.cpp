@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+namespace valuetests {
+
 namespace {
 
 using Builder = std::function<void(KitValue&)>;
@@ -160,3 +162,5 @@ TEST(ValueConversion, TheConversionErrorNamesTheWholeText) {
 }
 
 }  // namespace
+
+}  // namespace valuetests

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace valuetests {
+
 namespace {
 
 // A target that holds a value owning nothing, its other bytes garbage: the
@@ -133,3 +135,5 @@ TEST(ValueLayout, ScopedValueStartsFromSixteenZeroBytes) {
 }
 
 }  // namespace
+
+}  // namespace valuetests

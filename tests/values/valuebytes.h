@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace valuetests {
+
 using ValueBytes = std::array<unsigned char, 16>;
 
 inline ValueBytes BytesOf(const KitValue& value) {
@@ -35,3 +37,5 @@ inline void Scribble(KitValue& value, size_t payloadBytes) {
     std::memset(bytes + 2, 0xA5, 6);
     std::memset(bytes + 8 + payloadBytes, 0x5A, 8 - payloadBytes);
 }
+
+}  // namespace valuetests
