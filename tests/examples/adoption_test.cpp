@@ -1,20 +1,22 @@
 // Both example plugins that read messages, in C and in C++: when Data1
 // cannot be adopted, the call fails as a platform exception and Data2 stays
 // the caller's, untouched (its text block keeps the count the caller gave it).
-#include <gtest/gtest.h>
+#include "guardedcall.h"
+#include "loadedplugin.h"
 
 #include <zephyra/messagesystem.h>
 #include <zephyra/messagevalue.h>
 
+#include <gtest/gtest.h>
+
 #include <climits>
 
-#include "guardedcall.h"
-#include "loadedplugin.h"
+namespace examplestests {
 
 TEST(ExamplePlugins, AFailedAdoptionOfData1LeavesData2TheCallers) {
     for (const char* dll : {"cplugin.dll", "outputplugin.dll"}) {
         SCOPED_TRACE(dll);
-        HMODULE module = LoadLibraryA(BesideTestExecutable(dll).c_str());
+        HMODULE module = LoadLibraryA(testsupport::BesideTestExecutable(dll).c_str());
         ASSERT_NE(module, nullptr);
         auto sendMessage = reinterpret_cast<DLLSendMessageFn>(reinterpret_cast<void*>(GetProcAddress(module, "DLLSendMessage")));
         ASSERT_NE(sendMessage, nullptr);
@@ -39,3 +41,5 @@ TEST(ExamplePlugins, AFailedAdoptionOfData1LeavesData2TheCallers) {
         FreeLibrary(module);
     }
 }
+
+}  // namespace examplestests

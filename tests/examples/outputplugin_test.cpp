@@ -2,18 +2,21 @@
 // keeps and reports through DLLIsSending and its configure box, the show name
 // it keeps from a message as a copy of its own, and a failing message that
 // leaves as a platform exception while the plugin goes on working.
-#include <gtest/gtest.h>
+#include "dialogrecorder.h"
+#include "guardedcall.h"
+#include "loadedplugin.h"
+#include "nameblock.h"
 
 #include <zephyra/messagesystem.h>
 #include <zephyra/plugininterface.h>
 #include <zephyra/values.hpp>
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
-#include "dialogrecorder.h"
-#include "guardedcall.h"
-#include "loadedplugin.h"
+namespace examplestests {
 
 namespace {
 
@@ -31,17 +34,10 @@ void KIT_CALL RecordMessage(KitMsgSlot msg, KitValue data1, KitValue data2) {
     zephyra::ReleaseValue(data2);
 }
 
-KitNameBlock Counted(const std::string& name) {
-    KitNameBlock block{};
-    block.bytes[0] = static_cast<unsigned char>(name.size() + 1);
-    name.copy(reinterpret_cast<char*>(block.bytes + 1), name.size());
-    return block;
-}
-
 class OutputPlugin : public ::testing::Test {
 protected:
     void SetUp() override {
-        module = LoadLibraryA(BesideTestExecutable("outputplugin.dll").c_str());
+        module = LoadLibraryA(testsupport::BesideTestExecutable("outputplugin.dll").c_str());
         ASSERT_NE(module, nullptr);
         create = Bind<DLLCreateFn>("DLLCreate");
         destroy = Bind<DLLDestroyFn>("DLLDestroy");
@@ -63,7 +59,7 @@ protected:
 
     // The configure box's text; the box is confirmed at once.
     std::string ConfigureBox() {
-        DialogRecorder recorder;
+        testsupport::DialogRecorder recorder;
         configure();
         EXPECT_EQ(recorder.Boxes().size(), 1u);
         return recorder.Boxes().empty() ? std::string() : recorder.Boxes().front().text;
@@ -94,7 +90,7 @@ TEST_F(OutputPlugin, ConfigureBoxShowsNothingYetAndLogsToTheHost) {
 }
 
 TEST_F(OutputPlugin, SendsWhileAFadeRunsAndStopsAtDestroy) {
-    KitNameBlock name = Counted("Dimmer");
+    KitNameBlock name = hostkit::MakeNameBlock("Dimmer");
     sendData(7, 0, 255, 0, &name);
     EXPECT_EQ(isSending() & 0xFF, 0) << "a value without a fade is sent at once";
     sendData(7, 0, 200, 60000, &name);
@@ -121,10 +117,10 @@ TEST_F(OutputPlugin, KeepsChannelDataWithinTheTableAndCopiesNames) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
-        KitNameBlock name = Counted(c.name);
+        KitNameBlock name = hostkit::MakeNameBlock(c.name);
         if (c.countZero) name.bytes[0] = 0;
         sendData(c.address, 0, c.end, 0, &name);
-        name = Counted("überschrieben");  // the plugin copied what it keeps
+        name = hostkit::MakeNameBlock("überschrieben");  // the plugin copied what it keeps
         EXPECT_EQ(ConfigureBox(), "Ausgabe: " + c.summary + "\r\nkeine Show");
     }
 }
@@ -152,3 +148,5 @@ TEST_F(OutputPlugin, AMessageWithoutATextFormFailsAsAPlatformException) {
 }
 
 }  // namespace
+
+}  // namespace examplestests
