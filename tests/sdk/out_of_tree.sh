@@ -13,6 +13,20 @@ sdk_work_folder
 sdk=$work/sdk
 sdk_install "$build" "$sdk"
 
+# The layout an author is told about.
+for file in include/zephyra/plugininterface.h include/zephyra/entrypoints.h include/zephyra/messagesystem.h \
+  include/zephyra/messagevalue.h include/zephyra/values.hpp include/zephyra/boundary.hpp \
+  lib/libzephyra_cvalues.a lib/libzephyra_runtime.a \
+  lib/cmake/ZephyraPluginKit/ZephyraPluginKitConfig.cmake lib/cmake/ZephyraPluginKit/ZephyraPluginKitConfigVersion.cmake \
+  share/zephyra/toolchain/mingw-i686.cmake share/zephyra/toolchain/wine-run.sh share/zephyra/scripts/wine-session.sh \
+  bin/plugintester.exe bin/plugincheck.exe bin/demoplugin.dll \
+  share/zephyra/examples/minimalplugin/CMakeLists.txt share/zephyra/examples/cplugin/CMakeLists.txt \
+  share/zephyra/examples/outputplugin/CMakeLists.txt share/doc/zephyra/guide.md; do
+  [ -f "$sdk/$file" ] || fail "the installed SDK lacks $file"
+done
+[ -x "$sdk/share/zephyra/toolchain/wine-run.sh" ] || fail "the installed wine-run.sh is not executable"
+echo "ok: the SDK is installed with its layout"
+
 # build_and_check PROJECT SDK: configure, build, ctest; ctest must pass the
 # plugin's check, and end soon after it (no Wine process may keep ctest's
 # output open).
@@ -50,6 +64,8 @@ mkdir "$work/unpacked"
 start=$(date +%s.%N)
 (cd "$work/unpacked" && cmake -E tar xf "$work/package/$zip_name.zip")
 unpacked=$work/unpacked/$zip_name
+# (cpack brings the build up to date first, so in a stale build folder the
+# binaries may be newer than the ones installed above: names, not contents.)
 diff <(cd "$sdk" && find . -type f | sort) <(cd "$unpacked" && find . -type f | sort) ||
   fail "the ZIP's tree differs from the installed one"
 # As a first-time author runs it: a Wine prefix of its own, no server yet,
