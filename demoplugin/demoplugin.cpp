@@ -10,6 +10,7 @@
 #include "main.h"
 
 #include <zephyra/boundary.hpp>
+#include <zephyra/runtimeunload.hpp>
 
 #include <memory>
 
@@ -76,5 +77,6 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
         }
         demoplugin::mainform = nullptr;
     }
+    zephyra::ReleaseRuntimeAtUnload(reason, reserved);
     return TRUE;
 }
