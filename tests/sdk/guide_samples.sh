@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The author's guide as installed, sample by sample: its excerpts stand in the
 # example files as written; its CMake project, build and test commands build
-# the output plugin and pass its check; its command line and .def build the
-# C plugin, which its check command passes; its plain-form .def exports the
+# the output plugin and pass its check; its command lines and .def files
+# build the C plugin and the output plugin, which the checker passes (the C
+# one through the guide's check command); its plain-form .def exports the
 # same names once a linker binds them to the stdcall symbols; and the
 # checker's messages in its table of mistakes are what the checker says on
 # the fixtures that make those mistakes.
@@ -36,6 +37,15 @@ cp "$SDK/share/zephyra/examples/cplugin/cplugin.c" "$samples"/cplugin*.def "$cmd
 (cd "$cmdline" && bash "$samples/build.sh") || fail "the guide's command line"
 (cd "$cmdline" && bash "$samples/check.sh" >check.log 2>&1) || { cat "$cmdline/check.log"; fail "the guide's check command"; }
 echo "ok: the guide's command line builds the C plugin, and its check command passes it"
+
+# The C++ command line and its .def, on the output plugin's sources.
+cppline=$work/cppline
+mkdir "$cppline"
+cp "$SDK/share/zephyra/examples/outputplugin/"*.{cpp,h} "$samples/outputplugin.def" "$cppline/"
+(cd "$cppline" && bash "$samples/build-cpp.sh") || fail "the guide's C++ command line"
+(cd "$cppline" && "$SDK/share/zephyra/toolchain/wine-run.sh" "$SDK/bin/plugincheck.exe" outputplugin.dll >check.log 2>&1) ||
+  { cat "$cppline/check.log"; fail "plugincheck on the output plugin built by the guide's C++ command line"; }
+echo "ok: the guide's C++ command line builds the output plugin, and plugincheck passes it"
 
 # The plain form, linked as MSVC's linker links it: each plain name bound to
 # the stdcall symbol behind it (which GNU ld does without --disable-stdcall-fixup).
