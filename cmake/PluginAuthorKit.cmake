@@ -1,36 +1,66 @@
 # zephyra_plugin(TARGET KIND Input|Output [VERSION a.b.c.d] [DESCRIPTION text]
-#                [EXPORTS name...])
+#                [EXPORTS name...] [CHECK])
 #
 # Turns a shared-library target into a plugin DLL a host can load:
-#   * a .def file that exports each entry point under its plain name (the
-#     stdcall symbol Name@N behind it), so GetProcAddress("DLLCreate") finds it;
-#   * the C and C++ runtimes linked statically (the DLL imports system DLLs only);
-#   * a version resource (file and product version, description);
-#   * no "lib" prefix, and a configure-time stop for anything but 32-bit x86.
-# EXPORTS defaults to the kind's set: Input = the nine entry points of a
-# program plugin, Output = the same with DLLConfigure and DLLAbout instead of
-# DLLShow (read from the entry-point table, include/zephyra/entrypoints.h).
-# Every listed entry point must be defined, extern "C" and KIT_CALL.
+#   * links the kit's library it needs: Zephyra::runtime (C++ values and
+#     boundary) for a target with C++ sources, Zephyra::cvalues (the C value
+#     API) for a plain C one; their usage requirements bring the include
+#     folder, the code page 1252 execution charset and NOMINMAX;
+#   * writes a .def file that exports each entry point under its plain name
+#     (GNU linkers: the alias form "DLLCreate = DLLCreate@20"; MSVC's linker
+#     finds the stdcall symbol behind the plain form "DLLCreate" itself);
+#   * links the C and C++ runtimes statically (the DLL imports system DLLs
+#     only) and, with GNU linkers, refuses to bind a plain name to a stdcall
+#     symbol on its own (--disable-stdcall-fixup), so a cdecl entry point
+#     does not link;
+#   * adds a version resource (file and product version, description) and
+#     drops the "lib" prefix;
+#   * with CHECK, adds the test <TARGET>_plugincheck: plugincheck run on the
+#     built DLL (through the cross-compiling emulator), failing when the
+#     plugin breaks the contract.
+# EXPORTS defaults to the kind's set from the entry-point table
+# (<zephyra/entrypoints.h>); every listed entry point must be defined,
+# extern "C" and KIT_CALL.
+#
+# The file works from the source tree (cmake/ beside include/) and from an
+# installed kit (lib/cmake/ZephyraPluginKit/, three levels below include/).
 include_guard(GLOBAL)
 
+foreach(zephyra_candidate ${CMAKE_CURRENT_LIST_DIR}/../include ${CMAKE_CURRENT_LIST_DIR}/../../../include)
+  if(EXISTS ${zephyra_candidate}/zephyra/entrypoints.h)
+    get_filename_component(ZEPHYRA_ENTRY_POINT_TABLE ${zephyra_candidate}/zephyra/entrypoints.h ABSOLUTE)
+    break()
+  endif()
+endforeach()
+if(NOT ZEPHYRA_ENTRY_POINT_TABLE)
+  message(FATAL_ERROR "PluginAuthorKit.cmake: <zephyra/entrypoints.h> not found beside ${CMAKE_CURRENT_LIST_DIR}")
+endif()
 
 # zephyra_entry_points(PROGRAM_VAR OUTPUT_VAR): reads the entry-point table of
 # <zephyra/entrypoints.h> and sets, in the caller's scope, PROGRAM_VAR and
-# OUTPUT_VAR to the names each plugin kind exports, and ZEPHYRA_SYMBOL_<name>
-# to the stdcall symbol Name@N behind each name and alternative.
+# OUTPUT_VAR to the names each plugin kind exports, ZEPHYRA_ENTRY_NAMES to
+# every name and alternative, and ZEPHYRA_SYMBOL_<name> to the stdcall
+# symbol Name@N behind each of them.
 function(zephyra_entry_points program_var output_var)
   # Each row is one X(...) of the table; the lines' continuation backslashes
   # stay outside the match.
   set(row_pattern "X\\(([A-Za-z]+), *([A-Za-z]*), *([0-9]+), *([A-Z]+), *([01]), *([01])\\)")
-  set(table_file ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../include/zephyra/entrypoints.h)
-  file(READ ${table_file} table)
+  file(READ ${ZEPHYRA_ENTRY_POINT_TABLE} table)
   string(REGEX MATCHALL "${row_pattern}" rows "${table}")
+  string(REGEX MATCH "#define ZEPHYRA_ENTRY_POINT_ROWS ([0-9]+)" declared "${table}")
+  list(LENGTH rows count)
+  if(NOT count EQUAL CMAKE_MATCH_1)
+    message(FATAL_ERROR "${ZEPHYRA_ENTRY_POINT_TABLE}: read ${count} rows of the table, the file declares ${CMAKE_MATCH_1}")
+  endif()
+  set(names "")
   set(program "")
   set(output "")
   foreach(row IN LISTS rows)
     string(REGEX MATCH "${row_pattern}" _ "${row}")
+    list(APPEND names ${CMAKE_MATCH_1})
     set(ZEPHYRA_SYMBOL_${CMAKE_MATCH_1} ${CMAKE_MATCH_1}@${CMAKE_MATCH_3} PARENT_SCOPE)
     if(NOT CMAKE_MATCH_2 STREQUAL "")
+      list(APPEND names ${CMAKE_MATCH_2})
       set(ZEPHYRA_SYMBOL_${CMAKE_MATCH_2} ${CMAKE_MATCH_2}@${CMAKE_MATCH_3} PARENT_SCOPE)
     endif()
     if(CMAKE_MATCH_5 STREQUAL "1")
@@ -40,34 +70,103 @@ function(zephyra_entry_points program_var output_var)
       list(APPEND output ${CMAKE_MATCH_1})
     endif()
   endforeach()
-  if(NOT program OR NOT output)
-    message(FATAL_ERROR "zephyra_entry_points: no entry points read from ${table_file}")
-  endif()
+  set(ZEPHYRA_ENTRY_NAMES ${names} PARENT_SCOPE)
   set(${program_var} ${program} PARENT_SCOPE)
   set(${output_var} ${output} PARENT_SCOPE)
 endfunction()
 
 # zephyra_def_exports(VAR name...): the EXPORTS lines of a .def file that
-# export each entry point under its plain name, in VAR.
+# export each entry point under its plain name, in VAR, in the form the
+# linker in use needs. A name that is no entry point stops with the list of
+# valid ones.
 function(zephyra_def_exports var)
   zephyra_entry_points(unused_program unused_output)
   set(lines "")
   foreach(name IN LISTS ARGN)
-    if(NOT DEFINED ZEPHYRA_SYMBOL_${name})
-      message(FATAL_ERROR "zephyra_def_exports: ${name} is no entry point of the contract")
+    if(NOT name IN_LIST ZEPHYRA_ENTRY_NAMES)
+      list(JOIN ZEPHYRA_ENTRY_NAMES ", " valid)
+      message(FATAL_ERROR "\"${name}\" is no entry point of the contract; valid export names: ${valid}")
     endif()
-    string(APPEND lines "  ${name} = ${ZEPHYRA_SYMBOL_${name}}\n")
+    if(MSVC)
+      string(APPEND lines "  ${name}\n")
+    else()
+      string(APPEND lines "  ${name} = ${ZEPHYRA_SYMBOL_${name}}\n")
+    endif()
   endforeach()
   set(${var} "${lines}" PARENT_SCOPE)
 endfunction()
 
+function(zephyra_write_version_resource path library version description)
+  string(REPLACE "." "," version_commas "${version}")
+  file(CONFIGURE OUTPUT ${path} CONTENT
+"#include <winver.h>
+VS_VERSION_INFO VERSIONINFO
+FILEVERSION ${version_commas}
+PRODUCTVERSION ${version_commas}
+FILEFLAGSMASK 0x3F
+FILEFLAGS 0
+FILEOS VOS__WINDOWS32
+FILETYPE VFT_DLL
+FILESUBTYPE 0
+BEGIN
+  BLOCK \"StringFileInfo\"
+  BEGIN
+    BLOCK \"040704E4\"
+    BEGIN
+      VALUE \"FileDescription\", \"${description}\"
+      VALUE \"FileVersion\", \"${version}\"
+      VALUE \"OriginalFilename\", \"${library}.dll\"
+      VALUE \"ProductVersion\", \"${version}\"
+    END
+  END
+  BLOCK \"VarFileInfo\"
+  BEGIN
+    VALUE \"Translation\", 0x0407, 1252
+  END
+END
+")
+endfunction()
+
+# Zephyra::runtime for a target with C++ sources, else Zephyra::cvalues.
+function(zephyra_library_for target result)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.(cpp|cxx|cc|c\\+\\+)$")
+      set(${result} Zephyra::runtime PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${result} Zephyra::cvalues PARENT_SCOPE)
+endfunction()
+
+# The test <target>_plugincheck: the checker on the built DLL, in its folder.
+function(zephyra_add_plugin_check target)
+  if(TARGET plugincheck)
+    set(checker $<TARGET_FILE:plugincheck>)
+  elseif(ZEPHYRA_PLUGINCHECK)
+    set(checker ${ZEPHYRA_PLUGINCHECK})
+  else()
+    message(FATAL_ERROR "zephyra_plugin(${target} CHECK): plugincheck.exe is not known (ZEPHYRA_PLUGINCHECK)")
+  endif()
+  add_test(NAME ${target}_plugincheck
+    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${checker} $<TARGET_FILE_NAME:${target}>
+    WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>)
+  # Each group of checks runs in a child process with a time limit of its own.
+  set_tests_properties(${target}_plugincheck PROPERTIES TIMEOUT 300)
+endfunction()
+
 function(zephyra_plugin target)
-  cmake_parse_arguments(P "" "KIND;VERSION;DESCRIPTION" "EXPORTS" ${ARGN})
+  cmake_parse_arguments(P "CHECK" "KIND;VERSION;DESCRIPTION" "EXPORTS" ${ARGN})
+  if(P_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "zephyra_plugin(${target}): unknown arguments ${P_UNPARSED_ARGUMENTS}; "
+      "valid are KIND, VERSION, DESCRIPTION, EXPORTS and CHECK")
+  endif()
   if(NOT CMAKE_SIZEOF_VOID_P EQUAL 4 OR NOT WIN32)
     message(FATAL_ERROR "zephyra_plugin(${target}): plugins are 32-bit x86 Windows DLLs; configure with an i686 Windows toolchain")
   endif()
   if(NOT P_KIND STREQUAL "Input" AND NOT P_KIND STREQUAL "Output")
-    message(FATAL_ERROR "zephyra_plugin(${target}): KIND must be Input (program plugin) or Output")
+    message(FATAL_ERROR "zephyra_plugin(${target}): KIND \"${P_KIND}\" is not a plugin kind; "
+      "valid kinds: Input (program plugin), Output (output plugin)")
   endif()
   if(NOT P_VERSION)
     set(P_VERSION 1.0.0.0)
@@ -83,43 +182,19 @@ function(zephyra_plugin target)
       set(P_EXPORTS ${output_exports})
     endif()
   endif()
-  zephyra_def_exports(exports ${P_EXPORTS})
-  set(def "LIBRARY ${target}\nEXPORTS\n${exports}")
-  set(generated ${CMAKE_CURRENT_BINARY_DIR}/${target}_plugin)
-  file(CONFIGURE OUTPUT ${generated}.def CONTENT "${def}")
 
-  string(REPLACE "." "," version_commas "${P_VERSION}")
-  file(CONFIGURE OUTPUT ${generated}.rc CONTENT
-"#include <winver.h>
-VS_VERSION_INFO VERSIONINFO
-FILEVERSION ${version_commas}
-PRODUCTVERSION ${version_commas}
-FILEFLAGSMASK 0x3F
-FILEFLAGS 0
-FILEOS VOS__WINDOWS32
-FILETYPE VFT_DLL
-FILESUBTYPE 0
-BEGIN
-  BLOCK \"StringFileInfo\"
-  BEGIN
-    BLOCK \"040704E4\"
-    BEGIN
-      VALUE \"FileDescription\", \"${P_DESCRIPTION}\"
-      VALUE \"FileVersion\", \"${P_VERSION}\"
-      VALUE \"OriginalFilename\", \"${target}.dll\"
-      VALUE \"ProductVersion\", \"${P_VERSION}\"
-    END
-  END
-  BLOCK \"VarFileInfo\"
-  BEGIN
-    VALUE \"Translation\", 0x0407, 1252
-  END
-END
-")
+  zephyra_def_exports(exports ${P_EXPORTS})
+  set(generated ${CMAKE_CURRENT_BINARY_DIR}/${target}_plugin)
+  file(CONFIGURE OUTPUT ${generated}.def CONTENT "LIBRARY ${target}\nEXPORTS\n${exports}")
+  zephyra_write_version_resource(${generated}.rc ${target} "${P_VERSION}" "${P_DESCRIPTION}")
   target_sources(${target} PRIVATE ${generated}.def ${generated}.rc)
-  set_target_properties(${target} PROPERTIES PREFIX "")
-  # --disable-stdcall-fixup: an entry point defined without KIT_CALL (cdecl)
-  # then fails to link instead of being exported silently under the name.
-  target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++ -Wl,--disable-stdcall-fixup)
-  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../include)
+  set_target_properties(${target} PROPERTIES PREFIX "" MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
+  zephyra_library_for(${target} library)
+  target_link_libraries(${target} PRIVATE ${library})
+  if(NOT MSVC)
+    target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++ -Wl,--disable-stdcall-fixup)
+  endif()
+  if(P_CHECK)
+    zephyra_add_plugin_check(${target})
+  endif()
 endfunction()

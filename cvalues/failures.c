@@ -27,7 +27,8 @@ KitStatus KitFail(KitFailure *failure, KitStatus status, const char *text) {
 }
 
 KitStatus KitFailNotAnInteger(KitFailure *failure, const char *chars, size_t length) {
-    static const char tail[] = "' ist kein gültiger Integerwert";
+    /* Umlauts as code page 1252 escapes: the same bytes under every compiler. */
+    static const char tail[] = "' ist kein g\xFCltiger Integerwert";
     const char *pieces[3] = {"'", chars, tail};
     size_t lengths[3] = {1, length, sizeof tail - 1};
     return FailWithPieces(failure, KIT_NO_CONVERSION, pieces, lengths);
@@ -35,7 +36,7 @@ KitStatus KitFailNotAnInteger(KitFailure *failure, const char *chars, size_t len
 
 KitStatus KitFailNoForm(KitFailure *failure, VARTYPE type, KitValueForm form) {
     char message[96];
-    snprintf(message, sizeof message, "Ungültige Typumwandlung: ein Wert vom Typ 0x%04X hat keine %s",
+    snprintf(message, sizeof message, "Ung\xFCltige Typumwandlung: ein Wert vom Typ 0x%04X hat keine %s",
              (unsigned)type, form == KIT_FORM_TEXT ? "Textform" : "Integerform");
     return KitFail(failure, KIT_NO_CONVERSION, message);
 }

@@ -33,7 +33,7 @@ static KitStatus AdoptPlatformValue(KitValue *value, KitFailure *failure) {
         return KIT_OK;
     }
     memset(value, 0, sizeof *value);
-    snprintf(message, sizeof message, "Der Wert vom Typ 0x%04X konnte nicht übernommen werden", (unsigned)type);
+    snprintf(message, sizeof message, "Der Wert vom Typ 0x%04X konnte nicht \xFC" "bernommen werden", (unsigned)type);
     return KitFail(failure, KIT_REFUSED, message);
 }
 

@@ -17,7 +17,8 @@ void KitRaiseText(const char *text, size_t length) {
 }
 
 void KitRaiseFailure(KitFailure *failure) {
-    static const char noMemory[] = "Nicht genügend Arbeitsspeicher";
+    /* The umlaut as a code page 1252 escape: the same byte under every compiler. */
+    static const char noMemory[] = "Nicht gen\xFCgend Arbeitsspeicher";
     const char *text = failure->text ? failure->text : noMemory;
     size_t length = failure->text ? KitTextLength(failure->text) : sizeof noMemory - 1;
     char *copy;

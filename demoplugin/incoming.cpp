@@ -9,21 +9,6 @@ namespace demoplugin {
 
 namespace {
 
-// The callee's own reference on a value the caller pushed, made in place in
-// the export's copy of the image and released on every way out. When
-// adoption fails nothing is ours and nothing is released.
-class AdoptedValue {
-public:
-    explicit AdoptedValue(KitValue& pushed) : value_(pushed) { zephyra::AdoptValue(value_); }
-    ~AdoptedValue() { zephyra::ReleaseValue(value_); }
-    AdoptedValue(const AdoptedValue&) = delete;
-    AdoptedValue& operator=(const AdoptedValue&) = delete;
-    const KitValue& get() const noexcept { return value_; }
-
-private:
-    KitValue& value_;
-};
-
 // Converts first, so a value without a text form leaves the caption alone.
 void ShowLastMessage(Tmainform& panel, const char* prefix, const KitValue& data1) {
     panel.Label6.SetText(prefix + zephyra::ValueToText(data1).str());
@@ -32,8 +17,8 @@ void ShowLastMessage(Tmainform& panel, const char* prefix, const KitValue& data1
 }  // namespace
 
 void ReceiveMessage(Tmainform& panel, KitMsgSlot msg, KitValue& data1, KitValue& data2) {
-    const AdoptedValue own1(data1);
-    const AdoptedValue own2(data2);
+    const zephyra::AdoptedValue own1(data1);
+    const zephyra::AdoptedValue own2(data2);
     const KitMsg number = static_cast<KitMsg>(msg & 0xFF);
     switch (number) {
         case MSG_NEW:

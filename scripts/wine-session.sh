@@ -48,6 +48,18 @@ wine_prefix_prepare() {
   ) 9>"$WINEPREFIX.lock"
 }
 
+# A wineserver for the prefix unless one runs already, started detached from
+# the caller's output, and the prefix booted under it the same way: ctest
+# waits until every process that holds its output pipe has ended, and the
+# server and Wine's helper processes outlive the program they were started
+# for. This server ends by itself 30 seconds after its last program.
+wine_server_detached() {
+  mkdir -p "$WINEPREFIX"
+  if wineserver -p30 </dev/null >/dev/null 2>&1; then
+    wine wineboot </dev/null >/dev/null 2>&1 || true
+  fi
+}
+
 # A warm wineserver on this display (ctest waits for the output pipe to
 # close, and Wine's helper processes inherit it, so the server must be
 # running before ctest starts) and a prepared prefix.

@@ -99,9 +99,11 @@ void KIT_CALL DLLSendMessage(KitMsgSlot msg, KitValue data1, KitValue data2) {
         status = KitAdoptValue(&data2, &failure);
         if (status == KIT_OK)
             status = DescribeMessage((unsigned char)(msg & 0xFF), &data1, line, sizeof line, &failure);
+        KitReleaseValue(&data2); /* empty after a failed adoption */
     }
+    /* Never Data2 here: after a failed adoption of Data1 it still holds the
+     * caller's image, and releasing it would drop the caller's reference. */
     KitReleaseValue(&data1);
-    KitReleaseValue(&data2);
     if (status != KIT_OK) KitRaiseFailure(&failure);
     if (line[0] != '\0') ShowLine(line);
 }

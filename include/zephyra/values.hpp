@@ -120,6 +120,23 @@ private:
     KitValue value_;
 };
 
+// The callee's own reference on a value the caller pushed: adopted in place
+// in the entry point's copy of the image, released on every way out (a
+// thrown error included). When adoption throws, nothing is ours and nothing
+// is released. Adopt Data1 before Data2, so a failure on Data1 leaves Data2
+// untouched.
+class AdoptedValue {
+public:
+    explicit AdoptedValue(KitValue& pushed) : value_(pushed) { AdoptValue(value_); }
+    ~AdoptedValue() { ReleaseValue(value_); }
+    AdoptedValue(const AdoptedValue&) = delete;
+    AdoptedValue& operator=(const AdoptedValue&) = delete;
+    const KitValue& get() const noexcept { return value_; }
+
+private:
+    KitValue& value_;
+};
+
 // The blocks and bytes in use in this module's text heap.
 struct TextHeapUsage {
     size_t blocks = 0;

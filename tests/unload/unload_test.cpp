@@ -45,7 +45,8 @@ struct Library {
 // returns, and a timer that calls back after DLLDestroy, into a library that
 // is gone by then.
 const Library kLibraries[] = {
-    {"demoplugin.dll", true},         {"minimalplugin.dll", true},      {"formsprobe.dll", false},
+    {"demoplugin.dll", true},         {"minimalplugin.dll", true},      {"cplugin.dll", true},
+    {"outputplugin.dll", true},       {"formsprobe.dll", false},
     {"valuepeer_a.dll", false},       {"valuepeer_b.dll", false},       {"bench_emptycalls.dll", true},
     {"fx_recorder.dll", true},        {"fx_activate.dll", true},        {"fx_both.dll", true},
     {"fx_output.dll", true},          {"fx_nostart.dll", true},         {"fx_identify_null.dll", true},

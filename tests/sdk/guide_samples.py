@@ -1,0 +1,58 @@
+"""Takes the code samples out of the author's guide.
+
+Every fenced block in a language of code (c, cpp, sh, cmake, def) carries
+one tag: `file=NAME` (written to OUT/NAME for the test to build and run) or
+`from=PATH` (a part of an example file under EXAMPLES, checked here to stand
+there as written). The second cell of each row of the table under "The three
+commonest mistakes" opens with the checker's message in backticks; those go
+to OUT/mistakes.txt, one a line.
+
+    python3 guide_samples.py GUIDE EXAMPLES OUT
+"""
+import pathlib
+import re
+import sys
+
+CODE_LANGUAGES = {"c", "cpp", "sh", "cmake", "def"}
+
+
+def blocks(text):
+    """(language, tag kind, tag value, body) of every fenced block."""
+    pattern = re.compile(r"^```(\w*)(?:[ \t]+(file|from)=(\S+))?[ \t]*\n(.*?)^```[ \t]*$", re.M | re.S)
+    for match in pattern.finditer(text):
+        yield match.group(1), match.group(2), match.group(3), match.group(4)
+
+
+def mistakes(text):
+    section = text.split("## The three commonest mistakes", 1)[1]
+    rows = [line for line in section.splitlines() if line.startswith("|")][2:]
+    return [re.search(r"`([^`]+)`", row.split("|")[2]).group(1) for row in rows]
+
+
+def main(guide, examples, out):
+    text = pathlib.Path(guide).read_text(encoding="utf-8")
+    out = pathlib.Path(out)
+    out.mkdir(parents=True, exist_ok=True)
+    problems = []
+    for language, kind, value, body in blocks(text):
+        if language not in CODE_LANGUAGES:
+            continue
+        if kind == "file":
+            (out / value).write_text(body, encoding="utf-8")
+            print(f"sample {value}")
+        elif kind == "from":
+            source = pathlib.Path(examples, value).read_text(encoding="utf-8")
+            if body not in source:
+                problems.append(f"the {language} sample from {value} is not in that file as written")
+            else:
+                print(f"excerpt of {value}: {body.count(chr(10))} lines, as written")
+        else:
+            problems.append(f"a {language} block without file= or from=: {body.splitlines()[0]!r}")
+    (out / "mistakes.txt").write_text("\n".join(mistakes(text)) + "\n", encoding="utf-8")
+    for problem in problems:
+        print(f"FAIL: {problem}")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:]))

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# An author's road with the kit, outside this tree: the SDK installed into a
+# temporary folder, each example project copied into another one, configured
+# there with find_package(ZephyraPluginKit) against the SDK, built, and its
+# ctest run (plugincheck on the DLL); a plugin with a cdecl DLLSendData fails
+# to build; the ZIP holds the installed tree; and the time from unpacking
+# the ZIP to a checked plugin.
+#   out_of_tree.sh BUILD_DIR VERSION
+set -euo pipefail
+source "$(dirname "$0")/sdktest.sh"
+build=$1 version=$2
+sdk_work_folder
+sdk=$work/sdk
+sdk_install "$build" "$sdk"
+
+# The layout an author is told about.
+for file in include/zephyra/plugininterface.h include/zephyra/entrypoints.h include/zephyra/messagesystem.h \
+  include/zephyra/messagevalue.h include/zephyra/values.hpp include/zephyra/boundary.hpp \
+  lib/libzephyra_cvalues.a lib/libzephyra_runtime.a \
+  lib/cmake/ZephyraPluginKit/ZephyraPluginKitConfig.cmake lib/cmake/ZephyraPluginKit/ZephyraPluginKitConfigVersion.cmake \
+  share/zephyra/toolchain/mingw-i686.cmake share/zephyra/toolchain/wine-run.sh share/zephyra/scripts/wine-session.sh \
+  bin/plugintester.exe bin/plugincheck.exe bin/demoplugin.dll \
+  share/zephyra/examples/minimalplugin/CMakeLists.txt share/zephyra/examples/cplugin/CMakeLists.txt \
+  share/zephyra/examples/outputplugin/CMakeLists.txt share/doc/zephyra/guide.md; do
+  [ -f "$sdk/$file" ] || fail "the installed SDK lacks $file"
+done
+[ -x "$sdk/share/zephyra/toolchain/wine-run.sh" ] || fail "the installed wine-run.sh is not executable"
+echo "ok: the SDK is installed with its layout"
+
+# build_and_check PROJECT SDK: configure, build, ctest; ctest must pass the
+# plugin's check, and end soon after it (no Wine process may keep ctest's
+# output open).
+build_and_check() {
+  author_configure "$1" "$2" || { cat "$1/configure.log"; fail "$(basename "$1"): configure"; }
+  author_build "$1" || { cat "$1/build.log"; fail "$(basename "$1"): build"; }
+  timeout 180 ctest --test-dir "$1/build" --output-on-failure >"$1/ctest.log" 2>&1 ||
+    { cat "$1/ctest.log"; fail "$(basename "$1"): ctest failed or did not end within 180 s"; }
+  grep -q "100% tests passed, 0 tests failed out of 1" "$1/ctest.log" || { cat "$1/ctest.log"; fail "$(basename "$1"): one check expected"; }
+  grep -q "_plugincheck .* Passed" "$1/ctest.log" || fail "$(basename "$1"): no plugincheck test ran"
+}
+
+for example in minimalplugin cplugin outputplugin; do
+  cp -r "$sdk/share/zephyra/examples/$example" "$work/$example"
+  build_and_check "$work/$example" "$sdk"
+  echo "ok: $example builds against the installed SDK and passes its check"
+done
+
+# The same plugin with DLLSendData made cdecl: the contract's prototype
+# refuses it, so the author learns it from the build, not from a host.
+cp -r "$sdk/share/zephyra/examples/minimalplugin" "$work/cdecl"
+sed -i 's/void KIT_CALL DLLSendData(/void __cdecl DLLSendData(/' "$work/cdecl/minimalplugin.cpp"
+grep -q '__cdecl DLLSendData' "$work/cdecl/minimalplugin.cpp" || fail "the cdecl edit did not apply"
+author_configure "$work/cdecl" "$sdk" || { cat "$work/cdecl/configure.log"; fail "cdecl: configure"; }
+if author_build "$work/cdecl"; then fail "a cdecl DLLSendData built"; fi
+grep -q 'DLLSendData' "$work/cdecl/build.log" || { cat "$work/cdecl/build.log"; fail "the build error does not name DLLSendData"; }
+echo "ok: a cdecl DLLSendData fails to build:"
+grep -m 2 'DLLSendData' "$work/cdecl/build.log"
+
+# The ZIP, made as the README says, holds exactly the installed tree.
+zip_name=zephyra-plugin-kit-$version-win32
+(cd "$build" && cpack -G ZIP -B "$work/package" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack -G ZIP"; }
+[ -f "$work/package/$zip_name.zip" ] || { ls "$work/package"; fail "no $zip_name.zip"; }
+mkdir "$work/unpacked"
+start=$(date +%s.%N)
+(cd "$work/unpacked" && cmake -E tar xf "$work/package/$zip_name.zip")
+unpacked=$work/unpacked/$zip_name
+# (cpack brings the build up to date first, so in a stale build folder the
+# binaries may be newer than the ones installed above: names, not contents.)
+diff <(cd "$sdk" && find . -type f | sort) <(cd "$unpacked" && find . -type f | sort) ||
+  fail "the ZIP's tree differs from the installed one"
+# As a first-time author runs it: a Wine prefix of its own, no server yet,
+# so the installed wrapper starts and prepares one; ctest must not wait on
+# Wine's processes once the check has ended.
+export WINEPREFIX=$work/wine
+trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+cp -r "$unpacked/share/zephyra/examples/outputplugin" "$work/fromzip"
+build_and_check "$work/fromzip" "$unpacked"
+end=$(date +%s.%N)
+echo "ok: $zip_name.zip holds the installed tree ($(cd "$unpacked" && find . -type f | wc -l) files)"
+awk -v s="$start" -v e="$end" 'BEGIN { printf "from unpacking the SDK to a checked plugin: %.1f s\n", e - s }'

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Shared by the SDK tests: a temporary work folder, the SDK installed from a
+# build folder into it, and an author's configure and build of a project
+# against that SDK.
+set -euo pipefail
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# sdk_work_folder: a new temporary folder in $work, removed on exit.
+sdk_work_folder() {
+  work=$(mktemp -d "${TMPDIR:-/tmp}/zephyra-sdk-test.XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+}
+
+# sdk_install BUILD DIR: cmake --install, as the README says.
+sdk_install() {
+  cmake --install "$1" --prefix "$2" >/dev/null || fail "cmake --install $1 --prefix $2"
+}
+
+# author_configure PROJECT SDK [CMAKE ARGS...]: configure PROJECT into
+# PROJECT/build with the SDK's toolchain file, as the guide says; the output
+# goes to PROJECT/configure.log.
+author_configure() {
+  local project=$1 sdk=$2
+  shift 2
+  cmake -S "$project" -B "$project/build" -DCMAKE_TOOLCHAIN_FILE="$sdk/share/zephyra/toolchain/mingw-i686.cmake" \
+    -DCMAKE_PREFIX_PATH="$sdk" "$@" >"$project/configure.log" 2>&1
+}
+
+# author_build PROJECT: build it; the output goes to PROJECT/build.log.
+author_build() {
+  cmake --build "$1/build" >"$1/build.log" 2>&1
+}
