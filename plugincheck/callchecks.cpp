@@ -4,6 +4,8 @@
 #include <map>
 #include <set>
 
+namespace plugincheck {
+
 namespace {
 
 std::string Hex(uint32_t value, int digits) {
@@ -36,8 +38,7 @@ bool TrueOutsideAl(uint32_t eax) {
 
 }  // namespace
 
-CheckResult JudgeStackBytes(const std::vector<LoggedCall>& calls) {
-    const char* name = "stack-bytes";
+Verdict JudgeStackBytes(const std::vector<LoggedCall>& calls) {
     std::map<Entry, std::set<int>> removedBy;
     int measured = 0;
     for (const LoggedCall& call : calls)
@@ -45,7 +46,7 @@ CheckResult JudgeStackBytes(const std::vector<LoggedCall>& calls) {
             removedBy[call.entry].insert(call.outcome.bytesRemoved);
             ++measured;
         }
-    if (measured == 0) return MakeResult(name, CheckStatus::Skipped, "no call returned normally");
+    if (measured == 0) return MakeVerdict(CheckStatus::Skipped, "no call returned normally");
     std::string figure, problems;
     for (const auto& [entry, removed] : removedBy) {
         const EntryInfo& info = InfoOf(entry);
@@ -55,12 +56,11 @@ CheckResult JudgeStackBytes(const std::vector<LoggedCall>& calls) {
         }
     }
     figure += " (" + std::to_string(measured) + " calls)";
-    if (!problems.empty()) return MakeResult(name, CheckStatus::Fail, problems, figure);
-    return MakeResult(name, CheckStatus::Pass, "every call removed the contract's bytes", figure);
+    if (!problems.empty()) return MakeVerdict(CheckStatus::Fail, problems, figure);
+    return MakeVerdict(CheckStatus::Pass, "every call removed the contract's bytes", figure);
 }
 
-CheckResult JudgeBooleans(const std::vector<LoggedCall>& calls) {
-    const char* name = "bool-in-al";
+Verdict JudgeBooleans(const std::vector<LoggedCall>& calls) {
     std::string figure, failures, warnings;
     std::set<std::string> seen;
     for (const LoggedCall& call : calls) {
@@ -77,8 +77,10 @@ CheckResult JudgeBooleans(const std::vector<LoggedCall>& calls) {
             AppendItem(warnings, std::string(info.name) + " returns AL " + Hex(al, 2) +
                         ": reads as true, but the contract's true is 1");
     }
-    if (figure.empty()) return MakeResult(name, CheckStatus::Skipped, "no boolean entry point returned");
-    if (!failures.empty()) return MakeResult(name, CheckStatus::Fail, failures, figure);
-    if (!warnings.empty()) return MakeResult(name, CheckStatus::Warning, warnings, figure);
-    return MakeResult(name, CheckStatus::Pass, "booleans are 1 or 0 in AL", figure);
+    if (figure.empty()) return MakeVerdict(CheckStatus::Skipped, "no boolean entry point returned");
+    if (!failures.empty()) return MakeVerdict(CheckStatus::Fail, failures, figure);
+    if (!warnings.empty()) return MakeVerdict(CheckStatus::Warning, warnings, figure);
+    return MakeVerdict(CheckStatus::Pass, "booleans are 1 or 0 in AL", figure);
 }
+
+}  // namespace plugincheck

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace plugincheck {
+
 StackImage CreateArgs(const HostCallbacks& c) {
     StackImage image;
     image.Pointer(reinterpret_cast<const void*>(c.CallbackSetDLLValues))
@@ -50,3 +52,5 @@ KitValue BooleanImage(bool flag) {
 }
 
 KitValue EmptyTextImage() { return KindImage(0x0100); }
+
+}  // namespace plugincheck

@@ -7,6 +7,8 @@
 #include "plugininterface.h"
 #include "stackprobe.h"
 
+namespace plugincheck {
+
 StackImage CreateArgs(const HostCallbacks& callbacks);
 StackImage SendDataArgs(int address, int startValue, int endValue, int fadeTimeMs, const void* name);
 StackImage SendMessageArgs(KitMsgSlot msg, const KitValue& data1, const KitValue& data2);
@@ -17,3 +19,5 @@ KitValue ByteImage(uint8_t value);
 KitValue BooleanImage(bool value);
 KitValue EmptyTextImage();  // the empty text: text kind, payload 0
 KitValue KindImage(VARTYPE type);  // any kind with a zero payload (empty, null, ...)
+
+}  // namespace plugincheck

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <stdexcept>
 
+namespace plugincheck {
+
 namespace {
 
 // One heap for all of the checker's blocks: a block the plugin frees (through
@@ -55,3 +57,5 @@ void CheckerText::Repair() noexcept {
     int32_t one = 1;
     std::memcpy(block_, &one, 4);
 }
+
+}  // namespace plugincheck

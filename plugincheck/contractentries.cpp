@@ -7,6 +7,8 @@
 #include "checkresult.h"
 #include "plugininterface.h"
 
+namespace plugincheck {
+
 const std::vector<EntryInfo>& ContractEntries() {
     static const std::vector<EntryInfo> entries = {
         {Entry::DLLCreate, "DLLCreate", KIT_ARG_BYTES_CREATE, EntryResult::None},
@@ -91,3 +93,5 @@ std::vector<NearMiss> FindNearMisses(const std::vector<std::string>& exportNames
     }
     return misses;
 }
+
+}  // namespace plugincheck

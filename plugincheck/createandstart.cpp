@@ -2,6 +2,8 @@
 
 #include "callimages.h"
 
+namespace plugincheck {
+
 std::string CreateAndStart(PluginLibrary& library, CallLog& log, RecordingHost& host) {
     Entry create = library.CreateEntry();
     if (!library.Has(create)) return "neither DLLCreate nor DLLActivate is exported";
@@ -14,3 +16,5 @@ std::string CreateAndStart(PluginLibrary& library, CallLog& log, RecordingHost& 
     }
     return {};
 }
+
+}  // namespace plugincheck

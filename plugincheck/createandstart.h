@@ -8,5 +8,9 @@
 #include "pluginlibrary.h"
 #include "recordinghost.h"
 
+namespace plugincheck {
+
 // Empty when both returned; otherwise what failed and how.
 std::string CreateAndStart(PluginLibrary& library, CallLog& log, RecordingHost& host);
+
+}  // namespace plugincheck

@@ -5,6 +5,9 @@
 #include <cstdio>
 
 #include "contractentries.h"
+#include "rowrunner.h"
+
+namespace plugincheck {
 
 namespace {
 
@@ -39,20 +42,20 @@ bool IsCompilerRuntime(const std::string& dll) {
 
 }  // namespace
 
-CheckResult CheckX86Dll(const PeFacts& facts) {
+Verdict CheckX86Dll(const PeFacts& facts) {
     std::string figure = "machine " + Hex(facts.machine, 4) + ", optional header " + Hex(facts.optionalMagic, 3) +
                          ", characteristics " + Hex(facts.characteristics, 4);
     if (facts.machine != kMachineI386)
-        return MakeResult("file-is-x86-dll", CheckStatus::Fail,
+        return MakeVerdict(CheckStatus::Fail,
                       "built for machine " + Hex(facts.machine, 4) + ", not i386: build it for 32-bit x86 (i686)", figure);
     if (facts.optionalMagic != kPe32Magic)
-        return MakeResult("file-is-x86-dll", CheckStatus::Fail, "not a PE32 image", figure);
+        return MakeVerdict(CheckStatus::Fail, "not a PE32 image", figure);
     if ((facts.characteristics & kDllFlag) == 0)
-        return MakeResult("file-is-x86-dll", CheckStatus::Fail, "a program, not a DLL: link it as a shared library", figure);
-    return MakeResult("file-is-x86-dll", CheckStatus::Pass, "32-bit x86 DLL", figure);
+        return MakeVerdict(CheckStatus::Fail, "a program, not a DLL: link it as a shared library", figure);
+    return MakeVerdict(CheckStatus::Pass, "32-bit x86 DLL", figure);
 }
 
-CheckResult CheckExportsFound(const PeFacts& facts) {
+Verdict CheckExportsFound(const PeFacts& facts) {
     std::string found;
     int count = 0;
     for (const EntryInfo& entry : ContractEntries())
@@ -67,15 +70,15 @@ CheckResult CheckExportsFound(const PeFacts& facts) {
     if (!missing.empty()) {
         std::string list;
         for (const std::string& name : missing) AppendItem(list, name, " and ");
-        return MakeResult("exports-found", CheckStatus::Fail, "a host calls " + list + " without looking first: export it",
+        return MakeVerdict(CheckStatus::Fail, "a host calls " + list + " without looking first: export it",
                       figure);
     }
-    return MakeResult("exports-found", CheckStatus::Pass, "create, identify and destroy are exported", figure);
+    return MakeVerdict(CheckStatus::Pass, "create, identify and destroy are exported", figure);
 }
 
-CheckResult CheckNearMisses(const PeFacts& facts) {
+Verdict CheckNearMisses(const PeFacts& facts) {
     std::vector<NearMiss> misses = FindNearMisses(facts.exportNames);
-    if (misses.empty()) return MakeResult("export-near-misses", CheckStatus::Pass, "no decorated or miscased contract names", "0");
+    if (misses.empty()) return MakeVerdict(CheckStatus::Pass, "no decorated or miscased contract names", "0");
     std::string reason;
     bool anyHarmful = false;
     for (const NearMiss& miss : misses) {
@@ -83,35 +86,64 @@ CheckResult CheckNearMisses(const PeFacts& facts) {
         AppendItem(reason, "\"" + miss.exported + "\" " +
                   (miss.harmless ? "duplicates \"" : "is not found under \"") + miss.entry->name + "\": " + miss.fix);
     }
-    return MakeResult("export-near-misses", anyHarmful ? CheckStatus::Fail : CheckStatus::Warning, reason,
+    return MakeVerdict(anyHarmful ? CheckStatus::Fail : CheckStatus::Warning, reason,
                   std::to_string(misses.size()));
 }
 
-CheckResult CheckRuntimeImports(const PeFacts& facts) {
+Verdict CheckRuntimeImports(const PeFacts& facts) {
     std::string runtimes;
     for (const std::string& dll : facts.importedDlls)
         if (IsCompilerRuntime(dll)) AppendItem(runtimes, dll, ", ");
     std::string figure = std::to_string(facts.importedDlls.size()) + " DLLs imported";
     if (!runtimes.empty())
-        return MakeResult("runtime-imports", CheckStatus::Warning,
+        return MakeVerdict(CheckStatus::Warning,
                       "imports " + runtimes + ", which a host folder need not hold: link the runtime statically", figure);
-    return MakeResult("runtime-imports", CheckStatus::Pass, "system DLLs only", figure);
+    return MakeVerdict(CheckStatus::Pass, "system DLLs only", figure);
 }
 
-FileVerdict RunFileChecks(const std::string& path) {
-    FileVerdict verdict;
-    std::string error;
-    PeFacts facts;
-    if (!ReadPeFile(path, facts, error)) {
-        verdict.results.push_back(MakeResult("file-is-x86-dll", CheckStatus::Fail, error));
-        for (const char* name : {"exports-found", "export-near-misses", "runtime-imports"})
-            verdict.results.push_back(MakeResult(name, CheckStatus::Skipped, "the file could not be read as a PE image"));
-        return verdict;
-    }
-    verdict.results.push_back(CheckX86Dll(facts));
-    verdict.loadable = verdict.results.back().status == CheckStatus::Pass;
-    verdict.results.push_back(CheckExportsFound(facts));
-    verdict.results.push_back(CheckNearMisses(facts));
-    verdict.results.push_back(CheckRuntimeImports(facts));
-    return verdict;
+FileFacts ReadFileFacts(const std::string& path) {
+    FileFacts file;
+    file.read = ReadPeFile(path, file.facts, file.error);
+    return file;
 }
+
+std::string WhyNotLoadable(const FileFacts& file) {
+    if (!file.read) return file.error;
+    Verdict x86 = CheckX86Dll(file.facts);
+    return x86.status == CheckStatus::Pass ? std::string() : x86.reason;
+}
+
+namespace {
+
+template <Verdict (*Check)(const PeFacts&)>
+Verdict OnFacts(const FileFacts& file) {
+    if (!file.read) return MakeVerdict(CheckStatus::Skipped, "the file could not be read as a PE image");
+    return Check(file.facts);
+}
+
+Verdict X86Dll(const FileFacts& file) {
+    return file.read ? CheckX86Dll(file.facts) : MakeVerdict(CheckStatus::Fail, file.error);
+}
+
+constexpr CheckRow<const FileFacts> kRows[] = {
+    {"file-is-x86-dll", "the file is a 32-bit x86 DLL (PE32, machine i386, DLL flag)", "", &X86Dll},
+    {"exports-found", "which of the fourteen contract names the DLL exports", "", &OnFacts<CheckExportsFound>},
+    {"export-near-misses", "no export a host would miss: leading underscore, @N suffix, other letter case", "",
+     &OnFacts<CheckNearMisses>},
+    {"runtime-imports", "imports system DLLs only (runtime linked statically)", "", &OnFacts<CheckRuntimeImports>},
+};
+
+}  // namespace
+
+std::vector<CheckResult> RunFileGroup(const FileFacts& file, const std::set<std::string>& run) {
+    std::vector<CheckResult> results;
+    RunRows(kRows, file, RunPlan{run, {}}, RowEvents{nullptr, [&](const CheckResult& r) { results.push_back(r); }});
+    return results;
+}
+
+const CheckGroup& FileGroup() {
+    static const CheckGroup group = MakeGroup(kFileGroup, kRows, nullptr);
+    return group;
+}
+
+}  // namespace plugincheck

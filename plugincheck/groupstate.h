@@ -8,6 +8,8 @@
 #include "plugincall.h"
 #include "pluginlibrary.h"
 
+namespace plugincheck {
+
 struct GroupState {
     explicit GroupState(const ChildOptions& o) : options(o) {}
     const ChildOptions& options;
@@ -18,4 +20,6 @@ struct GroupState {
 
 // Loads the library on first use, so a stage still runs when the one before
 // it was left out; false, with the reason in `loadError`, when it does not load.
-inline bool Ready(GroupState& s) { return s.library.loaded() || s.library.Load(s.options.plugin, s.loadError); }
+inline bool Ready(GroupState& s) { return s.library.loaded() || LoadAnnounced(s.library, s.options.plugin, s.loadError); }
+
+}  // namespace plugincheck

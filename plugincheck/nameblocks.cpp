@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+namespace plugincheck {
+
 namespace {
 constexpr size_t kPage = 4096;
 }
@@ -32,3 +34,5 @@ const KitNameBlock* GuardedNameBlock::Raw(const unsigned char (&bytes)[KIT_NAME_
 }
 
 bool GuardedNameBlock::Unchanged() const { return std::memcmp(block_, &copy_, sizeof copy_) == 0; }
+
+}  // namespace plugincheck

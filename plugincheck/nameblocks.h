@@ -8,6 +8,8 @@
 
 #include "plugininterface.h"
 
+namespace plugincheck {
+
 class GuardedNameBlock {
 public:
     GuardedNameBlock();
@@ -27,3 +29,5 @@ private:
     KitNameBlock* block_;
     KitNameBlock copy_;
 };
+
+}  // namespace plugincheck

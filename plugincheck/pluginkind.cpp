@@ -6,6 +6,8 @@
 
 #include "plugininterface.h"
 
+namespace plugincheck {
+
 namespace {
 
 std::string Lowered(std::string text) {
@@ -43,9 +45,9 @@ std::string WhyNoKind(const std::string& text) {
     return "\"" + text + "\" names no plugin kind: return \"Input\" for a program plugin or \"Output\" for an output plugin";
 }
 
-CheckResult JudgeExportSet(const PluginLibrary& library, PluginKind kind) {
+Verdict JudgeExportSet(const PluginLibrary& library, PluginKind kind) {
     if (kind == PluginKind::None)
-        return MakeResult("kind-export-set", CheckStatus::Skipped, "DLLIdentify names no plugin kind");
+        return MakeVerdict(CheckStatus::Skipped, "DLLIdentify names no plugin kind");
     const bool program = kind == PluginKind::Program;
     std::vector<std::string> missing, unused;
     if (!library.Has(Entry::DLLCreate) && !library.Has(Entry::DLLActivate)) missing.push_back("DLLCreate");
@@ -68,10 +70,12 @@ CheckResult JudgeExportSet(const PluginLibrary& library, PluginKind kind) {
     if (library.Has(Entry::DLLDestroy) && library.Has(Entry::DLLDeactivate)) unused.push_back("DLLDeactivate");
     const char* kindName = program ? "a program plugin (\"Input\")" : "an output plugin (\"Output\")";
     if (!missing.empty())
-        return MakeResult("kind-export-set", CheckStatus::Fail,
+        return MakeVerdict(CheckStatus::Fail,
                           std::string(kindName) + " must also export " + Joined(missing), "missing " + Joined(missing));
     if (!unused.empty())
-        return MakeResult("kind-export-set", CheckStatus::Warning,
+        return MakeVerdict(CheckStatus::Warning,
                           "a host never calls " + Joined(unused) + " for " + kindName, "unused " + Joined(unused));
-    return MakeResult("kind-export-set", CheckStatus::Pass, std::string("the exports of ") + kindName);
+    return MakeVerdict(CheckStatus::Pass, std::string("the exports of ") + kindName);
 }
+
+}  // namespace plugincheck

@@ -1,7 +1,8 @@
 // The five host callbacks the checker hands a plugin in DLLCreate. They count
 // what they receive, note every call made after DLLDestroy has returned (a
 // breach of the contract), and may call back into the plugin from inside
-// (the soak's re-entrant calls). One host is active at a time.
+// (the soak's re-entrant calls). Each runs at the boundary, as a host's
+// callbacks must. One host is active at a time.
 #pragma once
 
 #include <functional>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "plugininterface.h"
+
+namespace plugincheck {
 
 class RecordingHost {
 public:
@@ -29,6 +32,11 @@ public:
 
     // Runs inside every callback, after it was counted (the callback's name).
     std::function<void(const char*)> onCallback;
+    // Runs inside CallbackSendMessage with what the plugin sent.
+    std::function<void(KitMsgSlot, const KitValue&, const KitValue&)> onMessage;
+    // While set, every callback fails: it raises a platform exception into the plugin.
+    void SetFailing(bool failing) noexcept { failing_ = failing; }
+    int failedCallbacks() const noexcept { return failed_; }
 
     // For the callbacks themselves.
     static RecordingHost* Active() noexcept;
@@ -36,7 +44,11 @@ public:
 
 private:
     bool destroyed_ = false;
+    bool failing_ = false;
+    int failed_ = 0;
     int calls_ = 0;
     int messages_ = 0;
     std::vector<std::string> afterDestroy_;
 };
+
+}  // namespace plugincheck

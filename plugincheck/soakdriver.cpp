@@ -14,6 +14,8 @@
 #include "recordinghost.h"
 #include "soakvalues.h"
 
+namespace plugincheck {
+
 namespace {
 
 enum class Action { SendData, SendMessage, Text, Start, Other, Panel, Pump, Show, Destroy, Create };
@@ -124,7 +126,7 @@ private:
         const WPARAM keys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT, VK_HOME, VK_END};
         if (!controls_.trackBars.empty() && rng_() % 4) {
             HWND bar = controls_.trackBars[rng_() % controls_.trackBars.size()];
-            if (IsWindow(bar)) PressKey(bar, keys[rng_() % std::size(keys)]);
+            if (IsWindow(bar)) PressPanelKey(bar, keys[rng_() % std::size(keys)]);
         } else if (!controls_.checkBoxes.empty()) {
             HWND box = controls_.checkBoxes[rng_() % controls_.checkBoxes.size()];
             if (IsWindow(box)) ::SendMessageA(box, BM_CLICK, 0, 0);
@@ -226,3 +228,5 @@ private:
 }  // namespace
 
 SoakFigures RunSoak(const ChildOptions& options) { return SoakDriver(options).Run(); }
+
+}  // namespace plugincheck

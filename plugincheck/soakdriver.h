@@ -12,4 +12,8 @@
 #include "groupchild.h"
 #include "soakfigures.h"
 
+namespace plugincheck {
+
 SoakFigures RunSoak(const ChildOptions& options);
+
+}  // namespace plugincheck

@@ -5,6 +5,8 @@
 
 #include "report.h"
 
+namespace plugincheck {
+
 namespace {
 
 struct Field {
@@ -72,3 +74,5 @@ void PrintSoakJson(std::FILE* out, const std::string& plugin, const SoakFigures&
     std::fprintf(out, ", \"heapGrowth\": %lld, \"crash\": %s},\n  \"ok\": %s\n}\n", f.heapGrowth(),
                  JsonString(crash).c_str(), f.passed() && crash.empty() ? "true" : "false");
 }
+
+}  // namespace plugincheck

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+namespace plugincheck {
+
 struct SoakFigures {
     long long steps = 0;
     unsigned seed = 0;
@@ -30,3 +32,5 @@ std::string FormatSoakLine(const SoakFigures& figures);
 bool ParseSoakLine(const std::string& line, SoakFigures& figures);
 void PrintSoakText(std::FILE* out, const std::string& plugin, const SoakFigures& figures, const std::string& crash);
 void PrintSoakJson(std::FILE* out, const std::string& plugin, const SoakFigures& figures, const std::string& crash);
+
+}  // namespace plugincheck

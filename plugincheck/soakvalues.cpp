@@ -8,6 +8,8 @@
 #include "callimages.h"
 #include "messagevalue.h"
 
+namespace plugincheck {
+
 namespace {
 
 template <class T>
@@ -74,3 +76,5 @@ int SoakValues::VerifyTexts() {
     }
     return wrong;
 }
+
+}  // namespace plugincheck

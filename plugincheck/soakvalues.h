@@ -11,6 +11,8 @@
 #include "checkertext.h"
 #include "plugininterface.h"
 
+namespace plugincheck {
+
 class SoakValues {
 public:
     SoakValues();
@@ -23,3 +25,5 @@ public:
 private:
     std::vector<std::unique_ptr<CheckerText>> texts_;
 };
+
+}  // namespace plugincheck

@@ -3,6 +3,8 @@
 #include "callimages.h"
 #include "messagesystem.h"
 
+namespace plugincheck {
+
 TestValues::TestValues()
     : words_(new CheckerText("Neue Show")),
       number_(new CheckerText("42")),
@@ -120,3 +122,5 @@ const std::vector<MessageCase>& FailingMessages() {
     };
     return cases;
 }
+
+}  // namespace plugincheck

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs everything the build, the tests and the screenshots need on Debian 12:
 # the i686 MinGW-w64 cross compiler (posix threads), 32-bit Wine, Xvfb, CMake,
-# GoogleTest sources, fonts and ImageMagick. Safe to run again: it only installs
+# GoogleTest sources, fonts, ImageMagick and Python's jsonschema (the checker's
+# report tests). Safe to run again: it only installs
 # what is missing. Needs root or sudo.
 set -euo pipefail
 
 packages=(
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
   wine wine32:i386 xvfb xauth fonts-wine fonts-liberation
-  cmake make googletest imagemagick xdotool python3
+  cmake make googletest imagemagick xdotool python3 python3-jsonschema
 )
 
 sudo_cmd=()

@@ -21,6 +21,8 @@
 #include "panelcontrols.h"
 #include "recordinghost.h"
 
+using namespace plugincheck;
+
 namespace {
 
 template <class Fn>
@@ -109,7 +111,7 @@ int main(int argc, char** argv) {
     double trackBar = 0;
     if (!panel.trackBars.empty()) {
         trackBar = BestNanosecondsPer(few, [&](long n) {
-            for (long i = 0; i < n; ++i) PressKey(panel.trackBars[0], (i & 1) ? VK_LEFT : VK_RIGHT);
+            for (long i = 0; i < n; ++i) PressPanelKey(panel.trackBars[0], (i & 1) ? VK_LEFT : VK_RIGHT);
         });
         rows.push_back({"track bar key to CallbackSendMessage", trackBar, baseMessage, 0});
     }

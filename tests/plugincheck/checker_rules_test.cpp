@@ -10,6 +10,8 @@
 #include "grouprunner.h"
 #include "pluginkind.h"
 
+using namespace plugincheck;
+
 TEST(NearMisses, FindsEachDecorationWithItsFix) {
     struct Case {
         const char* exported;
@@ -78,7 +80,7 @@ LoggedCall Returned(Entry entry, int bytes, uint32_t eax) {
 TEST(CallJudgements, StackBytesAgainstTheContract) {
     EXPECT_EQ(JudgeStackBytes({Returned(Entry::DLLSendData, 20, 0), Returned(Entry::DLLShow, 0, 0)}).status,
               CheckStatus::Pass);
-    CheckResult wrongConvention = JudgeStackBytes({Returned(Entry::DLLSendData, 0, 0)});
+    Verdict wrongConvention = JudgeStackBytes({Returned(Entry::DLLSendData, 0, 0)});
     EXPECT_EQ(wrongConvention.status, CheckStatus::Fail);
     EXPECT_NE(wrongConvention.reason.find("cdecl"), std::string::npos);
     EXPECT_EQ(JudgeStackBytes({Returned(Entry::DLLSendMessage, 32, 0)}).status, CheckStatus::Fail);
@@ -110,17 +112,29 @@ TEST(PluginKinds, NearMissesOfTheKindTexts) {
 
 TEST(GroupProtocol, AnOpenStageAndTheRuntimesLastWordsNameTheCrash) {
     GroupReport report = ParseGroupOutput({
-        "@stage road-create", "@result road-create\x1fpass\x1f" "created\x1f" "DLLCreate", "@stage road-show",
+        "@stage road-create", "@result road-create\x1fpass\x1f" "created\x1f" "DLLCreate\x1f" "12", "@stage road-show",
         "@call DLLShow", "@box plugincheck\x1fHallo", "terminate called after throwing an instance of 'X'",
         "  what():  kaputt"});
     ASSERT_EQ(report.results.size(), 1u);
-    EXPECT_EQ(report.results[0].status, CheckStatus::Pass);
+    EXPECT_EQ(report.results[0].status(), CheckStatus::Pass);
+    EXPECT_EQ(report.results[0].durationMs, 12);
     EXPECT_EQ(report.openStage, "road-show");
     EXPECT_EQ(report.lastCall, "DLLShow");
     ASSERT_EQ(report.openBoxes.size(), 1u);
     EXPECT_EQ(report.openBoxes[0].text, "Hallo");
-    std::string reason = CrashReason(false, 3, 30000, report.lastCall, report.otherLines);
+    ChildOutcome ended;
+    ended.exitCode = 3;
+    std::string reason = CrashReason(ended, 30000, 2000, report.lastCall, report.otherLines);
     EXPECT_NE(reason.find("during DLLShow"), std::string::npos) << reason;
     EXPECT_NE(reason.find("C++ exception"), std::string::npos) << reason;
-    EXPECT_NE(CrashReason(true, 258, 5000, "DLLShow", {}).find("no answer within 5 s"), std::string::npos);
+    ChildOutcome timedOut;
+    timedOut.timedOut = true;
+    EXPECT_NE(CrashReason(timedOut, 5000, 2000, "DLLShow", {}).find("no answer within 5 s"), std::string::npos);
+    ChildOutcome hung;
+    hung.hungCall = "DLLSendData(1, 0, 255, 5000, name of 9 characters)";
+    std::string hungReason = CrashReason(hung, 30000, 2000, "", {});
+    EXPECT_NE(hungReason.find("no return within 2000 ms"), std::string::npos) << hungReason;
+    EXPECT_NE(hungReason.find("during DLLSendData(1, 0, 255, 5000"), std::string::npos) << hungReason;
+    EXPECT_EQ(EndStatus(hung), CheckStatus::Hung);
+    EXPECT_EQ(EndStatus(ended), CheckStatus::Crashed);
 }

@@ -2,6 +2,8 @@
 
 #include "childprocess.h"
 
+using namespace plugincheck;
+
 namespace {
 
 // The JSON string after `"key": ` on one line of the checker's output.
