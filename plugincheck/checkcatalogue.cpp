@@ -15,8 +15,9 @@ std::vector<std::string> SplitNames(const std::string& text) {
 }
 
 const std::vector<CheckGroup>& CheckGroups() {
-    static const std::vector<CheckGroup> groups = {FileGroup(), TextsGroup(), RoadGroup(), FailuresGroup(),
-                                                   UnloadGroup()};
+    static const std::vector<CheckGroup> groups = {FileGroup(),     TextsGroup(),  RoadGroup(),
+                                                   ReloadGroup(),   FailuresGroup(), UnloadGroup(),
+                                                   LeftoversGroup()};
     return groups;
 }
 

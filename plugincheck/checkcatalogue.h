@@ -59,8 +59,10 @@ const CheckInfo* FindCheck(const std::string& name);
 const CheckGroup& FileGroup();
 const CheckGroup& TextsGroup();
 const CheckGroup& RoadGroup();
+const CheckGroup& ReloadGroup();
 const CheckGroup& FailuresGroup();
 const CheckGroup& UnloadGroup();
+const CheckGroup& LeftoversGroup();
 
 constexpr const char* kFileGroup = "file";
 

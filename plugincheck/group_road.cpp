@@ -1,6 +1,6 @@
 // Group "road": the road a host drives, step by step, with recording host
 // callbacks: create and start, identify, show (or configure and about), send
-// data and every message, destroy, unload, load again. The calls of the whole
+// data and every message, destroy, unload. The calls of the whole
 // road are then judged together (argument bytes, booleans, texts).
 #include <climits>
 
@@ -19,6 +19,10 @@ namespace plugincheck {
 
 namespace {
 
+// Long enough for a timer the plugin forgot (a few of its periods), short
+// enough for a check that runs on every build.
+constexpr DWORD kQuietAfterDestroyMs = 100;
+
 struct TextRound {
     const char* when;
     TextAnswers answers;
@@ -28,23 +32,14 @@ struct RoadState : GroupState {
     explicit RoadState(const ChildOptions& o) : GroupState(o) {}
     RecordingHost host;
     TestValues values;
-    std::vector<TextRound> textRounds;  // within the first load only
+    std::vector<TextRound> textRounds;
     std::vector<std::string> blockProblems;
     int textCalls = 0;
     PluginKind kind = PluginKind::None;
-    bool unloaded = false;
 };
 
 void AskTextsFor(RoadState& s, const char* when) {
-    if (!s.unloaded) s.textRounds.push_back({when, AskTexts(s.library, s.log)});
-}
-
-std::string Destroy(RoadState& s) {
-    Entry destroy = s.library.DestroyEntry();
-    if (!s.library.Has(destroy)) return "neither DLLDestroy nor DLLDeactivate is exported";
-    CallOutcome outcome = s.log.Call(s.library, destroy);
-    s.host.SetDestroyed(true);
-    return outcome.returned ? std::string() : FailedCall(InfoOf(destroy).name, outcome);
+    s.textRounds.push_back({when, AskTexts(s.library, s.log)});
 }
 
 Verdict Create(RoadState& s) {
@@ -85,7 +80,7 @@ Verdict Show(RoadState& s) {
         CallOutcome outcome = s.log.Call(s.library, entry);
         if (!outcome.returned) return MakeVerdict(CheckStatus::Fail, FailedCall(InfoOf(entry).name, outcome));
         AppendItem(called, InfoOf(entry).name, ", ");
-        PumpMessages(50);
+        PumpMessages(20);
     }
     AskTextsFor(s, "after showing");
     return MakeVerdict(CheckStatus::Pass, "returned normally", called);
@@ -151,7 +146,7 @@ Verdict TextBlockCount(RoadState& s) {
 }
 
 Verdict DestroyStage(RoadState& s) {
-    std::string problem = Destroy(s);
+    std::string problem = DestroyAndForget(s.library, s.log, s.host);
     AskTextsFor(s, "after DLLDestroy");
     if (!problem.empty()) return MakeVerdict(CheckStatus::Fail, problem);
     return MakeVerdict(CheckStatus::Pass, "returned normally", InfoOf(s.library.DestroyEntry()).name);
@@ -159,29 +154,16 @@ Verdict DestroyStage(RoadState& s) {
 
 Verdict NoCallbackAfterDestroy(RoadState& s) {
     int before = s.host.calls();
-    PumpMessages(300);
+    PumpMessages(kQuietAfterDestroyMs);
     UnloadAnnounced(s.library);
-    s.unloaded = true;
     std::string figure = std::to_string(before) + " callbacks before, " +
                          std::to_string(s.host.callsAfterDestroy()) + " after DLLDestroy";
     if (s.host.callsAfterDestroy() == 0)
-        return MakeVerdict(CheckStatus::Pass, "silent after DLLDestroy, through 300 ms of messages and the unload", figure);
+        return MakeVerdict(CheckStatus::Pass, "silent after DLLDestroy, through " + std::to_string(kQuietAfterDestroyMs) + " ms of messages and the unload", figure);
     return MakeVerdict(CheckStatus::Fail,
                       "the plugin called " + s.host.afterDestroy().front() +
                           " after DLLDestroy had returned: forget the callbacks in DLLDestroy and stop timers there",
                       figure);
-}
-
-Verdict Reload(RoadState& s) {
-    UnloadAnnounced(s.library);
-    s.unloaded = true;
-    if (!LoadAnnounced(s.library, s.options.plugin, s.loadError)) return MakeVerdict(CheckStatus::Fail, "loading again: " + s.loadError);
-    AskTexts(s.library, s.log);
-    std::string problem = CreateAndStart(s.library, s.log, s.host);
-    if (problem.empty()) problem = Destroy(s);
-    UnloadAnnounced(s.library);
-    if (!problem.empty()) return MakeVerdict(CheckStatus::Fail, "after loading again: " + problem);
-    return MakeVerdict(CheckStatus::Pass, "unloaded, loaded, created, destroyed, unloaded", "2 loads");
 }
 
 Verdict TextsStable(RoadState& s) {
@@ -217,7 +199,6 @@ constexpr CheckRow<RoadState> kRows[] = {
     {"text-block-count", "after every DLLSendMessage with the checker's text block its count is 1 again and nothing was freed or changed", "road-send-message", &TextBlockCount},
     {"road-destroy", "DLLDestroy (or DLLDeactivate) returns normally", "road-create", &DestroyStage},
     {"no-callback-after-destroy", "no host callback is called after DLLDestroy has returned, unload included", "road-destroy", &NoCallbackAfterDestroy},
-    {"road-reload", "the library unloads, loads again and goes through create and destroy again", "", &Reload},
     {"texts-stable", "the three texts keep their address and content while the library is loaded", "road-create", &TextsStable},
     {"stack-bytes", "every entry point removes exactly the contract's argument bytes (measured by ESP)", "road-create", &StackBytes},
     {"bool-in-al", "DLLDestroy and DLLIsSending return their boolean in AL: 1 or 0", "road-destroy", &Booleans},
