@@ -1,11 +1,19 @@
 // plugincheck.exe run on real DLLs: the good plugins pass every check; each
 // rule-breaking fixture fails the check for its rule, with the right reason,
-// and (unless noted) nothing else.
+// and (unless noted) nothing else. Every row of the catalogue is proved able
+// to fail by one of these fixtures, or says why no fixture can exist.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <set>
 #include <vector>
 
+#include "checkcatalogue.h"
 #include "checkeroutput.h"
+
+using namespace plugincheck;
 
 namespace {
 
@@ -21,7 +29,77 @@ struct FixtureCase {
     bool othersMayFail;  // the fixture breaks so much that other checks fail too
 };
 
+// Every C++ DLL built with the kit's static runtime still leaves memory
+// behind at each unload, until that leak is fixed; the check must say so for
+// each of them rather than be loosened.
+const std::set<std::string> kLeakingRuntime = {"demoplugin.dll", "broken_none.dll"};
+
 bool Tolerated(const std::string& status) { return status == "pass" || status == "warning" || status == "skipped"; }
+
+std::string DllOf(const std::string& arguments) { return arguments.substr(arguments.find_last_of(' ') + 1); }
+
+// The fixtures built on that runtime share the leak; only the C plugin is free of it.
+bool SharesRuntimeLeak(const std::string& arguments, const std::string& check) {
+    std::string dll = DllOf(arguments);
+    return check == "load-unload-flat" && dll != "minimalplugin.dll";
+}
+
+const std::vector<FixtureCase>& BrokenCases() {
+    static const std::vector<FixtureCase> cases = {
+        {"broken_decorated.dll",
+         {{"export-near-misses", "fail", "\"DLLSendData = DLLSendData@20\""}, {"kind-export-set", "fail", "DLLSendData"}},
+         false},
+        {"broken_miscased.dll",
+         {{"export-near-misses", "fail", "case-sensitive"}, {"kind-export-set", "fail", "DLLSendMessage"}},
+         false},
+        {"broken_noidentify.dll",
+         {{"exports-found", "fail", "DLLIdentify"}, {"plugin-kind", "fail", "not exported"},
+          {"road-identify", "fail", "not exported"}},
+         false},
+        {"broken_refusesload.dll", {{"library-loads", "fail", "error 1114"}}, true},
+        {"broken_cdecl.dll", {{"stack-bytes", "fail", "DLLSendData removed 0 bytes, the contract says 20: it looks like cdecl"}}, false},
+        {"broken_argbytes.dll", {{"stack-bytes", "fail", "DLLCreate removed 16 bytes, the contract says 20"}}, false},
+        {"broken_bool.dll", {{"bool-in-al", "fail", "true lies outside AL"}}, false},
+        {"broken_cppthrow.dll", {{"failures-as-platform-exceptions", "crashed", "a C++ exception left the plugin"}}, false},
+        {"broken_keepstext.dll",
+         {{"text-block-count", "fail", "count is 2 instead of 1"},
+          {"failures-as-platform-exceptions", "fail", "count is 2 instead of 1"}},
+         false},
+        {"broken_writesname.dll", {{"road-send-data", "fail", "wrote into the caller's name block"}}, false},
+        {"broken_failsmessage.dll", {{"road-send-message", "fail", "\"Zeitcode abgelehnt\""}}, false},
+        {"broken_destroyfails.dll", {{"road-destroy", "fail", "\"Fenster nicht gefunden\""}}, false},
+        {"broken_lateback.dll",
+         {{"no-callback-after-destroy", "fail", "CallbackSendMessage after DLLDestroy"},
+          {"nothing-left-after-unload", "fail", "a timer"}},
+         false},
+        {"broken_onceonly.dll", {{"road-reload", "fail", "\"schon einmal erzeugt\""}}, false},
+        {"broken_hangs.dll",
+         {{"road-show", "hung", "no return within 2000 ms, ended by the checker during DLLShow"},
+          {"nothing-left-after-unload", "hung", "during DLLShow"}},
+         false},
+        {"broken_movingname.dll", {{"texts-stable", "fail", "DLLGetName after DLLCreate gave \"Broken B\" at another address"}}, false},
+        {"broken_leaksload.dll", {{"load-unload-flat", "fail", "bytes of private memory behind"}}, false},
+        {"broken_leaves.dll",
+         {{"nothing-left-after-unload", "fail", "window class \"BrokenLeftover\""},
+          {"nothing-left-after-unload", "fail", "a timer"},
+          {"nothing-left-after-unload", "fail", "1 thread(s) still running"},
+          {"nothing-left-after-unload", "fail", "1 window(s)"}},
+         false},
+        {"fx_identify_lower.dll",
+         {{"plugin-kind", "fail", "letter case"}, {"road-identify", "fail", "letter case"}},
+         false},
+        {"fx_identify_blank.dll", {{"plugin-kind", "fail", "blanks"}, {"road-identify", "fail", "blanks"}}, false},
+        {"fx_identify_null.dll", {{"texts-before-create", "fail", "DLLIdentify returned null"}}, true},
+        {"fx_fault.dll", {{"road-create", "fail", "fault 0xC0000005"}}, true},
+        {"plugincheck.exe", {{"file-is-x86-dll", "fail", "a program, not a DLL"}}, true},
+    };
+    return cases;
+}
+
+// Rows that no fixture can make fail, and why.
+const std::vector<std::pair<std::string, std::string>> kNoFixture = {
+    {"runtime-imports", "only ever a warning: a DLL that imports a compiler runtime still loads where it lies beside it"},
+};
 
 void ExpectReport(const FixtureCase& c) {
     SCOPED_TRACE(c.arguments);
@@ -38,7 +116,7 @@ void ExpectReport(const FixtureCase& c) {
     for (const auto& [name, check] : run.checks) {
         bool listed = false;
         for (const Expected& e : c.expected) listed |= name == e.check;
-        if (!listed) {
+        if (!listed && !SharesRuntimeLeak(c.arguments, name)) {
             EXPECT_TRUE(Tolerated(check.status)) << name << " " << check.status << ": " << check.reason;
         }
     }
@@ -49,52 +127,148 @@ void ExpectReport(const FixtureCase& c) {
 TEST(CheckerOnGoodPlugins, EveryCheckPasses) {
     for (const char* dll : {"demoplugin.dll", "minimalplugin.dll", "broken_none.dll"}) {
         CheckerRun run = RunChecker(dll);
-        EXPECT_EQ(run.exitCode, 0u) << dll << "\n" << run.output;
-        EXPECT_EQ(run.checks.size(), 20u) << dll;
-        for (const auto& [name, check] : run.checks) EXPECT_EQ(check.status, "pass") << dll << " " << name << ": " << check.reason;
+        EXPECT_EQ(run.checks.size(), CheckCatalogue().size()) << dll;
+        for (const auto& [name, check] : run.checks) {
+            if (SharesRuntimeLeak(dll, name)) {
+                EXPECT_EQ(check.status, "fail") << dll << ": the runtime's unload leak is gone; drop it from kLeakingRuntime";
+                continue;
+            }
+            EXPECT_EQ(check.status, "pass") << dll << " " << name << ": " << check.reason;
+        }
+        if (!kLeakingRuntime.count(dll)) {
+            EXPECT_EQ(run.exitCode, 0u) << dll << "\n" << run.output;
+        }
     }
 }
 
 TEST(CheckerOnBrokenPlugins, EachRuleIsCaughtWithItsReason) {
-    const FixtureCase cases[] = {
-        {"broken_decorated.dll",
-         {{"export-near-misses", "fail", "\"DLLSendData = DLLSendData@20\""}, {"kind-export-set", "fail", "DLLSendData"}},
-         false},
-        {"broken_miscased.dll",
-         {{"export-near-misses", "fail", "case-sensitive"}, {"kind-export-set", "fail", "DLLSendMessage"}},
-         false},
-        {"broken_cdecl.dll", {{"stack-bytes", "fail", "DLLSendData removed 0 bytes, the contract says 20: it looks like cdecl"}}, false},
-        {"broken_argbytes.dll", {{"stack-bytes", "fail", "DLLCreate removed 16 bytes, the contract says 20"}}, false},
-        {"broken_bool.dll", {{"bool-in-al", "fail", "true lies outside AL"}}, false},
-        {"broken_cppthrow.dll", {{"failures-as-platform-exceptions", "crashed", "a C++ exception left the plugin"}}, false},
-        {"broken_keepstext.dll",
-         {{"text-block-count", "fail", "count is 2 instead of 1"},
-          {"failures-as-platform-exceptions", "fail", "count is 2 instead of 1"}},
-         false},
-        {"broken_lateback.dll", {{"no-callback-after-destroy", "fail", "CallbackSendMessage after DLLDestroy"}}, false},
-        {"--timeout 3 broken_hangs.dll", {{"road-show", "crashed", "hung: no answer within 3 s"}}, false},
-        {"broken_movingname.dll", {{"texts-stable", "fail", "DLLGetName after DLLCreate gave \"Broken B\" at another address"}}, false},
-        {"fx_identify_lower.dll",
-         {{"plugin-kind", "fail", "letter case"}, {"road-identify", "fail", "letter case"}},
-         false},
-        {"fx_identify_blank.dll", {{"plugin-kind", "fail", "blanks"}, {"road-identify", "fail", "blanks"}}, false},
-        {"fx_identify_null.dll", {{"texts-before-create", "fail", "DLLIdentify returned null"}}, true},
-        {"fx_fault.dll", {{"road-create", "fail", "fault 0xC0000005"}}, true},
-        {"plugincheck.exe", {{"file-is-x86-dll", "fail", "a program, not a DLL"}}, true},
-    };
-    for (const FixtureCase& c : cases) ExpectReport(c);
+    for (const FixtureCase& c : BrokenCases()) ExpectReport(c);
 }
 
-TEST(CheckerOnBrokenPlugins, ChecksAfterAHangStillRun) {
-    CheckerRun run = RunChecker("--timeout 3 broken_hangs.dll");
+TEST(CheckerOnBrokenPlugins, EveryRowHasAFixtureThatFailsItOrAReasonWhyNone) {
+    std::set<std::string> proved;
+    for (const FixtureCase& c : BrokenCases())
+        for (const Expected& e : c.expected)
+            if (std::string(e.status) != "pass") proved.insert(e.check);
+    for (const auto& [name, reason] : kNoFixture) proved.insert(name);
+    for (const CheckInfo& info : CheckCatalogue()) EXPECT_TRUE(proved.count(info.name)) << info.name << " has no fixture";
+}
+
+TEST(CheckerOnBrokenPlugins, AHangIsReportedWithinTheCallLimitAndTheRestStillRuns) {
+    CheckerRun run = RunChecker("--call-timeout 1 broken_hangs.dll");
+    EXPECT_EQ(run.checks["road-show"].status, "hung");
+    EXPECT_NE(run.checks["road-show"].reason.find("no return within 1000 ms"), std::string::npos)
+        << run.checks["road-show"].reason;
     for (const char* later : {"road-send-data", "road-send-message", "road-destroy", "stack-bytes"})
         EXPECT_EQ(run.checks[later].status, "pass") << later << ": " << run.checks[later].reason;
 }
 
-TEST(CheckerFilters, OnlyAndSkipSelectChecksByName) {
-    CheckerRun run = RunChecker("--only road-*,stack-bytes --skip road-reload demoplugin.dll");
-    EXPECT_EQ(run.checks.count("stack-bytes"), 1u);
-    EXPECT_EQ(run.checks.count("road-create"), 1u);
-    EXPECT_EQ(run.checks.count("road-reload"), 0u);
-    EXPECT_EQ(run.checks.count("file-is-x86-dll"), 0u);
+TEST(CheckerFilters, ChooseWhatRunsAndBringWhatIsNeeded) {
+    // A skipped check's calls are not made: the hang is never entered.
+    CheckerRun skipped = RunChecker("--skip road-show,nothing-left-after-unload broken_hangs.dll");
+    EXPECT_EQ(skipped.exitCode, 1u) << skipped.output;  // the runtime's unload leak
+    EXPECT_EQ(skipped.checks.count("road-show"), 0u);
+    EXPECT_EQ(skipped.checks["road-destroy"].status, "pass");
+    EXPECT_EQ(skipped.output.find("\"status\": \"hung\""), std::string::npos) << skipped.output;
+
+    CheckerRun needed = RunChecker("--only bool-in-al demoplugin.dll");
+    EXPECT_EQ(needed.exitCode, 0u) << needed.output;
+    EXPECT_EQ(needed.checks["bool-in-al"].status, "pass") << needed.output;
+    EXPECT_EQ(needed.checks["road-destroy"].status, "pass");
+    EXPECT_NE(needed.output.find("\"needed_by\": \"bool-in-al\""), std::string::npos) << needed.output;
+    EXPECT_EQ(needed.checks.count("road-send-message"), 0u);
+    EXPECT_EQ(needed.checks.count("file-is-x86-dll"), 0u);
+
+    CheckerRun unmet = RunChecker("--only road-identify --skip road-create demoplugin.dll");
+    EXPECT_EQ(unmet.checks["road-identify"].status, "skipped");
+    EXPECT_NE(unmet.checks["road-identify"].reason.find("needs road-create, which the filters left out"),
+              std::string::npos)
+        << unmet.checks["road-identify"].reason;
+}
+
+TEST(CheckerFilters, AnUnknownNameIsAnErrorThatNamesTheNearest) {
+    for (const char* arguments : {"--only bool-in-AL demoplugin.dll", "--skip road-shwo demoplugin.dll",
+                                  "--only nosuch-* demoplugin.dll"}) {
+        CheckerRun run = RunChecker(arguments);
+        EXPECT_EQ(run.exitCode, 2u) << arguments;
+        EXPECT_TRUE(run.checks.empty()) << arguments;
+        EXPECT_NE(run.output.find("no check is called"), std::string::npos) << run.output;
+    }
+    EXPECT_NE(RunChecker("--only bool-in-AL demoplugin.dll").output.find("the nearest are bool-in-al"), std::string::npos);
+    EXPECT_NE(RunChecker("--skip road-shwo demoplugin.dll").output.find("the nearest are road-show"), std::string::npos);
+}
+
+namespace {
+
+// A copy of a good DLL, cut short or with its headers changed.
+std::string WriteAltered(const char* name, size_t keepBytes, bool sixtyFourBit) {
+    std::string folder = ExecutableFolderPath();
+    std::FILE* in = std::fopen((folder + "minimalplugin.dll").c_str(), "rb");
+    std::vector<unsigned char> bytes(1 << 20);
+    bytes.resize(in ? std::fread(bytes.data(), 1, bytes.size(), in) : 0);
+    if (in) std::fclose(in);
+    if (sixtyFourBit && bytes.size() > 0x40) {
+        uint32_t pe = bytes[0x3C] | bytes[0x3D] << 8;
+        bytes[pe + 4] = 0x64;  // machine 0x8664
+        bytes[pe + 5] = 0x86;
+        bytes[pe + 24] = 0x0B;  // optional header magic 0x20B
+        bytes[pe + 25] = 0x02;
+    }
+    bytes.resize(std::min(bytes.size(), keepBytes));
+    std::FILE* out = std::fopen((folder + name).c_str(), "wb");
+    if (out) {
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+    }
+    return name;
+}
+
+}  // namespace
+
+TEST(CheckerOnBadInput, EachIsOneClearLineAndExitOne) {
+    WriteAltered("altered_truncated.dll", 700, false);
+    WriteAltered("altered_x64.dll", 1 << 20, true);
+    struct Case {
+        const char* file;
+        const char* reasonPart;
+    } cases[] = {
+        {"nosuch.dll", "nosuch.dll"},
+        {"..\\bin", ""},
+        {"plugincheck.exe", "a program, not a DLL"},
+        {"broken_refusesload.dll", "LoadLibrary refused the file (error 1114"},
+        {"altered_truncated.dll", ""},
+        {"altered_x64.dll", "machine 0x8664, not i386"},
+    };
+    for (const Case& c : cases) {
+        CheckerRun run = RunCheckerText(c.file);
+        EXPECT_EQ(run.exitCode, 1u) << c.file << "\n" << run.output;
+        size_t lines = 0;
+        for (size_t at = 0; at < run.output.size(); at = run.output.find('\n', at) + 1) lines += run.output[at] != '\n';
+        EXPECT_EQ(lines, 1u) << c.file << "\n" << run.output;
+        EXPECT_EQ(run.output.compare(0, 13, "plugincheck: "), 0) << run.output;
+        EXPECT_NE(run.output.find(c.reasonPart), std::string::npos) << run.output;
+    }
+}
+
+// One run writes every format at once; validate_reports.py (run by CTest on
+// the Linux side after this test) checks their structure.
+TEST(CheckerReports, OneRunWritesEveryFormat) {
+    for (const char* dll : {"broken_bool", "demoplugin"}) {
+        std::string stem = std::string("reports_") + dll;
+        std::string folder = ExecutableFolderPath();
+        for (const char* extension : {".json", ".xml", ".sarif", ".github"}) std::remove((folder + stem + extension).c_str());
+        CheckerRun run = RunCheckerText("--format json --output " + stem + ".json --format junit --output " + stem +
+                                        ".xml --format sarif --output " + stem + ".sarif --format github --output " +
+                                        stem + ".github --format text " + dll + ".dll");
+        EXPECT_EQ(run.exitCode, 1u) << run.output;  // bool-in-al, and the runtime's unload leak
+        EXPECT_NE(run.output.find("summary: "), std::string::npos) << run.output;
+        for (const char* extension : {".json", ".xml", ".sarif", ".github"}) {
+            std::FILE* written = std::fopen((folder + stem + extension).c_str(), "rb");
+            EXPECT_NE(written, nullptr) << stem << extension;
+            if (written) std::fclose(written);
+        }
+    }
+    CheckerRun twoOnStdout = RunCheckerText("--format json --format sarif demoplugin.dll");
+    EXPECT_EQ(twoOnStdout.exitCode, 2u);
+    EXPECT_NE(twoOnStdout.output.find("more than one format on standard output"), std::string::npos);
 }
