@@ -58,6 +58,8 @@ for stem in ("reports_broken_bool", "reports_demoplugin"):
                 for element in case.iter(outcome):
                     check(element.get("message"), f"{stem}: a {outcome} without a message")
     check(counted["tests"] == len(statuses), stem + ": one testcase per check")
+    for key, value in counted.items():
+        check(int(suites.get(key)) == value, f"{stem}: testsuites {key}={suites.get(key)}, {value} counted")
 
     lines = (folder / (stem + ".github")).read_text(encoding="utf-8").splitlines()
     command = re.compile(r"^::(error|warning|notice)( [a-z]+=[^,:]*(,[a-z]+=[^,:]*)*)?::[^\r\n]*$")
