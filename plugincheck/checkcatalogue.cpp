@@ -15,9 +15,10 @@ std::vector<std::string> SplitNames(const std::string& text) {
 }
 
 const std::vector<CheckGroup>& CheckGroups() {
-    static const std::vector<CheckGroup> groups = {FileGroup(),     TextsGroup(),  RoadGroup(),
-                                                   ReloadGroup(),   FailuresGroup(), UnloadGroup(),
-                                                   LeftoversGroup()};
+    static const std::vector<CheckGroup> groups = {FileGroup(),   TextsGroup(),    RoadGroup(),
+                                                   ReloadGroup(), NamesGroup(),    KeptPointersGroup(),
+                                                   FailuresGroup(),
+                                                   UnloadGroup(), LeftoversGroup()};
     return groups;
 }
 

@@ -60,6 +60,8 @@ const CheckGroup& FileGroup();
 const CheckGroup& TextsGroup();
 const CheckGroup& RoadGroup();
 const CheckGroup& ReloadGroup();
+const CheckGroup& NamesGroup();
+const CheckGroup& KeptPointersGroup();
 const CheckGroup& FailuresGroup();
 const CheckGroup& UnloadGroup();
 const CheckGroup& LeftoversGroup();

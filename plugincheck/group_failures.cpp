@@ -4,26 +4,17 @@
 // across modules), and a fault is a crash. The plugin's release of its
 // adopted values must run on the way out as well.
 #include "callimages.h"
-#include "createandstart.h"
 #include "groupstate.h"
-#include "recordinghost.h"
 #include "testvalues.h"
 
 namespace plugincheck {
 
 namespace {
 
-struct FailuresState : GroupState {
-    explicit FailuresState(const ChildOptions& o) : GroupState(o) {}
-    RecordingHost host;
+struct FailuresState : HostedState {
+    explicit FailuresState(const ChildOptions& o) : HostedState(o) {}
     TestValues values;
 };
-
-// Loads, creates and starts the plugin; empty when all of it went through.
-std::string Prepare(FailuresState& s) {
-    if (!Ready(s)) return s.loadError;
-    return CreateAndStart(s.library, s.log, s.host);
-}
 
 Verdict PlatformExceptions(FailuresState& s) {
     std::string problem = Prepare(s);
