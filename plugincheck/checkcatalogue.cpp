@@ -17,7 +17,7 @@ std::vector<std::string> SplitNames(const std::string& text) {
 const std::vector<CheckGroup>& CheckGroups() {
     static const std::vector<CheckGroup> groups = {FileGroup(),   TextsGroup(),    RoadGroup(),
                                                    ReloadGroup(), NamesGroup(),    KeptPointersGroup(),
-                                                   FailuresGroup(),
+                                                   PanelGroup(),  FailuresGroup(),
                                                    UnloadGroup(), LeftoversGroup()};
     return groups;
 }

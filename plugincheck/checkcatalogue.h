@@ -62,6 +62,7 @@ const CheckGroup& RoadGroup();
 const CheckGroup& ReloadGroup();
 const CheckGroup& NamesGroup();
 const CheckGroup& KeptPointersGroup();
+const CheckGroup& PanelGroup();
 const CheckGroup& FailuresGroup();
 const CheckGroup& UnloadGroup();
 const CheckGroup& LeftoversGroup();

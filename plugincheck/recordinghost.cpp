@@ -50,7 +50,8 @@ void RecordingHost::Note(const char* callback, bool isMessage) {
     if (isMessage) ++messages_;
     if (destroyed_ && afterDestroy_.size() < 1000) afterDestroy_.push_back(callback);
     if (onCallback) onCallback(callback);
-    if (failing_) {
+    if (toFail_ > 0) {
+        --toFail_;
         ++failed_;
         throw std::runtime_error(std::string("the checker's ") + callback + " fails on purpose");
     }

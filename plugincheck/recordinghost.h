@@ -34,8 +34,8 @@ public:
     std::function<void(const char*)> onCallback;
     // Runs inside CallbackSendMessage with what the plugin sent.
     std::function<void(KitMsgSlot, const KitValue&, const KitValue&)> onMessage;
-    // While set, every callback fails: it raises a platform exception into the plugin.
-    void SetFailing(bool failing) noexcept { failing_ = failing; }
+    // The next `count` callbacks fail: each raises a platform exception into the plugin.
+    void FailNext(int count) noexcept { toFail_ = count; }
     int failedCallbacks() const noexcept { return failed_; }
 
     // For the callbacks themselves.
@@ -44,7 +44,7 @@ public:
 
 private:
     bool destroyed_ = false;
-    bool failing_ = false;
+    int toFail_ = 0;
     int failed_ = 0;
     int calls_ = 0;
     int messages_ = 0;
