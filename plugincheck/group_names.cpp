@@ -34,8 +34,8 @@ Verdict SendTight(NamesState& s, const std::vector<std::string>& names, bool cou
 
 Verdict CountZero(NamesState& s) {
     return SendTight(s, {""}, true,
-                     "the plugin read past the count byte of an empty name; when byte 0 is 0 the name is empty, "
-                     "read nothing after it");
+                     "the plugin went past the count byte of an empty name; when byte 0 is 0 the name is empty, "
+                     "touch nothing after it");
 }
 
 Verdict BlockTail(NamesState& s) {

@@ -33,6 +33,9 @@ struct FixtureCase {
 // behind at each unload, until that leak is fixed; the check must say so for
 // each of them rather than be loosened.
 const std::set<std::string> kLeakingRuntime = {"demoplugin.dll", "broken_none.dll"};
+// Plugins that make no callback at all: the checks of what they send have nothing to judge.
+const std::set<std::string> kSendsNothing = {"minimalplugin.dll", "broken_none.dll"};
+const std::set<std::string> kChecksOfCallbacks = {"messages-to-host", "host-callback-fails"};
 
 bool Tolerated(const std::string& status) { return status == "pass" || status == "warning" || status == "skipped"; }
 
@@ -65,7 +68,10 @@ const std::vector<FixtureCase>& BrokenCases() {
          {{"text-block-count", "fail", "count is 2 instead of 1"},
           {"failures-as-platform-exceptions", "fail", "count is 2 instead of 1"}},
          false},
-        {"broken_writesname.dll", {{"road-send-data", "fail", "wrote into the caller's name block"}}, false},
+        {"broken_writesname.dll",
+         {{"road-send-data", "fail", "wrote into the caller's name block"},
+          {"name-count-zero", "fail", "Schreiben auf Adresse"}},
+         false},
         {"broken_failsmessage.dll", {{"road-send-message", "fail", "\"Zeitcode abgelehnt\""}}, false},
         {"broken_destroyfails.dll", {{"road-destroy", "fail", "\"Fenster nicht gefunden\""}}, false},
         {"broken_lateback.dll",
@@ -75,9 +81,21 @@ const std::vector<FixtureCase>& BrokenCases() {
         {"broken_onceonly.dll", {{"road-reload", "fail", "\"schon einmal erzeugt\""}}, false},
         {"broken_hangs.dll",
          {{"road-show", "hung", "no return within 2000 ms, ended by the checker during DLLShow"},
-          {"nothing-left-after-unload", "hung", "during DLLShow"}},
+          {"nothing-left-after-unload", "hung", "during DLLShow"},
+          {"messages-to-host", "hung", "during DLLShow"},
+          {"host-callback-fails", "hung", "during DLLShow"}},
          false},
         {"broken_movingname.dll", {{"texts-stable", "fail", "DLLGetName after DLLCreate gave \"Broken B\" at another address"}}, false},
+        {"broken_keepspointer.dll",
+         {{"text-pointer-kept", "fail", "read the text \"Neue Show\" of DLLSendMessage(MSG_NEW, text \"Neue Show\""}},
+         false},
+        {"broken_emptynameread.dll", {{"name-count-zero", "fail", "went past the count byte of an empty name"}}, false},
+        {"broken_copiesname.dll", {{"name-block-tail", "fail", "read past the NUL"}}, false},
+        {"broken_badmessage.dll",
+         {{"messages-to-host", "fail", "MSG_DEBUGLOG_ENTRY Data1 is integer, the catalogue says text"},
+          {"messages-to-host", "fail", "garbage in the reserved words"}},
+         false},
+        {"broken_stuckcallback.dll", {{"host-callback-fails", "fail", "calls back no more"}}, false},
         {"broken_leaksload.dll", {{"load-unload-flat", "fail", "bytes of private memory behind"}}, false},
         {"broken_leaves.dll",
          {{"nothing-left-after-unload", "fail", "window class \"BrokenLeftover\""},
@@ -85,10 +103,16 @@ const std::vector<FixtureCase>& BrokenCases() {
           {"nothing-left-after-unload", "fail", "1 thread(s) still running"},
           {"nothing-left-after-unload", "fail", "1 window(s)"}},
          false},
+        // The recorder fixtures copy the whole name block on purpose (their
+        // tests read back what a host passed), which the name checks catch.
         {"fx_identify_lower.dll",
-         {{"plugin-kind", "fail", "letter case"}, {"road-identify", "fail", "letter case"}},
+         {{"plugin-kind", "fail", "letter case"}, {"road-identify", "fail", "letter case"},
+          {"name-count-zero", "fail", "went past the count byte"}, {"name-block-tail", "fail", "past the NUL"}},
          false},
-        {"fx_identify_blank.dll", {{"plugin-kind", "fail", "blanks"}, {"road-identify", "fail", "blanks"}}, false},
+        {"fx_identify_blank.dll",
+         {{"plugin-kind", "fail", "blanks"}, {"road-identify", "fail", "blanks"},
+          {"name-count-zero", "fail", "went past the count byte"}, {"name-block-tail", "fail", "past the NUL"}},
+         false},
         {"fx_identify_null.dll", {{"texts-before-create", "fail", "DLLIdentify returned null"}}, true},
         {"fx_fault.dll", {{"road-create", "fail", "fault 0xC0000005"}}, true},
         {"plugincheck.exe", {{"file-is-x86-dll", "fail", "a program, not a DLL"}}, true},
@@ -133,7 +157,8 @@ TEST(CheckerOnGoodPlugins, EveryCheckPasses) {
                 EXPECT_EQ(check.status, "fail") << dll << ": the runtime's unload leak is gone; drop it from kLeakingRuntime";
                 continue;
             }
-            EXPECT_EQ(check.status, "pass") << dll << " " << name << ": " << check.reason;
+            bool nothingToJudge = kSendsNothing.count(dll) && kChecksOfCallbacks.count(name);
+            EXPECT_EQ(check.status, nothingToJudge ? "skipped" : "pass") << dll << " " << name << ": " << check.reason;
         }
         if (!kLeakingRuntime.count(dll)) {
             EXPECT_EQ(run.exitCode, 0u) << dll << "\n" << run.output;
@@ -165,7 +190,7 @@ TEST(CheckerOnBrokenPlugins, AHangIsReportedWithinTheCallLimitAndTheRestStillRun
 
 TEST(CheckerFilters, ChooseWhatRunsAndBringWhatIsNeeded) {
     // A skipped check's calls are not made: the hang is never entered.
-    CheckerRun skipped = RunChecker("--skip road-show,nothing-left-after-unload broken_hangs.dll");
+    CheckerRun skipped = RunChecker("--skip road-show,nothing-left-after-unload,messages-to-host,host-callback-fails broken_hangs.dll");
     EXPECT_EQ(skipped.exitCode, 1u) << skipped.output;  // the runtime's unload leak
     EXPECT_EQ(skipped.checks.count("road-show"), 0u);
     EXPECT_EQ(skipped.checks["road-destroy"].status, "pass");
