@@ -34,6 +34,7 @@ struct CheckResult {
     std::string name;  // the row's kebab-case name, see checkcatalogue.h
     Verdict verdict;
     std::vector<ClosedBox> boxes;
+    std::vector<std::string> callbacks;  // decoded, with --verbose
     std::string neededBy;  // set when the filters left it out but a chosen check needs it
     long durationMs = 0;
     CheckStatus status() const noexcept { return verdict.status; }

@@ -6,6 +6,7 @@
 
 #include "boxwatch.h"
 #include "checkcatalogue.h"
+#include "recordinghost.h"
 
 namespace plugincheck {
 
@@ -33,6 +34,7 @@ void RunGroupChildAndExit(const std::string& group, const ChildOptions& options)
     UINT exitCode = 2;
     {
         BoxWatch boxes([](const ClosedBox& box) { EmitBox(box); });
+        if (options.verbose) RecordingHost::SetDecodedSink(&EmitCallback);
         const CheckGroup* found = FindGroup(group);
         void (*run)(const ChildOptions&) = group == "soak" ? &RunSoakGroup : found ? found->runInChild : nullptr;
         if (run != nullptr) {

@@ -16,6 +16,7 @@ struct ChildOptions {
     RunPlan plan;
     long long soakSteps = 0;
     unsigned soakSeed = 1;
+    bool verbose = false;  // tell every callback the plugin makes
 };
 
 template <class State, size_t N>

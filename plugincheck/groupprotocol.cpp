@@ -47,6 +47,7 @@ void EmitCall(const std::string& what) { WriteLine("@call " + Field(what)); }
 void EmitReturned() { WriteLine("@returned"); }
 void EmitBox(const ClosedBox& box) { WriteLine("@box " + Field(box.caption) + kSeparator + Field(box.text)); }
 void EmitDone() { WriteLine("@done"); }
+void EmitCallback(const std::string& call) { WriteLine("@callback " + Field(call)); }
 
 void EmitResult(const CheckResult& r) {
     WriteLine("@result " + Field(r.name) + kSeparator + StatusName(r.status()) + kSeparator + Field(r.verdict.reason) +
@@ -61,6 +62,9 @@ GroupReport ParseGroupOutput(const std::vector<std::string>& lines) {
             report.openStage = rest;
             report.lastCall.clear();
             report.openBoxes.clear();
+            report.openCallbacks.clear();
+        } else if (StartsWith(line, "@callback ", rest)) {
+            report.openCallbacks.push_back(rest);
         } else if (StartsWith(line, "@call ", rest)) {
             report.lastCall = rest;
         } else if (line == "@returned") {
@@ -79,7 +83,9 @@ GroupReport ParseGroupOutput(const std::vector<std::string>& lines) {
             r.verdict.figure = f[3];
             r.durationMs = std::atol(f[4].c_str());
             r.boxes = std::move(report.openBoxes);
+            r.callbacks = std::move(report.openCallbacks);
             report.openBoxes.clear();
+            report.openCallbacks.clear();
             report.results.push_back(std::move(r));
             report.openStage.clear();
             report.lastCall.clear();

@@ -4,6 +4,7 @@
 //   @call WHAT                       a call into the plugin starts
 //   @returned                        that call came back (normally or with a failure)
 //   @box CAPTION <US> TEXT           a modal box was recorded and closed
+//   @callback CALL                   the plugin called back (with --verbose only), decoded
 //   @result NAME <US> STATUS <US> REASON <US> FIGURE <US> MILLISECONDS
 //   @done                            every check ran
 // <US> is the unit separator 0x1F; fields never hold it or a line break.
@@ -23,6 +24,7 @@ void EmitStage(const std::string& name);
 void EmitCall(const std::string& what);
 void EmitReturned();
 void EmitBox(const ClosedBox& box);
+void EmitCallback(const std::string& call);
 void EmitResult(const CheckResult& result);
 void EmitDone();
 
@@ -41,6 +43,7 @@ struct GroupReport {
     std::string openStage;             // a stage that started and reported nothing
     std::string lastCall;              // the last call started in the open stage
     std::vector<ClosedBox> openBoxes;  // boxes recorded in the open stage
+    std::vector<std::string> openCallbacks;
     std::vector<std::string> otherLines;
     bool done = false;
 };

@@ -14,6 +14,7 @@ namespace {
 std::string CommandLine(const std::string& group, const GroupSettings& settings, const RunPlan& plan) {
     std::string line = QuoteArgument(OwnExecutablePath()) + " --group " + group + " --run " + JoinNames(plan.run);
     if (!plan.crashed.empty()) line += " --omit " + JoinNames(plan.crashed);
+    if (settings.verbose) line += " --verbose";
     return line + " " + QuoteArgument(settings.plugin);
 }
 

@@ -20,6 +20,7 @@ struct GroupSettings {
     std::string plugin;  // full path
     DWORD timeoutMs = 30000;
     DWORD callTimeoutMs = 2000;
+    bool verbose = false;
 };
 
 std::vector<CheckResult> RunGroupInChild(const std::string& group, const std::set<std::string>& run,

@@ -134,7 +134,7 @@ int RunChecks(const Options& options) {
             work.push_back({&group, run});
         }
     }
-    GroupSettings settings{report.plugin, options.timeoutSeconds * 1000u, options.callTimeoutMs};
+    GroupSettings settings{report.plugin, options.timeoutSeconds * 1000u, options.callTimeoutMs, options.verbose};
     std::vector<CheckResult> loaded = RunLoadingGroups(work, settings, JobCount(options, work.size()));
     results.insert(results.end(), loaded.begin(), loaded.end());
     report.results = InCatalogueOrder(std::move(results), selection);
@@ -197,7 +197,8 @@ int main(int argc, char** argv) {
         ChildOptions child{options.plugin,
                            {{options.run.begin(), options.run.end()}, {options.omit.begin(), options.omit.end()}},
                            options.soakSteps,
-                           options.seed};
+                           options.seed,
+                           options.verbose};
         RunGroupChildAndExit(options.group, child);
     }
     return options.soakSteps > 0 ? RunSoakInChild(options) : RunChecks(options);

@@ -16,6 +16,7 @@ struct Options {
     std::string plugin;
     bool list = false;
     bool help = false;
+    bool verbose = false;
     std::vector<OutputTarget> outputs;  // none given: text on standard output
     std::vector<std::string> only, skip;
     unsigned timeoutSeconds = 30;

@@ -1,38 +1,58 @@
 #include "recordinghost.h"
 
 #include "boundary.h"
+#include "hostmessages.h"
 
 namespace plugincheck {
 
 namespace {
 
 RecordingHost* active = nullptr;
+std::function<void(const std::string&)> decodedSink;
 
 // Every callback runs its body at the boundary, as a real host's do: a C++
 // failure in the checker's own code leaves as a platform exception that the
 // plugin's frames can pass on, never as a C++ exception into them.
-template <class Body>
-void AtHostBoundary(const char* callback, bool isMessage, Body&& body) {
+// `arguments` builds the decoded argument list, only when someone listens.
+template <class Arguments, class Body>
+void AtHostBoundary(const char* callback, bool isMessage, Arguments&& arguments, Body&& body) {
     AtBoundary([&] {
+        if (RecordingHost::Decoding()) RecordingHost::TellDecoded(std::string(callback) + "(" + arguments() + ")");
         if (RecordingHost* host = RecordingHost::Active()) host->Note(callback, isMessage);
         body();
     });
 }
 
-void KIT_CALL SetDLLValues(int, int, int, int, int) { AtHostBoundary("CallbackSetDLLValues", false, [] {}); }
-void KIT_CALL GetDLLValueEvent(int, int) { AtHostBoundary("CallbackGetDLLValueEvent", false, [] {}); }
-void KIT_CALL GetDLLNames(int, const char*) { AtHostBoundary("CallbackGetDLLNames", false, [] {}); }
+std::string Numbers(std::initializer_list<int> numbers) {
+    std::string list;
+    for (int n : numbers) list += (list.empty() ? "" : ", ") + std::to_string(n);
+    return list;
+}
+
+void KIT_CALL SetDLLValues(int address, int start, int end, int fade, int delay) {
+    AtHostBoundary("CallbackSetDLLValues", false, [&] { return Numbers({address, start, end, fade, delay}); }, [] {});
+}
+void KIT_CALL GetDLLValueEvent(int address, int value) {
+    AtHostBoundary("CallbackGetDLLValueEvent", false, [&] { return Numbers({address, value}); }, [] {});
+}
+void KIT_CALL GetDLLNames(int address, const char* name) {
+    AtHostBoundary("CallbackGetDLLNames", false,
+                   [&] { return Numbers({address}) + (name ? ", \"" + std::string(name) + "\"" : ", null"); }, [] {});
+}
 // A plausible channel value: the middle of every default range.
-int KIT_CALL SetDLLValue(int) {
-    AtHostBoundary("CallbackSetDLLValue", false, [] {});
+int KIT_CALL SetDLLValue(int address) {
+    AtHostBoundary("CallbackSetDLLValue", false, [&] { return Numbers({address}); }, [] {});
     return 128;
 }
 // The values stay the plugin's: this host keeps nothing, so it takes no reference.
 void KIT_CALL SendMessageToHost(KitMsgSlot msg, KitValue data1, KitValue data2) {
-    AtHostBoundary("CallbackSendMessage", true, [&] {
-        if (RecordingHost* host = RecordingHost::Active())
-            if (host->onMessage) host->onMessage(msg, data1, data2);
-    });
+    AtHostBoundary(
+        "CallbackSendMessage", true,
+        [&] { return MessageName(msg) + ", " + DescribeValue(data1) + ", " + DescribeValue(data2); },
+        [&] {
+            if (RecordingHost* host = RecordingHost::Active())
+                if (host->onMessage) host->onMessage(msg, data1, data2);
+        });
 }
 
 }  // namespace
@@ -40,6 +60,9 @@ void KIT_CALL SendMessageToHost(KitMsgSlot msg, KitValue data1, KitValue data2) 
 RecordingHost::RecordingHost() { active = this; }
 RecordingHost::~RecordingHost() { active = nullptr; }
 RecordingHost* RecordingHost::Active() noexcept { return active; }
+void RecordingHost::SetDecodedSink(std::function<void(const std::string&)> sink) { decodedSink = std::move(sink); }
+bool RecordingHost::Decoding() noexcept { return static_cast<bool>(decodedSink); }
+void RecordingHost::TellDecoded(const std::string& call) { decodedSink(call); }
 
 HostCallbacks RecordingHost::Callbacks() noexcept {
     return HostCallbacks{&SetDLLValues, &GetDLLValueEvent, &GetDLLNames, &SetDLLValue, &SendMessageToHost};

@@ -38,8 +38,14 @@ public:
     void FailNext(int count) noexcept { toFail_ = count; }
     int failedCallbacks() const noexcept { return failed_; }
 
+    // Where every callback is told, decoded ("CallbackSendMessage(MSG_GRAND_MASTER,
+    // integer 128, one-byte 0)"), when set; for every host of the process.
+    static void SetDecodedSink(std::function<void(const std::string&)> sink);
+
     // For the callbacks themselves.
     static RecordingHost* Active() noexcept;
+    static bool Decoding() noexcept;
+    static void TellDecoded(const std::string& call);
     void Note(const char* callback, bool isMessage);
 
 private:

@@ -297,3 +297,11 @@ TEST(CheckerReports, OneRunWritesEveryFormat) {
     EXPECT_EQ(twoOnStdout.exitCode, 2u);
     EXPECT_NE(twoOnStdout.output.find("more than one format on standard output"), std::string::npos);
 }
+
+TEST(CheckerReports, VerboseDecodesEveryCallbackWithTheCatalogueNames) {
+    CheckerRun run = RunCheckerText("--verbose --only messages-to-host demoplugin.dll");
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+    EXPECT_NE(run.output.find("CallbackSendMessage(MSG_GRAND_MASTER, integer "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(", one-byte 0)"), std::string::npos) << run.output;
+    EXPECT_EQ(RunCheckerText("--only messages-to-host demoplugin.dll").output.find("CallbackSendMessage("), std::string::npos);
+}
