@@ -36,7 +36,10 @@ void RunGroupChildAndExit(const std::string& group, const ChildOptions& options)
         BoxWatch boxes([](const ClosedBox& box) { EmitBox(box); });
         if (options.verbose) RecordingHost::SetDecodedSink(&EmitCallback);
         const CheckGroup* found = FindGroup(group);
-        void (*run)(const ChildOptions&) = group == "soak" ? &RunSoakGroup : found ? found->runInChild : nullptr;
+        void (*run)(const ChildOptions&) = group == "soak"    ? &RunSoakGroup
+                                           : group == "bench" ? &RunBenchGroup
+                                           : found            ? found->runInChild
+                                                              : nullptr;
         if (run != nullptr) {
             run(options);
             EmitDone();

@@ -29,5 +29,6 @@ void RunRowsInChild(const CheckRow<State> (&rows)[N], State& state, const ChildO
 [[noreturn]] void RunGroupChildAndExit(const std::string& group, const ChildOptions& options);
 
 void RunSoakGroup(const ChildOptions& options);
+void RunBenchGroup(const ChildOptions& options);
 
 }  // namespace plugincheck

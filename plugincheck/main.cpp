@@ -176,6 +176,23 @@ int RunSoakInChild(const Options& options) {
     return figures.passed() && crash.empty() ? 0 : 1;
 }
 
+// The bench runs in a child like every group; its table comes back as its output.
+int RunBenchInChild(const Options& options) {
+    std::string plugin = FullPath(options.plugin);
+    std::string whyNotLoadable = WhyNotLoadable(ReadFileFacts(plugin));
+    if (!whyNotLoadable.empty()) {
+        std::printf("plugincheck: %s: %s\n", plugin.c_str(), whyNotLoadable.c_str());
+        return 1;
+    }
+    ChildOutcome outcome = RunChild(QuoteArgument(OwnExecutablePath()) + " --group bench " + QuoteArgument(plugin),
+                                    options.timeoutSeconds * 1000u);
+    GroupReport report = ParseGroupOutput(outcome.lines);
+    std::printf("plugincheck --bench %s\n", plugin.c_str());
+    for (const std::string& line : report.otherLines) std::printf("%s\n", line.c_str());
+    if (!report.done) std::printf("the bench did not finish: %s\n", CrashReason(outcome, options.timeoutSeconds * 1000u, options.callTimeoutMs, report.lastCall, {}).c_str());
+    return report.done ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -201,5 +218,6 @@ int main(int argc, char** argv) {
                            options.verbose};
         RunGroupChildAndExit(options.group, child);
     }
+    if (options.bench) return RunBenchInChild(options);
     return options.soakSteps > 0 ? RunSoakInChild(options) : RunChecks(options);
 }

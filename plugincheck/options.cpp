@@ -66,6 +66,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         }
         else if (arg == "--list") o.list = true;
         else if (arg == "--verbose") o.verbose = true;
+        else if (arg == "--bench") o.bench = true;
         else if (arg == "--help" || arg == "-h") o.help = true;
         else if (arg == "--only") { ok = value(); o.only = SplitNames(v); }
         else if (arg == "--skip") { ok = value(); o.skip = SplitNames(v); }
@@ -99,6 +100,7 @@ const char* UsageText() {
     return "usage: plugincheck [--format F [--output FILE]]... [--only NAMES] [--skip NAMES] [--verbose]\n"
            "                  [--call-timeout SECONDS] [--timeout SECONDS] [--jobs N] PLUGIN.dll\n"
            "       plugincheck --soak STEPS [--seed N] [--format text|json] [--timeout SECONDS] PLUGIN.dll\n"
+           "       plugincheck --bench PLUGIN.dll\n"
            "       plugincheck --list | --help\n"
            "F: text (default), json, junit, sarif or github; several at once, each but one with --output FILE.\n"
            "NAMES: comma-separated check names, each may end in '*'; a name that matches no check is an error.\n"
@@ -106,6 +108,7 @@ const char* UsageText() {
            "--call-timeout: a call into the plugin that has not returned by then is reported hung (default 2).\n"
            "--timeout: the limit for one group's child process as a whole (default 30).\n"
            "--jobs: groups run side by side, each in its own process (default: the number of cores).\n"
+           "--bench: what each entry point costs against an empty call of the same shape, as a table.\n"
            "--verbose: the text report lists every callback the plugin made, decoded with the catalogue's names.\n"
            "Exit code: 0 nothing failed, 1 a check failed, crashed or hung, 2 the command line is wrong.\n";
 }

@@ -17,6 +17,7 @@ struct Options {
     bool list = false;
     bool help = false;
     bool verbose = false;
+    bool bench = false;
     std::vector<OutputTarget> outputs;  // none given: text on standard output
     std::vector<std::string> only, skip;
     unsigned timeoutSeconds = 30;

@@ -305,3 +305,11 @@ TEST(CheckerReports, VerboseDecodesEveryCallbackWithTheCatalogueNames) {
     EXPECT_NE(run.output.find(", one-byte 0)"), std::string::npos) << run.output;
     EXPECT_EQ(RunCheckerText("--only messages-to-host demoplugin.dll").output.find("CallbackSendMessage("), std::string::npos);
 }
+
+TEST(CheckerBench, PrintsEachEntryPointAgainstAnEmptyCallOfItsShape) {
+    CheckerRun run = RunCheckerText("--bench minimalplugin.dll");
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+    for (const char* row : {"| DLLSendData | ", "| DLLSendMessage, text values", "| DLLGetName | "})
+        EXPECT_NE(run.output.find(row), std::string::npos) << row << "\n" << run.output;
+    EXPECT_EQ(RunCheckerText("--bench nosuch.dll").exitCode, 1u);
+}
