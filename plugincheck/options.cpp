@@ -110,6 +110,11 @@ const char* UsageText() {
            "--jobs: groups run side by side, each in its own process (default: the number of cores).\n"
            "--bench: what each entry point costs against an empty call of the same shape, as a table.\n"
            "--verbose: the text report lists every callback the plugin made, decoded with the catalogue's names.\n"
+           "--soak: STEPS random host calls after a warm-up of 2,000 (and one destroy, create and show). It fails on\n"
+           "  a crash, a call that removes other argument bytes than the contract's, a text block left with a wrong\n"
+           "  count, a callback after DLLDestroy, or growth between the end of the warm-up and the end: windows and\n"
+           "  threads not at all, the heap by more than 1,024 bytes (both readings with the plugin's tables in the same\n"
+           "  state). Wine counts no handles, GDI or USER objects, so windows stand for the USER objects.\n"
            "Exit code: 0 nothing failed, 1 a check failed, crashed or hung, 2 the command line is wrong.\n";
 }
 

@@ -11,6 +11,7 @@
 #include "nameblocks.h"
 #include "panelcontrols.h"
 #include "plugincall.h"
+#include "processfacts.h"
 #include "recordinghost.h"
 #include "soakvalues.h"
 
@@ -40,28 +41,56 @@ public:
         host_.onCallback = [this](const char*) { OnCallback(); };
     }
 
-    // Warm-up first (every kind of call), then the measured part, between two
-    // heap readings taken in the same state.
+    // A warm-up first: a whole road (destroy, a quiet turn of the message
+    // loop, create, show) and kSoakWarmUpSteps random steps, so that every
+    // kind of call has run and the plugin's tables have settled. Then the
+    // measured steps, between two readings taken in the same state.
     SoakFigures Run() {
-        long long total = options_.soakSteps;
-        long long warmUp = total / 10 < 10000 ? total / 10 : 10000;
         Load();
-        for (long long step = 0; step < total; ++step) {
-            if (step == warmUp) {
-                measuring_ = true;
-                figures_.heapStart = static_cast<long long>(SettledHeapBytes());
-            }
-            if (step % 1000 == 0) EmitCall("step " + std::to_string(step));
-            Step();
-            ++figures_.steps;
-        }
-        figures_.heapEnd = static_cast<long long>(SettledHeapBytes());
+        Road();
+        for (long long step = 0; step < kSoakWarmUpSteps; ++step) Counted(step);
+        measuring_ = true;
+        Reading start = Read();
+        for (long long step = 0; step < options_.soakSteps; ++step) Counted(kSoakWarmUpSteps + step);
+        Reading end = Read();
+        figures_.heapStart = start.heap;
+        figures_.heapEnd = end.heap;
+        figures_.windowsStart = start.windows;
+        figures_.windowsEnd = end.windows;
+        figures_.threadsStart = start.threads;
+        figures_.threadsEnd = end.threads;
         figures_.callbacks = host_.calls();
         figures_.callbacksAfterDestroy = host_.callsAfterDestroy();
         return figures_;
     }
 
 private:
+    struct Reading {
+        long long heap, windows, threads;
+    };
+
+    void Counted(long long step) {
+        if (step % 1000 == 0) EmitCall("step " + std::to_string(step));
+        Step();
+        ++figures_.steps;
+    }
+
+    // Destroy, the quiet turn in which a plugin's forgotten timer calls back,
+    // create and show: drawn at random these come too rarely to count on.
+    void Road() {
+        Destroy();
+        PumpMessages(60);
+        Create();
+        Call(Entry::DLLStart);
+        ShowPanel();
+    }
+
+    Reading Read() {
+        long long heap = static_cast<long long>(SettledHeapBytes());
+        return Reading{heap, static_cast<long long>(WindowsOfProcess().size()),
+                       static_cast<long long>(ThreadsOfProcess().size())};
+    }
+
     Action Draw() {
         int sum = 0;
         for (const Weighted& w : kActions) sum += w.weight;

@@ -27,6 +27,10 @@ constexpr Field kFields[] = {
     {"boxes", &SoakFigures::boxes},
     {"heapStart", &SoakFigures::heapStart},
     {"heapEnd", &SoakFigures::heapEnd},
+    {"windowsStart", &SoakFigures::windowsStart},
+    {"windowsEnd", &SoakFigures::windowsEnd},
+    {"threadsStart", &SoakFigures::threadsStart},
+    {"threadsEnd", &SoakFigures::threadsEnd},
 };
 
 }  // namespace
@@ -54,7 +58,8 @@ bool ParseSoakLine(const std::string& line, SoakFigures& f) {
 }
 
 void PrintSoakText(std::FILE* out, const std::string& plugin, const SoakFigures& f, const std::string& crash) {
-    std::fprintf(out, "plugincheck --soak %lld --seed %u %s\n", f.steps, f.seed, plugin.c_str());
+    std::fprintf(out, "plugincheck --soak %lld --seed %u %s\n", f.steps > kSoakWarmUpSteps ? f.steps - kSoakWarmUpSteps : 0, f.seed, plugin.c_str());
+    std::fprintf(out, "steps                 %lld (%lld of them warm-up)\n", f.steps, kSoakWarmUpSteps);
     std::fprintf(out, "calls made            %lld\n", f.calls);
     std::fprintf(out, "platform exceptions   %lld (failures raised on purpose)\n", f.platformExceptions);
     std::fprintf(out, "crashes               %lld%s%s\n", f.crashes, crash.empty() ? "" : ": ", crash.c_str());
@@ -63,8 +68,10 @@ void PrintSoakText(std::FILE* out, const std::string& plugin, const SoakFigures&
     std::fprintf(out, "host callbacks        %lld (%lld re-entrant calls from inside them, %lld after DLLDestroy)\n",
                  f.callbacks, f.reentrantCalls, f.callbacksAfterDestroy);
     std::fprintf(out, "modal boxes closed    %lld\n", f.boxes);
-    std::fprintf(out, "heap growth           %lld bytes after warm-up (%lld -> %lld)\n", f.heapGrowth(), f.heapStart,
-                 f.heapEnd);
+    std::fprintf(out, "heap growth           %lld bytes after warm-up (%lld -> %lld; at most %lld allowed)\n",
+                 f.heapGrowth(), f.heapStart, f.heapEnd, kSoakHeapAllowance);
+    std::fprintf(out, "windows               %lld -> %lld\n", f.windowsStart, f.windowsEnd);
+    std::fprintf(out, "threads               %lld -> %lld\n", f.threadsStart, f.threadsEnd);
     std::fprintf(out, "soak: %s\n", f.passed() && crash.empty() ? "pass" : "fail");
 }
 

@@ -7,6 +7,15 @@
 
 namespace plugincheck {
 
+// The verdict's rule, also in --help: the heap, the windows and the threads
+// are read after a warm-up of kSoakWarmUpSteps steps (and a whole road) and
+// again after the measured steps, both times with the plugin's tables in the
+// same state; windows and threads may not grow at all, the heap by at most
+// kSoakHeapAllowance bytes (a table of the plugin that reaches its final size
+// late; a block leaked per call passes it within a few hundred steps).
+constexpr long long kSoakWarmUpSteps = 2000;
+constexpr long long kSoakHeapAllowance = 1024;
+
 struct SoakFigures {
     long long steps = 0;
     unsigned seed = 0;
@@ -21,10 +30,12 @@ struct SoakFigures {
     long long boxes = 0;
     long long heapStart = 0;  // bytes in use after the warm-up
     long long heapEnd = 0;
+    long long windowsStart = 0, windowsEnd = 0;  // the process's windows, the USER objects Wine lets one count
+    long long threadsStart = 0, threadsEnd = 0;
     long long heapGrowth() const noexcept { return heapEnd - heapStart; }
     bool passed() const noexcept {
         return crashes == 0 && stackMismatches == 0 && textBlockErrors == 0 && callbacksAfterDestroy == 0 &&
-               heapGrowth() <= 0;
+               heapGrowth() <= kSoakHeapAllowance && windowsEnd <= windowsStart && threadsEnd <= threadsStart;
     }
 };
 
