@@ -35,7 +35,8 @@ struct CheckResult {
     Verdict verdict;
     std::vector<ClosedBox> boxes;
     std::vector<std::string> callbacks;  // decoded, with --verbose
-    std::string neededBy;  // set when the filters left it out but a chosen check needs it
+    std::string neededBy;   // set when the filters left it out but a chosen check needs it
+    std::string reproduce;  // for a check that failed: the one command that runs it again
     long durationMs = 0;
     CheckStatus status() const noexcept { return verdict.status; }
 };

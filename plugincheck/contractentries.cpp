@@ -66,10 +66,20 @@ Decorated Undecorate(const std::string& name) {
     return d;
 }
 
-std::string FixFor(const std::string& exported, const Decorated& d, const EntryInfo& entry) {
+// The .def line in both linkers' forms: MinGW's ld aliases the decorated
+// symbol, MSVC's link undecorates a plain name itself.
+std::string DefLines(const EntryInfo& entry) {
+    return "the .def line \"" + std::string(entry.name) + " = " + entry.name + "@" + std::to_string(entry.argBytes) +
+           "\" (MinGW ld) or \"" + entry.name + "\" (MSVC link)";
+}
+
+std::string FixFor(const Decorated& d, const EntryInfo& entry) {
     std::string fix;
-    if (d.suffixBytes >= 0 || d.underscores > 0)
-        fix = "export it undecorated, e.g. the .def line \"" + std::string(entry.name) + " = " + exported + "\"";
+    if (d.suffixBytes >= 0 && d.underscores == 0)
+        fix = "the @N form is what __declspec(dllexport) makes of a stdcall function: drop dllexport and export it "
+              "through " + DefLines(entry);
+    else if (d.suffixBytes >= 0 || d.underscores > 0)
+        fix = "export it undecorated, with " + DefLines(entry);
     if (d.core != entry.name)
         AppendItem(fix, std::string("names are case-sensitive: spell it \"") + entry.name + "\"");
     if (d.suffixBytes >= 0 && d.suffixBytes != entry.argBytes)
@@ -88,7 +98,7 @@ std::vector<NearMiss> FindNearMisses(const std::vector<std::string>& exportNames
         for (const EntryInfo& entry : ContractEntries()) {
             if (!EqualIgnoringCase(d.core, entry.name)) continue;
             bool exactToo = std::find(exportNames.begin(), exportNames.end(), entry.name) != exportNames.end();
-            misses.push_back({exported, &entry, exactToo, FixFor(exported, d, entry)});
+            misses.push_back({exported, &entry, exactToo, FixFor(d, entry)});
         }
     }
     return misses;

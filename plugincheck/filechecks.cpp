@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 
 #include "contractentries.h"
 #include "rowrunner.h"
@@ -38,6 +39,13 @@ bool IsCompilerRuntime(const std::string& dll) {
     std::string lower = Lowered(dll);
     return std::any_of(std::begin(prefixes), std::end(prefixes),
                        [&](const char* p) { return lower.compare(0, std::string(p).size(), p) == 0; });
+}
+
+// "Name@N" with the contract's spelling: the export __declspec(dllexport)
+// makes of a stdcall function.
+bool LooksLikeDllexport(const NearMiss& miss) {
+    return miss.exported.compare(0, std::strlen(miss.entry->name), miss.entry->name) == 0 &&
+           miss.exported.size() > std::strlen(miss.entry->name) && miss.exported[std::strlen(miss.entry->name)] == '@';
 }
 
 }  // namespace
@@ -79,13 +87,26 @@ Verdict CheckExportsFound(const PeFacts& facts) {
 Verdict CheckNearMisses(const PeFacts& facts) {
     std::vector<NearMiss> misses = FindNearMisses(facts.exportNames);
     if (misses.empty()) return MakeVerdict(CheckStatus::Pass, "no decorated or miscased contract names", "0");
-    std::string reason;
+    std::string reason, summarised, defLines;
     bool anyHarmful = false;
+    std::vector<const NearMiss*> byDllexport;
+    for (const NearMiss& miss : misses)
+        if (LooksLikeDllexport(miss)) byDllexport.push_back(&miss);
     for (const NearMiss& miss : misses) {
         anyHarmful |= !miss.harmless;
+        if (byDllexport.size() > 1 && LooksLikeDllexport(miss)) {
+            AppendItem(summarised, miss.exported, ", ");
+            AppendItem(defLines, "\"" + std::string(miss.entry->name) + " = " + miss.exported + "\"", ", ");
+            continue;
+        }
         AppendItem(reason, "\"" + miss.exported + "\" " +
                   (miss.harmless ? "duplicates \"" : "is not found under \"") + miss.entry->name + "\": " + miss.fix);
     }
+    // Many names decorated the same way have one cause and one cure.
+    if (!summarised.empty())
+        AppendItem(reason, std::to_string(byDllexport.size()) + " exports carry the @N suffix that __declspec(dllexport) "
+                           "gives a stdcall function (" + summarised + "): drop dllexport and export them through the "
+                           ".def file, with the lines " + defLines + " (MinGW ld) or the plain names (MSVC link)");
     return MakeVerdict(anyHarmful ? CheckStatus::Fail : CheckStatus::Warning, reason,
                   std::to_string(misses.size()));
 }

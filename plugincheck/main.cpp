@@ -72,6 +72,18 @@ std::vector<CheckResult> InCatalogueOrder(std::vector<CheckResult> results, cons
     return ordered;
 }
 
+// The command that runs one check again, alone with what it needs.
+void AddReproduceCommands(std::vector<CheckResult>& results, const Options& options, const std::string& plugin) {
+    for (CheckResult& r : results) {
+        if (!FailsRun(r.status())) continue;
+        r.reproduce = "plugincheck --only " + r.name;
+        if (options.callTimeoutMs != Options().callTimeoutMs)
+            r.reproduce += " --call-timeout " + std::to_string(options.callTimeoutMs / 1000);
+        if (options.timeoutGiven) r.reproduce += " --timeout " + std::to_string(options.timeoutSeconds);
+        r.reproduce += " " + QuoteArgument(plugin);
+    }
+}
+
 // A file that cannot be a plugin at all gets one line in the text report.
 std::string WhyNothingRan(const std::string& whyNotLoadable, const std::vector<CheckResult>& results) {
     if (!whyNotLoadable.empty()) return whyNotLoadable;
@@ -138,6 +150,7 @@ int RunChecks(const Options& options) {
     std::vector<CheckResult> loaded = RunLoadingGroups(work, settings, JobCount(options, work.size()));
     results.insert(results.end(), loaded.begin(), loaded.end());
     report.results = InCatalogueOrder(std::move(results), selection);
+    AddReproduceCommands(report.results, options, report.plugin);
     report.durationMs = MillisecondsSince(start);
     bool written = WriteReports(options, report, WhyNothingRan(whyNotLoadable, report.results));
     return Summarise(report.results).failed() || !written ? 1 : 0;
@@ -172,7 +185,7 @@ int RunSoakInChild(const Options& options) {
                                 : outcome.startError;
     }
     bool json = !options.outputs.empty() && options.outputs.front().format == "json";
-    (json ? PrintSoakJson : PrintSoakText)(stdout, plugin, figures, crash);
+    (json ? PrintSoakJson : PrintSoakText)(stdout, plugin, figures, crash, options.soakSteps);
     return figures.passed() && crash.empty() ? 0 : 1;
 }
 

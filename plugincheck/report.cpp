@@ -43,6 +43,10 @@ std::string ReasonWithFigure(const CheckResult& r) {
     return r.verdict.figure.empty() ? r.verdict.reason : r.verdict.reason + " [" + r.verdict.figure + "]";
 }
 
+std::string FullAccount(const CheckResult& r) {
+    return r.reproduce.empty() ? ReasonWithFigure(r) : ReasonWithFigure(r) + "; reproduce: " + r.reproduce;
+}
+
 std::string Utf8(const std::string& ansi) {
     if (ansi.empty()) return {};
     int wide = MultiByteToWideChar(1252, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);

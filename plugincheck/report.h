@@ -42,6 +42,8 @@ const char* DescriptionOf(const std::string& name);
 const char* GroupOf(const std::string& name);
 // The reason, with " [figure]" when there is one.
 std::string ReasonWithFigure(const CheckResult& result);
+// The same, with the command that reproduces a failure.
+std::string FullAccount(const CheckResult& result);
 // An ANSI (code page 1252) text as UTF-8, for the formats that are UTF-8.
 std::string Utf8(const std::string& ansi);
 // A JSON string literal of an ANSI text, as UTF-8.

@@ -29,7 +29,7 @@ void PrintGithub(std::FILE* out, const RunReport& report) {
         if (command == nullptr) continue;
         std::fprintf(out, "::%s file=%s,title=%s::%s\n", command, Escaped(report.plugin, true).c_str(),
                      Escaped("plugincheck " + r.name + " " + StatusName(r.status()), true).c_str(),
-                     Escaped(ReasonWithFigure(r), false).c_str());
+                     Escaped(FullAccount(r), false).c_str());
     }
     Summary s = Summarise(report.results);
     std::fprintf(out, "::notice title=plugincheck::%d passed, %d warnings, %d failed, %d crashed, %d hung, %d skipped\n",

@@ -18,11 +18,12 @@ void PrintJson(std::FILE* out, const RunReport& report) {
         const CheckResult& r = report.results[i];
         std::fprintf(out,
                      "    {\"name\": %s, \"group\": %s, \"description\": %s, \"status\": \"%s\", \"reason\": %s, "
-                     "\"figure\": %s, \"duration_ms\": %ld, \"needed_by\": %s, \"boxes\": [",
+                     "\"figure\": %s, \"duration_ms\": %ld, \"needed_by\": %s, \"reproduce\": %s, \"boxes\": [",
                      JsonString(r.name).c_str(), JsonString(GroupOf(r.name)).c_str(),
                      JsonString(DescriptionOf(r.name)).c_str(), StatusName(r.status()),
                      JsonString(r.verdict.reason).c_str(), JsonString(r.verdict.figure).c_str(), r.durationMs,
-                     r.neededBy.empty() ? "null" : JsonString(r.neededBy).c_str());
+                     r.neededBy.empty() ? "null" : JsonString(r.neededBy).c_str(),
+                     r.reproduce.empty() ? "null" : JsonString(r.reproduce).c_str());
         for (size_t b = 0; b < r.boxes.size(); ++b)
             std::fprintf(out, "%s{\"caption\": %s, \"text\": %s}", b ? ", " : "", JsonString(r.boxes[b].caption).c_str(),
                          JsonString(r.boxes[b].text).c_str());

@@ -38,12 +38,12 @@ void PrintJunit(std::FILE* out, const RunReport& report) {
         switch (r.status()) {
         case CheckStatus::Fail:
             std::fprintf(out, "      <failure message=\"%s\" type=\"fail\">%s</failure>\n", reason.c_str(),
-                         XmlText(ReasonWithFigure(r)).c_str());
+                         XmlText(FullAccount(r)).c_str());
             break;
         case CheckStatus::Crashed:
         case CheckStatus::Hung:
             std::fprintf(out, "      <error message=\"%s\" type=\"%s\">%s</error>\n", reason.c_str(),
-                         StatusName(r.status()), XmlText(ReasonWithFigure(r)).c_str());
+                         StatusName(r.status()), XmlText(FullAccount(r)).c_str());
             break;
         case CheckStatus::Skipped:
             std::fprintf(out, "      <skipped message=\"%s\"/>\n", reason.c_str());

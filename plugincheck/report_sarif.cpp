@@ -46,7 +46,7 @@ void PrintSarif(std::FILE* out, const RunReport& report) {
                      "\"locations\": [{\"physicalLocation\": {\"artifactLocation\": {\"uri\": %s, \"index\": 0}}}], "
                      "\"properties\": {\"status\": \"%s\"}}",
                      first ? "" : ",", JsonString(r.name).c_str(), static_cast<unsigned>(index), level,
-                     JsonString(ReasonWithFigure(r)).c_str(), JsonString(ArtifactUri(report.plugin)).c_str(),
+                     JsonString(FullAccount(r)).c_str(), JsonString(ArtifactUri(report.plugin)).c_str(),
                      StatusName(r.status()));
         first = false;
     }

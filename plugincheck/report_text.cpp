@@ -10,6 +10,7 @@ void PrintText(std::FILE* out, const RunReport& report) {
         std::fprintf(out, "%-8s %-32s %s", StatusName(r.status()), r.name.c_str(), ReasonWithFigure(r).c_str());
         if (!r.neededBy.empty()) std::fprintf(out, " (run because %s needs it)", r.neededBy.c_str());
         std::fprintf(out, "\n");
+        if (!r.reproduce.empty()) std::fprintf(out, "%-8s %-32s reproduce: %s\n", "", "", r.reproduce.c_str());
         for (const std::string& call : r.callbacks) std::fprintf(out, "%-8s %-32s %s\n", "", "", call.c_str());
         for (const ClosedBox& box : r.boxes)
             std::fprintf(out, "%-8s %-32s box \"%s\": \"%s\"\n", "", "", box.caption.c_str(), box.text.c_str());

@@ -71,8 +71,14 @@ private:
 
     void Counted(long long step) {
         if (step % 1000 == 0) EmitCall("step " + std::to_string(step));
+        long long before = Breaches();
         Step();
         ++figures_.steps;
+        if (figures_.firstFailureStep < 0 && Breaches() > before) figures_.firstFailureStep = step;
+    }
+
+    long long Breaches() const {
+        return figures_.crashes + figures_.stackMismatches + figures_.textBlockErrors + host_.callsAfterDestroy();
     }
 
     // Destroy, the quiet turn in which a plugin's forgotten timer calls back,

@@ -31,6 +31,7 @@ constexpr Field kFields[] = {
     {"windowsEnd", &SoakFigures::windowsEnd},
     {"threadsStart", &SoakFigures::threadsStart},
     {"threadsEnd", &SoakFigures::threadsEnd},
+    {"firstFailureStep", &SoakFigures::firstFailureStep},
 };
 
 }  // namespace
@@ -57,8 +58,9 @@ bool ParseSoakLine(const std::string& line, SoakFigures& f) {
     return true;
 }
 
-void PrintSoakText(std::FILE* out, const std::string& plugin, const SoakFigures& f, const std::string& crash) {
-    std::fprintf(out, "plugincheck --soak %lld --seed %u %s\n", f.steps > kSoakWarmUpSteps ? f.steps - kSoakWarmUpSteps : 0, f.seed, plugin.c_str());
+void PrintSoakText(std::FILE* out, const std::string& plugin, const SoakFigures& f, const std::string& crash,
+                   long long requestedSteps) {
+    std::fprintf(out, "plugincheck --soak %lld --seed %u %s\n", requestedSteps, f.seed, plugin.c_str());
     std::fprintf(out, "steps                 %lld (%lld of them warm-up)\n", f.steps, kSoakWarmUpSteps);
     std::fprintf(out, "calls made            %lld\n", f.calls);
     std::fprintf(out, "platform exceptions   %lld (failures raised on purpose)\n", f.platformExceptions);
@@ -72,14 +74,22 @@ void PrintSoakText(std::FILE* out, const std::string& plugin, const SoakFigures&
                  f.heapGrowth(), f.heapStart, f.heapEnd, kSoakHeapAllowance);
     std::fprintf(out, "windows               %lld -> %lld\n", f.windowsStart, f.windowsEnd);
     std::fprintf(out, "threads               %lld -> %lld\n", f.threadsStart, f.threadsEnd);
-    std::fprintf(out, "soak: %s\n", f.passed() && crash.empty() ? "pass" : "fail");
+    bool passed = f.passed() && crash.empty();
+    if (f.firstFailureStep >= 0) std::fprintf(out, "first breach at step %lld\n", f.firstFailureStep);
+    if (!passed)
+        std::fprintf(out, "reproduce: plugincheck --soak %lld --seed %u %s\n", requestedSteps, f.seed, plugin.c_str());
+    std::fprintf(out, "soak: %s\n", passed ? "pass" : "fail");
 }
 
-void PrintSoakJson(std::FILE* out, const std::string& plugin, const SoakFigures& f, const std::string& crash) {
+void PrintSoakJson(std::FILE* out, const std::string& plugin, const SoakFigures& f, const std::string& crash,
+                   long long requestedSteps) {
     std::fprintf(out, "{\n  \"plugin\": %s,\n  \"soak\": {\"seed\": %u", JsonString(plugin).c_str(), f.seed);
     for (const Field& field : kFields) std::fprintf(out, ", \"%s\": %lld", field.key, f.*field.member);
-    std::fprintf(out, ", \"heapGrowth\": %lld, \"crash\": %s},\n  \"ok\": %s\n}\n", f.heapGrowth(),
-                 JsonString(crash).c_str(), f.passed() && crash.empty() ? "true" : "false");
+    bool passed = f.passed() && crash.empty();
+    std::string reproduce = "plugincheck --soak " + std::to_string(requestedSteps) + " --seed " + std::to_string(f.seed) +
+                            " " + plugin;
+    std::fprintf(out, ", \"heapGrowth\": %lld, \"crash\": %s, \"reproduce\": %s},\n  \"ok\": %s\n}\n", f.heapGrowth(),
+                 JsonString(crash).c_str(), passed ? "null" : JsonString(reproduce).c_str(), passed ? "true" : "false");
 }
 
 }  // namespace plugincheck

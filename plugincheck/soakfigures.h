@@ -32,6 +32,7 @@ struct SoakFigures {
     long long heapEnd = 0;
     long long windowsStart = 0, windowsEnd = 0;  // the process's windows, the USER objects Wine lets one count
     long long threadsStart = 0, threadsEnd = 0;
+    long long firstFailureStep = -1;  // the step (warm-up included) in which the first breach happened
     long long heapGrowth() const noexcept { return heapEnd - heapStart; }
     bool passed() const noexcept {
         return crashes == 0 && stackMismatches == 0 && textBlockErrors == 0 && callbacksAfterDestroy == 0 &&
@@ -41,7 +42,10 @@ struct SoakFigures {
 
 std::string FormatSoakLine(const SoakFigures& figures);
 bool ParseSoakLine(const std::string& line, SoakFigures& figures);
-void PrintSoakText(std::FILE* out, const std::string& plugin, const SoakFigures& figures, const std::string& crash);
-void PrintSoakJson(std::FILE* out, const std::string& plugin, const SoakFigures& figures, const std::string& crash);
+// `requestedSteps`: the measured steps asked for, for the command that reproduces a failure.
+void PrintSoakText(std::FILE* out, const std::string& plugin, const SoakFigures& figures, const std::string& crash,
+                   long long requestedSteps);
+void PrintSoakJson(std::FILE* out, const std::string& plugin, const SoakFigures& figures, const std::string& crash,
+                   long long requestedSteps);
 
 }  // namespace plugincheck

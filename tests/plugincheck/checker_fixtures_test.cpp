@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <vector>
 
@@ -312,4 +313,39 @@ TEST(CheckerBench, PrintsEachEntryPointAgainstAnEmptyCallOfItsShape) {
     for (const char* row : {"| DLLSendData | ", "| DLLSendMessage, text values", "| DLLGetName | "})
         EXPECT_NE(run.output.find(row), std::string::npos) << row << "\n" << run.output;
     EXPECT_EQ(RunCheckerText("--bench nosuch.dll").exitCode, 1u);
+}
+
+namespace {
+
+// A figure of the soak's JSON ("key": value), or -1.
+long long SoakFigure(const std::string& output, const std::string& key) {
+    size_t at = output.find("\"" + key + "\": ");
+    return at == std::string::npos ? -1 : std::atoll(output.c_str() + at + key.size() + 4);
+}
+
+}  // namespace
+
+TEST(CheckerSoak, DemopluginPassesEverySeedAndEachBreachFailsAt3000Steps) {
+    for (int seed = 1; seed <= 5; ++seed) {
+        CheckerRun run = RunCheckerText("--soak 3000 --seed " + std::to_string(seed) + " --format json demoplugin.dll");
+        EXPECT_EQ(run.exitCode, 0u) << "seed " << seed << "\n" << run.output;
+        EXPECT_NE(run.output.find("\"ok\": true"), std::string::npos) << run.output;
+    }
+    struct Case {
+        const char* dll;
+        const char* figure;  // must be above 0
+    } cases[] = {
+        {"broken_leaksmessage.dll", "heapGrowth"},
+        {"broken_keepstext.dll", "textBlockErrors"},
+        {"broken_lateback.dll", "callbacksAfterDestroy"},
+    };
+    for (const Case& c : cases) {
+        CheckerRun run = RunCheckerText(std::string("--soak 3000 --format json ") + c.dll);
+        EXPECT_EQ(run.exitCode, 1u) << c.dll << "\n" << run.output;
+        EXPECT_GT(SoakFigure(run.output, c.figure), 0) << c.dll << " " << c.figure << "\n" << run.output;
+        EXPECT_NE(run.output.find("\"reproduce\": \"plugincheck --soak 3000 --seed 1 "), std::string::npos) << run.output;
+    }
+    CheckerRun text = RunCheckerText("--soak 3000 broken_lateback.dll");
+    EXPECT_NE(text.output.find("first breach at step "), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find("reproduce: plugincheck --soak 3000 --seed 1 "), std::string::npos) << text.output;
 }

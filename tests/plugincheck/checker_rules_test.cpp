@@ -33,6 +33,23 @@ TEST(NearMisses, FindsEachDecorationWithItsFix) {
     }
 }
 
+TEST(NearMisses, NamesDecoratedByDllexportGetOneSummaryWithBothDefForms) {
+    PeFacts facts;
+    facts.exportNames = {"DLLCreate@20", "DLLStart@0", "DLLDestroy@0", "DLLIdentify@0", "DLLGetVersion@0",
+                         "DLLGetName@0", "DLLShow@0", "DLLSendData@20", "DLLSendMessage@36"};
+    Verdict verdict = CheckNearMisses(facts);
+    EXPECT_EQ(verdict.status, CheckStatus::Fail);
+    EXPECT_NE(verdict.reason.find("9 exports carry the @N suffix that __declspec(dllexport)"), std::string::npos)
+        << verdict.reason;
+    EXPECT_NE(verdict.reason.find("\"DLLSendMessage = DLLSendMessage@36\""), std::string::npos) << verdict.reason;
+    EXPECT_NE(verdict.reason.find("(MSVC link)"), std::string::npos) << verdict.reason;
+    EXPECT_EQ(verdict.reason.find("is not found under"), std::string::npos) << "one sentence, not nine: " << verdict.reason;
+    std::vector<NearMiss> one = FindNearMisses({"DLLSendData@20"});
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_NE(one[0].fix.find("drop dllexport"), std::string::npos) << one[0].fix;
+    EXPECT_NE(one[0].fix.find("\"DLLSendData\" (MSVC link)"), std::string::npos) << one[0].fix;
+}
+
 TEST(NearMisses, ExactNamesAndStrangersAreNoMisses) {
     EXPECT_TRUE(FindNearMisses({"DLLCreate", "DLLSendData", "FixtureRecord", "DLLCreateEx"}).empty());
     std::vector<NearMiss> duplicate = FindNearMisses({"DLLShow", "DLLShow@0"});
