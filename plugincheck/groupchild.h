@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "checkresult.h"
 #include "groupprotocol.h"
@@ -17,6 +18,8 @@ struct ChildOptions {
     long long soakSteps = 0;
     unsigned soakSeed = 1;
     bool verbose = false;  // tell every callback the plugin makes
+    bool replay = false;   // run only these soak steps (none: only the start)
+    std::vector<long long> replaySteps;
 };
 
 template <class State, size_t N>

@@ -20,6 +20,7 @@
 #include "report.h"
 #include "selection.h"
 #include "soakfigures.h"
+#include "soakreplay.h"
 
 using namespace plugincheck;
 
@@ -156,6 +157,43 @@ int RunChecks(const Options& options) {
     return Summarise(report.results).failed() || !written ? 1 : 0;
 }
 
+constexpr size_t kShrunkLimit = 20;
+constexpr long kShrinkBudgetMs = 60000;
+
+void PrintShrunk(const Shrunk& shrunk, const std::string& plugin, unsigned long callTimeoutMs) {
+    if (!shrunk.found) {
+        std::printf("shrinking: no list of at most %zu steps that fails every time (%d replays in %ld ms)\n", kShrunkLimit,
+                    shrunk.replays, shrunk.elapsedMs);
+        return;
+    }
+    std::string file = "plugincheck-replay-seed" + std::to_string(shrunk.list.seed) + ".txt";
+    ReplayOutcome replay = RunReplay(shrunk.list, {plugin, callTimeoutMs});
+    std::printf("shrunk to %zu steps (%d replays in %ld ms); every call of the replay:\n", shrunk.list.steps.size(),
+                shrunk.replays, shrunk.elapsedMs);
+    for (const std::string& call : replay.told) std::printf("  %s\n", call.c_str());
+    if (WriteReplayFile(file, shrunk.list, replay.told))
+        std::printf("replay: plugincheck --replay %s %s\n", file.c_str(), QuoteArgument(plugin).c_str());
+}
+
+int RunReplayFile(const Options& options) {
+    ReplayList list;
+    std::string error;
+    if (!ReadReplayFile(options.replayFile, list, error)) {
+        std::fprintf(stderr, "plugincheck: %s\n", error.c_str());
+        return 2;
+    }
+    std::string plugin = FullPath(options.plugin);
+    ReplayOutcome replay = RunReplay(list, {plugin, options.callTimeoutMs});
+    std::printf("plugincheck --replay %s %s\n", options.replayFile.c_str(), plugin.c_str());
+    for (const std::string& call : replay.told) std::printf("  %s\n", call.c_str());
+    const SoakFigures& f = replay.figures;
+    std::printf("crashes %lld, stack mismatches %lld, text block errors %lld, callbacks after DLLDestroy %lld%s%s\n",
+                f.crashes, f.stackMismatches, f.textBlockErrors, f.callbacksAfterDestroy,
+                replay.crash.empty() ? "" : "; ", replay.crash.c_str());
+    std::printf("replay: %s\n", replay.breached ? "fail" : "pass");
+    return replay.breached ? 1 : 0;
+}
+
 int RunSoakInChild(const Options& options) {
     std::string plugin = FullPath(options.plugin);
     FileFacts file = ReadFileFacts(plugin);
@@ -186,6 +224,16 @@ int RunSoakInChild(const Options& options) {
     }
     bool json = !options.outputs.empty() && options.outputs.front().format == "json";
     (json ? PrintSoakJson : PrintSoakText)(stdout, plugin, figures, crash, options.soakSteps);
+    bool breached = !crash.empty() || figures.crashes + figures.stackMismatches + figures.textBlockErrors +
+                                              figures.callbacksAfterDestroy > 0;
+    if (breached && !json) {
+        // The breach's step, or for a child that ended the end of its last announced thousand.
+        long long lastStep = figures.firstFailureStep;
+        if (lastStep < 0 && report.lastCall.compare(0, 5, "step ") == 0)
+            lastStep = std::min(std::atoll(report.lastCall.c_str() + 5) + 999, kSoakWarmUpSteps + options.soakSteps - 1);
+        PrintShrunk(ShrinkSoak(options.seed, lastStep, {plugin, options.callTimeoutMs}, kShrunkLimit, kShrinkBudgetMs),
+                    plugin, options.callTimeoutMs);
+    }
     return figures.passed() && crash.empty() ? 0 : 1;
 }
 
@@ -228,9 +276,12 @@ int main(int argc, char** argv) {
                            {{options.run.begin(), options.run.end()}, {options.omit.begin(), options.omit.end()}},
                            options.soakSteps,
                            options.seed,
-                           options.verbose};
+                           options.verbose,
+                           options.replaySteps,
+                           options.steps};
         RunGroupChildAndExit(options.group, child);
     }
     if (options.bench) return RunBenchInChild(options);
+    if (!options.replayFile.empty()) return RunReplayFile(options);
     return options.soakSteps > 0 ? RunSoakInChild(options) : RunChecks(options);
 }

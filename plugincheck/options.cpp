@@ -73,6 +73,12 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (arg == "--run") { ok = value(); o.run = SplitNames(v); }
         else if (arg == "--omit") { ok = value(); o.omit = SplitNames(v); }
         else if (arg == "--group") { ok = value(); o.group = v; }
+        else if (arg == "--replay") { ok = value(); o.replayFile = v; }
+        else if (arg == "--replay-steps") {
+            ok = value();
+            o.replaySteps = true;
+            for (const std::string& step : SplitNames(v == "-" ? "" : v)) o.steps.push_back(std::atoll(step.c_str()));
+        }
         else if (arg == "--timeout") { ok = number(1, 86400, o.timeoutSeconds); o.timeoutGiven = true; }
         else if (arg == "--call-timeout") { unsigned seconds = 0; ok = number(1, 3600, seconds); o.callTimeoutMs = seconds * 1000; }
         else if (arg == "--jobs") ok = number(1, 64, o.jobs);
@@ -100,6 +106,7 @@ const char* UsageText() {
     return "usage: plugincheck [--format F [--output FILE]]... [--only NAMES] [--skip NAMES] [--verbose]\n"
            "                  [--call-timeout SECONDS] [--timeout SECONDS] [--jobs N] PLUGIN.dll\n"
            "       plugincheck --soak STEPS [--seed N] [--format text|json] [--timeout SECONDS] PLUGIN.dll\n"
+           "       plugincheck --replay FILE PLUGIN.dll\n"
            "       plugincheck --bench PLUGIN.dll\n"
            "       plugincheck --list | --help\n"
            "F: text (default), json, junit, sarif or github; several at once, each but one with --output FILE.\n"
@@ -108,6 +115,8 @@ const char* UsageText() {
            "--call-timeout: a call into the plugin that has not returned by then is reported hung (default 2).\n"
            "--timeout: the limit for one group's child process as a whole (default 30).\n"
            "--jobs: groups run side by side, each in its own process (default: the number of cores).\n"
+           "  A failing soak is shrunk (at most 20 steps, at most 60 s) to a list that fails every time, written to\n"
+           "  plugincheck-replay-seedN.txt; --replay FILE runs such a list again.\n"
            "--bench: what each entry point costs against an empty call of the same shape, as a table.\n"
            "--verbose: the text report lists every callback the plugin made, decoded with the catalogue's names.\n"
            "--soak: STEPS random host calls after a warm-up of 2,000 (and one destroy, create and show). It fails on\n"

@@ -29,6 +29,9 @@ struct Options {
     // For the checker's own child processes.
     std::string group;
     std::vector<std::string> run, omit;
+    bool replaySteps = false;
+    std::vector<long long> steps;  // with --replay-steps
+    std::string replayFile;
 };
 
 // False with `error` set for a command line the checker cannot follow.
