@@ -224,9 +224,7 @@ int RunSoakInChild(const Options& options) {
     }
     bool json = !options.outputs.empty() && options.outputs.front().format == "json";
     (json ? PrintSoakJson : PrintSoakText)(stdout, plugin, figures, crash, options.soakSteps);
-    bool breached = !crash.empty() || figures.crashes + figures.stackMismatches + figures.textBlockErrors +
-                                              figures.callbacksAfterDestroy > 0;
-    if (breached && !json) {
+    if ((!crash.empty() || figures.breaches() > 0) && !json) {
         // The breach's step, or for a child that ended the end of its last announced thousand.
         long long lastStep = figures.firstFailureStep;
         if (lastStep < 0 && report.lastCall.compare(0, 5, "step ") == 0)

@@ -75,7 +75,10 @@ void PrintSoakText(std::FILE* out, const std::string& plugin, const SoakFigures&
     std::fprintf(out, "windows               %lld -> %lld\n", f.windowsStart, f.windowsEnd);
     std::fprintf(out, "threads               %lld -> %lld\n", f.threadsStart, f.threadsEnd);
     bool passed = f.passed() && crash.empty();
-    if (f.firstFailureStep >= 0) std::fprintf(out, "first breach at step %lld\n", f.firstFailureStep);
+    if (f.firstFailureStep >= 0)
+        std::fprintf(out, "first breach at step %lld\n", f.firstFailureStep);
+    else if (f.breaches() > 0)
+        std::fprintf(out, "first breach before step 0, in the start (load, create, destroy, a quiet turn, create, show)\n");
     if (!passed)
         std::fprintf(out, "reproduce: plugincheck --soak %lld --seed %u %s\n", requestedSteps, f.seed, plugin.c_str());
     std::fprintf(out, "soak: %s\n", passed ? "pass" : "fail");

@@ -34,9 +34,10 @@ struct SoakFigures {
     long long threadsStart = 0, threadsEnd = 0;
     long long firstFailureStep = -1;  // the step (warm-up included) in which the first breach happened
     long long heapGrowth() const noexcept { return heapEnd - heapStart; }
+    // Breaches of the contract: what a shrunk replay must show again.
+    long long breaches() const noexcept { return crashes + stackMismatches + textBlockErrors + callbacksAfterDestroy; }
     bool passed() const noexcept {
-        return crashes == 0 && stackMismatches == 0 && textBlockErrors == 0 && callbacksAfterDestroy == 0 &&
-               heapGrowth() <= kSoakHeapAllowance && windowsEnd <= windowsStart && threadsEnd <= threadsStart;
+        return breaches() == 0 && heapGrowth() <= kSoakHeapAllowance && windowsEnd <= windowsStart && threadsEnd <= threadsStart;
     }
 };
 

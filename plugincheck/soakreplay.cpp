@@ -43,8 +43,7 @@ ReplayOutcome RunReplay(const ReplayList& list, const ReplaySettings& settings) 
     if (!reported || !report.done)
         replay.crash = outcome.started ? CrashReason(outcome, limitMs, settings.callTimeoutMs, report.lastCall, report.otherLines)
                                        : outcome.startError;
-    const SoakFigures& f = replay.figures;
-    replay.breached = !replay.crash.empty() || f.crashes + f.stackMismatches + f.textBlockErrors + f.callbacksAfterDestroy > 0;
+    replay.breached = !replay.crash.empty() || replay.figures.breaches() > 0;
     return replay;
 }
 

@@ -346,7 +346,7 @@ TEST(CheckerSoak, DemopluginPassesEverySeedAndEachBreachFailsAt3000Steps) {
         EXPECT_NE(run.output.find("\"reproduce\": \"plugincheck --soak 3000 --seed 1 "), std::string::npos) << run.output;
     }
     CheckerRun text = RunCheckerText("--soak 3000 broken_lateback.dll");
-    EXPECT_NE(text.output.find("first breach at step "), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find("first breach before step 0, in the start"), std::string::npos) << text.output;
     EXPECT_NE(text.output.find("reproduce: plugincheck --soak 3000 --seed 1 "), std::string::npos) << text.output;
 }
 
