@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "messagevalue.h"
+
 namespace plugincheck {
 
 StackImage CreateArgs(const HostCallbacks& c) {
@@ -51,6 +53,12 @@ KitValue BooleanImage(bool flag) {
     return value;
 }
 
-KitValue EmptyTextImage() { return KindImage(0x0100); }
+KitValue EmptyTextImage() { return KindImage(VT_ANSITEXT); }
+
+KitValue TextImage(const char* characters) {
+    KitValue value = KindImage(VT_ANSITEXT);
+    value.byref = const_cast<char*>(characters);
+    return value;
+}
 
 }  // namespace plugincheck

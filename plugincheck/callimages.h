@@ -18,6 +18,9 @@ KitValue IntegerImage(int32_t value);
 KitValue ByteImage(uint8_t value);
 KitValue BooleanImage(bool value);
 KitValue EmptyTextImage();  // the empty text: text kind, payload 0
+// A text value pointing at the characters of a counted block, as a sender
+// pushes it (no count raised).
+KitValue TextImage(const char* characters);
 KitValue KindImage(VARTYPE type);  // any kind with a zero payload (empty, null, ...)
 
 }  // namespace plugincheck

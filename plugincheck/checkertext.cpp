@@ -4,6 +4,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "callimages.h"
+
 namespace plugincheck {
 
 namespace {
@@ -29,13 +31,7 @@ CheckerText::CheckerText(const std::string& text) : text_(text), size_(8 + text.
 
 CheckerText::~CheckerText() { HeapFree(CheckerHeap(), 0, block_); }
 
-KitValue CheckerText::Value() const noexcept {
-    KitValue value;
-    std::memset(&value, 0, sizeof value);
-    value.vt = 0x0100;  // the system's own text kind
-    value.byref = block_ + 8;
-    return value;
-}
+KitValue CheckerText::Value() const noexcept { return TextImage(block_ + 8); }
 
 std::string CheckerText::Verify() const {
     if (!HeapValidate(CheckerHeap(), 0, block_) || HeapSize(CheckerHeap(), 0, block_) != size_)

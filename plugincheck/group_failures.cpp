@@ -42,15 +42,10 @@ constexpr CheckRow<FailuresState> kRows[] = {
     {"failures-as-platform-exceptions", "a call that fails leaves the entry point as a platform exception, never as a C++ exception or a fault", "", &PlatformExceptions},
 };
 
-void RunFailuresGroup(const ChildOptions& options) {
-    FailuresState state(options);
-    RunRowsInChild(kRows, state, options);
-}
-
 }  // namespace
 
 const CheckGroup& FailuresGroup() {
-    static const CheckGroup group = MakeGroup("failures", kRows, &RunFailuresGroup);
+    static const CheckGroup group = MakeGroup("failures", kRows, &RunGroupRows<FailuresState, std::size(kRows), kRows>);
     return group;
 }
 

@@ -103,15 +103,10 @@ constexpr CheckRow<KeptState> kRows[] = {
      "no text of a message is read after its call has returned (the checker poisons each one then)", "", &KeptText},
 };
 
-void RunKeptPointersGroup(const ChildOptions& options) {
-    KeptState state(options);
-    RunRowsInChild(kRows, state, options);
-}
-
 }  // namespace
 
 const CheckGroup& KeptPointersGroup() {
-    static const CheckGroup group = MakeGroup("kept-pointers", kRows, &RunKeptPointersGroup);
+    static const CheckGroup group = MakeGroup("kept-pointers", kRows, &RunGroupRows<KeptState, std::size(kRows), kRows>);
     return group;
 }
 

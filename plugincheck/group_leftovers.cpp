@@ -122,15 +122,10 @@ constexpr CheckRow<LeftoversState> kRows[] = {
      "", &NothingLeft},
 };
 
-void RunLeftoversGroup(const ChildOptions& options) {
-    LeftoversState state(options);
-    RunRowsInChild(kRows, state, options);
-}
-
 }  // namespace
 
 const CheckGroup& LeftoversGroup() {
-    static const CheckGroup group = MakeGroup("leftovers", kRows, &RunLeftoversGroup);
+    static const CheckGroup group = MakeGroup("leftovers", kRows, &RunGroupRows<LeftoversState, std::size(kRows), kRows>);
     return group;
 }
 

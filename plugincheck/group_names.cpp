@@ -50,15 +50,10 @@ constexpr CheckRow<NamesState> kRows[] = {
     {"name-block-tail", "DLLSendData reads a counted name up to its NUL and not one byte further", "", &BlockTail},
 };
 
-void RunNamesGroup(const ChildOptions& options) {
-    NamesState state(options);
-    RunRowsInChild(kRows, state, options);
-}
-
 }  // namespace
 
 const CheckGroup& NamesGroup() {
-    static const CheckGroup group = MakeGroup("names", kRows, &RunNamesGroup);
+    static const CheckGroup group = MakeGroup("names", kRows, &RunGroupRows<NamesState, std::size(kRows), kRows>);
     return group;
 }
 

@@ -137,15 +137,10 @@ constexpr CheckRow<PanelState> kRows[] = {
      "", &CallbackFails},
 };
 
-void RunPanelGroup(const ChildOptions& options) {
-    PanelState state(options);
-    RunRowsInChild(kRows, state, options);
-}
-
 }  // namespace
 
 const CheckGroup& PanelGroup() {
-    static const CheckGroup group = MakeGroup("panel", kRows, &RunPanelGroup);
+    static const CheckGroup group = MakeGroup("panel", kRows, &RunGroupRows<PanelState, std::size(kRows), kRows>);
     return group;
 }
 

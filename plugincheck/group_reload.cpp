@@ -36,15 +36,10 @@ constexpr CheckRow<ReloadState> kRows[] = {
     {"road-reload", "the library unloads, loads again and goes through create and destroy again", "", &Reload},
 };
 
-void RunReloadGroup(const ChildOptions& options) {
-    ReloadState state(options);
-    RunRowsInChild(kRows, state, options);
-}
-
 }  // namespace
 
 const CheckGroup& ReloadGroup() {
-    static const CheckGroup group = MakeGroup("reload", kRows, &RunReloadGroup);
+    static const CheckGroup group = MakeGroup("reload", kRows, &RunGroupRows<ReloadState, std::size(kRows), kRows>);
     return group;
 }
 

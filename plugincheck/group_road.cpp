@@ -204,15 +204,10 @@ constexpr CheckRow<RoadState> kRows[] = {
     {"bool-in-al", "DLLDestroy and DLLIsSending return their boolean in AL: 1 or 0", "road-destroy", &Booleans},
 };
 
-void RunRoadGroup(const ChildOptions& options) {
-    RoadState state(options);
-    RunRowsInChild(kRows, state, options);
-}
-
 }  // namespace
 
 const CheckGroup& RoadGroup() {
-    static const CheckGroup group = MakeGroup("road", kRows, &RunRoadGroup);
+    static const CheckGroup group = MakeGroup("road", kRows, &RunGroupRows<RoadState, std::size(kRows), kRows>);
     return group;
 }
 

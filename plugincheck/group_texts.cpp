@@ -66,15 +66,10 @@ constexpr CheckRow<TextsState> kRows[] = {
     {"kind-export-set", "the exports are those the plugin kind implies", "library-loads", &ExportSet},
 };
 
-void RunTextsGroup(const ChildOptions& options) {
-    TextsState state(options);
-    RunRowsInChild(kRows, state, options);
-}
-
 }  // namespace
 
 const CheckGroup& TextsGroup() {
-    static const CheckGroup group = MakeGroup("texts", kRows, &RunTextsGroup);
+    static const CheckGroup group = MakeGroup("texts", kRows, &RunGroupRows<TextsState, std::size(kRows), kRows>);
     return group;
 }
 

@@ -45,15 +45,10 @@ constexpr CheckRow<UnloadState> kRows[] = {
      &LoadUnloadFlat},
 };
 
-void RunUnloadGroup(const ChildOptions& options) {
-    UnloadState state(options);
-    RunRowsInChild(kRows, state, options);
-}
-
 }  // namespace
 
 const CheckGroup& UnloadGroup() {
-    static const CheckGroup group = MakeGroup("unload", kRows, &RunUnloadGroup);
+    static const CheckGroup group = MakeGroup("unload", kRows, &RunGroupRows<UnloadState, std::size(kRows), kRows>);
     return group;
 }
 

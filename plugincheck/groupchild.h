@@ -27,6 +27,13 @@ void RunRowsInChild(const CheckRow<State> (&rows)[N], State& state, const ChildO
     RunRows(rows, state, options.plan, RowEvents{[](const char* name) { EmitStage(name); }, &EmitResult});
 }
 
+// A group's whole run in its child: its state made, its rows run.
+template <class State, size_t N, const CheckRow<State> (&Rows)[N]>
+void RunGroupRows(const ChildOptions& options) {
+    State state(options);
+    RunRowsInChild(Rows, state, options);
+}
+
 // Runs the named group (or the soak) in this process and ends it; the
 // library is not unloaded at the end unless a check does it.
 [[noreturn]] void RunGroupChildAndExit(const std::string& group, const ChildOptions& options);

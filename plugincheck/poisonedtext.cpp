@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "callimages.h"
+
 namespace plugincheck {
 
 PoisonedText::PoisonedText(const std::string& text) : text_(text) {
@@ -19,13 +21,7 @@ PoisonedText::PoisonedText(const std::string& text) : text_(text) {
 
 PoisonedText::~PoisonedText() { VirtualFree(pages_, 0, MEM_RELEASE); }
 
-KitValue PoisonedText::Value() const noexcept {
-    KitValue value;
-    std::memset(&value, 0, sizeof value);
-    value.vt = 0x0100;  // the system's own text kind
-    value.byref = pages_ + 8;
-    return value;
-}
+KitValue PoisonedText::Value() const noexcept { return TextImage(pages_ + 8); }
 
 void PoisonedText::Poison() noexcept {
     DWORD old;
