@@ -1,14 +1,20 @@
-// The rules behind the checks, on facts made up for each case: near-miss
-// export names, the PE verdict, argument bytes, booleans in AL, plugin kinds,
-// and what a crashed child's last words say.
+// The rules behind the checks, on facts made up for each case: the rows and
+// the filters, near-miss export names, the PE verdict, argument bytes,
+// booleans in AL, plugin kinds, and what a crashed child's last words say.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <set>
+
 #include "callchecks.h"
+#include "checkcatalogue.h"
 #include "contractentries.h"
 #include "filechecks.h"
 #include "groupprotocol.h"
 #include "grouprunner.h"
 #include "pluginkind.h"
+#include "rowrunner.h"
+#include "selection.h"
 
 using namespace plugincheck;
 
@@ -154,4 +160,56 @@ TEST(GroupProtocol, AnOpenStageAndTheRuntimesLastWordsNameTheCrash) {
     EXPECT_NE(hungReason.find("during DLLSendData(1, 0, 255, 5000"), std::string::npos) << hungReason;
     EXPECT_EQ(EndStatus(hung), CheckStatus::Hung);
     EXPECT_EQ(EndStatus(ended), CheckStatus::Crashed);
+}
+
+TEST(CheckRows, NamesAreUniqueAndEveryNeedIsAnEarlierRowOfTheSameGroup) {
+    std::set<std::string> seen;
+    for (const CheckGroup& group : CheckGroups()) {
+        std::set<std::string> earlier;
+        for (const CheckInfo& info : group.checks) {
+            EXPECT_TRUE(seen.insert(info.name).second) << info.name << " twice";
+            EXPECT_STREQ(info.group, group.name);
+            EXPECT_GT(std::strlen(info.description), 10u) << info.name;
+            for (const std::string& need : info.needs) EXPECT_TRUE(earlier.count(need)) << info.name << " needs " << need;
+            earlier.insert(info.name);
+        }
+    }
+    EXPECT_EQ(seen.size(), CheckCatalogue().size());
+}
+
+TEST(CheckSelection, FiltersAddWhatIsNeededAndRefuseUnknownNames) {
+    struct Case {
+        std::vector<std::string> only, skip;
+        std::vector<std::string> run, notRun;
+        std::vector<std::pair<std::string, std::string>> neededBy;
+    } cases[] = {
+        {{"bool-in-al"}, {}, {"bool-in-al", "road-destroy", "road-create"}, {"road-show", "file-is-x86-dll"},
+         {{"road-destroy", "bool-in-al"}, {"road-create", "road-destroy"}}},
+        {{"road-identify"}, {"road-create"}, {"road-identify"}, {"road-create"}, {}},
+        {{"road-*"}, {"road-show"}, {"road-create", "road-reload", "road-identify"}, {"road-show", "stack-bytes"}, {}},
+        {{}, {"*"}, {}, {"file-is-x86-dll", "road-create"}, {}},
+    };
+    for (const Case& c : cases) {
+        Selection selection;
+        std::string error;
+        ASSERT_TRUE(SelectChecks(c.only, c.skip, selection, error)) << error;
+        for (const std::string& name : c.run) EXPECT_TRUE(selection.run.count(name)) << name;
+        for (const std::string& name : c.notRun) EXPECT_FALSE(selection.run.count(name)) << name;
+        for (const auto& [need, by] : c.neededBy) EXPECT_EQ(selection.neededBy[need], by) << need;
+    }
+    Selection selection;
+    std::string error;
+    EXPECT_FALSE(SelectChecks({"stack-bytes", "bool-in-AL"}, {}, selection, error));
+    EXPECT_NE(error.find("\"bool-in-AL\"; the nearest are bool-in-al"), std::string::npos) << error;
+    EXPECT_FALSE(SelectChecks({}, {"texts-*", "nothing-*x"}, selection, error));
+    EXPECT_NE(error.find("\"nothing-*x\""), std::string::npos) << error;
+}
+
+TEST(CheckSelection, AnUnmetNeedSaysWhyItWasNotMet) {
+    RunPlan plan{{"road-identify"}, {"road-create"}};
+    EXPECT_NE(UnmetNeed({"road-create"}, plan, {}).find("did not finish in an earlier run"), std::string::npos);
+    EXPECT_NE(UnmetNeed({"road-create"}, RunPlan{}, {}).find("the filters left out"), std::string::npos);
+    EXPECT_NE(UnmetNeed({"road-create"}, plan, {{"road-create", CheckStatus::Hung}}).find("ended as hung"),
+              std::string::npos);
+    EXPECT_EQ(UnmetNeed({"road-create"}, plan, {{"road-create", CheckStatus::Warning}}), "");
 }
