@@ -10,6 +10,7 @@
 #include "main.h"
 
 #include "boundary.h"
+#include "runtimeunload.h"
 
 #include <memory>
 #include <type_traits>
@@ -101,5 +102,6 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
         }
         mainform = nullptr;
     }
+    ReleaseRuntimeAtUnload(reason, reserved);
     return TRUE;
 }

@@ -4,7 +4,11 @@
 
 #include <vector>
 
-size_t ProcessHeapBytesInUse() {
+namespace {
+
+// The sum of cbData over the entries of every process heap that `counts`.
+template <class Counts>
+size_t SumOverProcessHeaps(Counts counts) {
     // The handle list is allocated before the walk, so the walk itself moves nothing.
     std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 16);
     heaps.resize(GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data()));
@@ -13,8 +17,22 @@ size_t ProcessHeapBytesInUse() {
         if (!HeapLock(heap)) continue;
         PROCESS_HEAP_ENTRY entry = {};
         while (HeapWalk(heap, &entry))
-            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) bytes += entry.cbData;
+            if (counts(entry)) bytes += entry.cbData;
         HeapUnlock(heap);
     }
     return bytes;
+}
+
+}  // namespace
+
+size_t ProcessHeapBytesInUse() {
+    return SumOverProcessHeaps([](const PROCESS_HEAP_ENTRY& e) { return (e.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0; });
+}
+
+size_t ProcessHeapBytesFree() {
+    // Neither a block in use nor a region or range header (whose cbData is not
+    // free space, and whose uncommitted ranges hold no memory).
+    return SumOverProcessHeaps([](const PROCESS_HEAP_ENTRY& e) {
+        return (e.wFlags & (PROCESS_HEAP_ENTRY_BUSY | PROCESS_HEAP_REGION | PROCESS_HEAP_UNCOMMITTED_RANGE)) == 0;
+    });
 }

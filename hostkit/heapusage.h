@@ -6,3 +6,7 @@
 #include <cstddef>
 
 size_t ProcessHeapBytesInUse();
+
+// Bytes of the free blocks in all of the process's heaps: committed memory
+// that holds nothing yet.
+size_t ProcessHeapBytesFree();

@@ -4,6 +4,7 @@
 #include "probe.h"
 
 #include "forms.h"
+#include "runtimeunload.h"
 
 namespace {
 
@@ -66,5 +67,6 @@ PROBE_EXPORT HINSTANCE ProbeModule() { return forms::Application::Instance().Mod
 BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
     // Unloaded by FreeLibrary (not at process end): the forms go with it.
     if (reason == DLL_PROCESS_DETACH && !reserved) forms::Application::Instance().DestroyForms();
+    ReleaseRuntimeAtUnload(reason, reserved);
     return TRUE;
 }
