@@ -1,20 +1,18 @@
-// What the process holds, read from outside any module: committed private
-// memory, its threads, its windows. For the checks that a plugin leaves
-// nothing behind. (Wine answers 0 for the handle, GDI and USER object
-// counts of the process, so those are not read here.)
+// What the process holds beyond its memory, TLS slots and handles
+// (processfootprint.h): its threads and its windows, read from outside any
+// module. For the checks that a plugin leaves nothing behind. (Wine answers
+// 0 for the GDI and USER object counts of the process, so windows stand for
+// the USER objects.)
 #pragma once
 
 #include <windows.h>
 
-#include <cstddef>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace plugincheck {
 
-// Bytes of committed private memory in the address space (VirtualQuery).
-size_t CommittedPrivateBytes();
 std::set<DWORD> ThreadsOfProcess();
 // Every window of this process: top-level ones and their descendants.
 std::set<HWND> WindowsOfProcess();

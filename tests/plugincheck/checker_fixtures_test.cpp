@@ -30,23 +30,12 @@ struct FixtureCase {
     bool othersMayFail;  // the fixture breaks so much that other checks fail too
 };
 
-// Every C++ DLL built with the kit's static runtime still leaves memory
-// behind at each unload, until that leak is fixed; the check must say so for
-// each of them rather than be loosened.
-const std::set<std::string> kLeakingRuntime = {"demoplugin.dll", "broken_none.dll"};
 // Plugins that make no callback at all: the checks of what they send have nothing to judge.
 const std::set<std::string> kSendsNothing = {"minimalplugin.dll", "broken_none.dll"};
 const std::set<std::string> kChecksOfCallbacks = {"messages-to-host", "host-callback-fails"};
 
 bool Tolerated(const std::string& status) { return status == "pass" || status == "warning" || status == "skipped"; }
 
-std::string DllOf(const std::string& arguments) { return arguments.substr(arguments.find_last_of(' ') + 1); }
-
-// The fixtures built on that runtime share the leak; only the C plugin is free of it.
-bool SharesRuntimeLeak(const std::string& arguments, const std::string& check) {
-    std::string dll = DllOf(arguments);
-    return check == "load-unload-flat" && dll != "minimalplugin.dll";
-}
 
 const std::vector<FixtureCase>& BrokenCases() {
     static const std::vector<FixtureCase> cases = {
@@ -141,7 +130,7 @@ void ExpectReport(const FixtureCase& c) {
     for (const auto& [name, check] : run.checks) {
         bool listed = false;
         for (const Expected& e : c.expected) listed |= name == e.check;
-        if (!listed && !SharesRuntimeLeak(c.arguments, name)) {
+        if (!listed) {
             EXPECT_TRUE(Tolerated(check.status)) << name << " " << check.status << ": " << check.reason;
         }
     }
@@ -153,16 +142,10 @@ TEST(CheckerOnGoodPlugins, EveryCheckPasses) {
     for (const char* dll : {"demoplugin.dll", "minimalplugin.dll", "broken_none.dll"}) {
         CheckerRun run = RunChecker(dll);
         EXPECT_EQ(run.checks.size(), CheckCatalogue().size()) << dll;
+        EXPECT_EQ(run.exitCode, 0u) << dll << "\n" << run.output;
         for (const auto& [name, check] : run.checks) {
-            if (SharesRuntimeLeak(dll, name)) {
-                EXPECT_EQ(check.status, "fail") << dll << ": the runtime's unload leak is gone; drop it from kLeakingRuntime";
-                continue;
-            }
             bool nothingToJudge = kSendsNothing.count(dll) && kChecksOfCallbacks.count(name);
             EXPECT_EQ(check.status, nothingToJudge ? "skipped" : "pass") << dll << " " << name << ": " << check.reason;
-        }
-        if (!kLeakingRuntime.count(dll)) {
-            EXPECT_EQ(run.exitCode, 0u) << dll << "\n" << run.output;
         }
     }
 }
@@ -192,7 +175,7 @@ TEST(CheckerOnBrokenPlugins, AHangIsReportedWithinTheCallLimitAndTheRestStillRun
 TEST(CheckerFilters, ChooseWhatRunsAndBringWhatIsNeeded) {
     // A skipped check's calls are not made: the hang is never entered.
     CheckerRun skipped = RunChecker("--skip road-show,nothing-left-after-unload,messages-to-host,host-callback-fails broken_hangs.dll");
-    EXPECT_EQ(skipped.exitCode, 1u) << skipped.output;  // the runtime's unload leak
+    EXPECT_EQ(skipped.exitCode, 0u) << skipped.output;
     EXPECT_EQ(skipped.checks.count("road-show"), 0u);
     EXPECT_EQ(skipped.checks["road-destroy"].status, "pass");
     EXPECT_EQ(skipped.output.find("\"status\": \"hung\""), std::string::npos) << skipped.output;
@@ -286,7 +269,7 @@ TEST(CheckerReports, OneRunWritesEveryFormat) {
         CheckerRun run = RunCheckerText("--format json --output " + stem + ".json --format junit --output " + stem +
                                         ".xml --format sarif --output " + stem + ".sarif --format github --output " +
                                         stem + ".github --format text " + dll + ".dll");
-        EXPECT_EQ(run.exitCode, 1u) << run.output;  // bool-in-al, and the runtime's unload leak
+        EXPECT_EQ(run.exitCode, std::string(dll) == "broken_bool" ? 1u : 0u) << run.output;
         EXPECT_NE(run.output.find("summary: "), std::string::npos) << run.output;
         for (const char* extension : {".json", ".xml", ".sarif", ".github"}) {
             std::FILE* written = std::fopen((folder + stem + extension).c_str(), "rb");
