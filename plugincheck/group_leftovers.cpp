@@ -16,7 +16,7 @@ namespace plugincheck {
 
 namespace {
 
-constexpr DWORD kAfterUnloadMs = 120;
+constexpr DWORD kAfterUnloadMs = 60;
 
 struct LeftoversState : GroupState {
     explicit LeftoversState(const ChildOptions& o) : GroupState(o) {}

@@ -21,7 +21,7 @@ namespace {
 
 // Long enough for a timer the plugin forgot (a few of its periods), short
 // enough for a check that runs on every build.
-constexpr DWORD kQuietAfterDestroyMs = 100;
+constexpr DWORD kQuietAfterDestroyMs = 60;
 
 struct TextRound {
     const char* when;
