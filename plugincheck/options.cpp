@@ -115,15 +115,16 @@ const char* UsageText() {
            "--call-timeout: a call into the plugin that has not returned by then is reported hung (default 2).\n"
            "--timeout: the limit for one group's child process as a whole (default 30).\n"
            "--jobs: groups run side by side, each in its own process (default: the number of cores).\n"
-           "  A failing soak is shrunk (at most 20 steps, at most 60 s) to a list that fails every time, written to\n"
-           "  plugincheck-replay-seedN.txt; --replay FILE runs such a list again.\n"
            "--bench: what each entry point costs against an empty call of the same shape, as a table.\n"
            "--verbose: the text report lists every callback the plugin made, decoded with the catalogue's names.\n"
            "--soak: STEPS random host calls after a warm-up of 2,000 (and one destroy, create and show). It fails on\n"
            "  a crash, a call that removes other argument bytes than the contract's, a text block left with a wrong\n"
-           "  count, a callback after DLLDestroy, or growth between the end of the warm-up and the end: windows and\n"
-           "  threads not at all, the heap by more than 1,024 bytes (both readings with the plugin's tables in the same\n"
-           "  state). Wine counts no handles, GDI or USER objects, so windows stand for the USER objects.\n"
+           "  count, a callback after DLLDestroy, or growth between the end of the warm-up and the end: windows,\n"
+           "  threads and handles (the value the next handle gets) not at all, the heap by more than 1,024 bytes\n"
+           "  (both readings with the plugin's tables in the same state). Wine counts no GDI or USER objects, so\n"
+           "  windows stand for the USER objects.\n"
+           "  A failing soak is shrunk (at most 20 steps, at most 60 s) to a list that fails every time, written to\n"
+           "  plugincheck-replay-seedN.txt; --replay FILE runs such a list again.\n"
            "Exit code: 0 nothing failed, 1 a check failed, crashed or hung, 2 the command line is wrong.\n";
 }
 

@@ -13,6 +13,7 @@
 #include "panelcontrols.h"
 #include "plugincall.h"
 #include "processfacts.h"
+#include "processfootprint.h"
 #include "recordinghost.h"
 #include "soakvalues.h"
 
@@ -59,6 +60,8 @@ public:
         figures_.windowsEnd = end.windows;
         figures_.threadsStart = start.threads;
         figures_.threadsEnd = end.threads;
+        figures_.nextHandleStart = start.handle;
+        figures_.nextHandleEnd = end.handle;
         return Finished();
     }
 
@@ -75,7 +78,7 @@ public:
 
 private:
     struct Reading {
-        long long heap, windows, threads;
+        long long heap, windows, threads, handle;
     };
 
     SoakFigures Finished() {
@@ -116,7 +119,8 @@ private:
     Reading Read() {
         long long heap = static_cast<long long>(SettledHeapBytes());
         return Reading{heap, static_cast<long long>(WindowsOfProcess().size()),
-                       static_cast<long long>(ThreadsOfProcess().size())};
+                       static_cast<long long>(ThreadsOfProcess().size()),
+                       static_cast<long long>(CurrentProcessFootprint().nextHandle / 4)};
     }
 
     Action Draw() {

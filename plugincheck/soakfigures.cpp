@@ -31,6 +31,8 @@ constexpr Field kFields[] = {
     {"windowsEnd", &SoakFigures::windowsEnd},
     {"threadsStart", &SoakFigures::threadsStart},
     {"threadsEnd", &SoakFigures::threadsEnd},
+    {"nextHandleStart", &SoakFigures::nextHandleStart},
+    {"nextHandleEnd", &SoakFigures::nextHandleEnd},
     {"firstFailureStep", &SoakFigures::firstFailureStep},
 };
 
@@ -74,6 +76,7 @@ void PrintSoakText(std::FILE* out, const std::string& plugin, const SoakFigures&
                  f.heapGrowth(), f.heapStart, f.heapEnd, kSoakHeapAllowance);
     std::fprintf(out, "windows               %lld -> %lld\n", f.windowsStart, f.windowsEnd);
     std::fprintf(out, "threads               %lld -> %lld\n", f.threadsStart, f.threadsEnd);
+    std::fprintf(out, "next handle           %lld -> %lld (in handles)\n", f.nextHandleStart, f.nextHandleEnd);
     bool passed = f.passed() && crash.empty();
     if (f.firstFailureStep >= 0)
         std::fprintf(out, "first breach at step %lld\n", f.firstFailureStep);

@@ -7,10 +7,10 @@
 
 namespace plugincheck {
 
-// The verdict's rule, also in --help: the heap, the windows and the threads
+// The verdict's rule, also in --help: the heap, the windows, the threads and the handles
 // are read after a warm-up of kSoakWarmUpSteps steps (and a whole road) and
 // again after the measured steps, both times with the plugin's tables in the
-// same state; windows and threads may not grow at all, the heap by at most
+// same state; windows, threads and handles may not grow at all, the heap by at most
 // kSoakHeapAllowance bytes (a table of the plugin that reaches its final size
 // late; a block leaked per call passes it within a few hundred steps).
 constexpr long long kSoakWarmUpSteps = 2000;
@@ -32,12 +32,14 @@ struct SoakFigures {
     long long heapEnd = 0;
     long long windowsStart = 0, windowsEnd = 0;  // the process's windows, the USER objects Wine lets one count
     long long threadsStart = 0, threadsEnd = 0;
+    long long nextHandleStart = 0, nextHandleEnd = 0;  // the value a new handle gets, in handles: a leak moves it
     long long firstFailureStep = -1;  // the step (warm-up included) in which the first breach happened
     long long heapGrowth() const noexcept { return heapEnd - heapStart; }
     // Breaches of the contract: what a shrunk replay must show again.
     long long breaches() const noexcept { return crashes + stackMismatches + textBlockErrors + callbacksAfterDestroy; }
     bool passed() const noexcept {
-        return breaches() == 0 && heapGrowth() <= kSoakHeapAllowance && windowsEnd <= windowsStart && threadsEnd <= threadsStart;
+        return breaches() == 0 && heapGrowth() <= kSoakHeapAllowance && windowsEnd <= windowsStart && threadsEnd <= threadsStart &&
+               nextHandleEnd <= nextHandleStart;
     }
 };
 
