@@ -1,3 +1,7 @@
 #include "emptycall.h"
 
+namespace bench {
+
 void EmptyCall(KitValue&) {}
+
+}  // namespace bench

@@ -1,9 +1,10 @@
-// The cost of one AdoptValue + ReleaseValue pair, as a receiver pays it for
+// The cost of one zephyra::AdoptValue + zephyra::ReleaseValue pair, as a receiver pays it for
 // every value of every call, per kind, against a pair of empty calls in the
 // same run.
 #include "bestofrounds.h"
 #include "emptycall.h"
-#include "messagevalue.h"
+
+#include <zephyra/values.hpp>
 
 #include <cstdio>
 #include <functional>
@@ -21,13 +22,13 @@ double NanosecondsPerPass(const KitValue& image, void (*step)(KitValue&), int pa
 }
 
 void TwoEmptyCalls(KitValue& value) {
-    EmptyCall(value);
-    EmptyCall(value);
+    bench::EmptyCall(value);
+    bench::EmptyCall(value);
 }
 
 void AdoptAndRelease(KitValue& value) {
-    AdoptValue(value);
-    ReleaseValue(value);
+    zephyra::AdoptValue(value);
+    zephyra::ReleaseValue(value);
 }
 
 struct Kind {
@@ -47,21 +48,21 @@ int main() {
     } constantBlock;
 
     const Kind kinds[] = {
-        {"integer", [](KitValue& v) { MakeIntegerValue(v, 144); }, 20000000},
-        {"byte", [](KitValue& v) { MakeByteValue(v, 200); }, 20000000},
-        {"boolean", [](KitValue& v) { MakeBooleanValue(v, true); }, 20000000},
-        {"empty text", [](KitValue& v) { MakeTextValue(v, AnsiText()); }, 20000000},
-        {"text", [](KitValue& v) { MakeTextValue(v, AnsiText("Szene Nord")); }, 20000000},
+        {"integer", [](KitValue& v) { zephyra::MakeIntegerValue(v, 144); }, 20000000},
+        {"byte", [](KitValue& v) { zephyra::MakeByteValue(v, 200); }, 20000000},
+        {"boolean", [](KitValue& v) { zephyra::MakeBooleanValue(v, true); }, 20000000},
+        {"empty text", [](KitValue& v) { zephyra::MakeTextValue(v, zephyra::AnsiText()); }, 20000000},
+        {"text", [](KitValue& v) { zephyra::MakeTextValue(v, zephyra::AnsiText("Szene Nord")); }, 20000000},
         {"text, constant block", [](KitValue& v) { v.vt = VT_ANSITEXT; v.pcVal = constantBlock.chars; }, 2000000},
-        {"array [0..2]", [](KitValue& v) { MakeArrayValue(v, 0, 2); }, 1000000},
+        {"array [0..2]", [](KitValue& v) { zephyra::MakeArrayValue(v, 0, 2); }, 1000000},
     };
 
-    ScopedValue zero;
+    zephyra::ScopedValue zero;
     double baseline = NanosecondsPerPass(zero.get(), TwoEmptyCalls, 20000000);
     std::printf("baseline: two empty calls %.2f ns\n\n", baseline);
     std::printf("%-22s %12s %10s\n", "kind", "ns per pair", "x baseline");
     for (const Kind& kind : kinds) {
-        ScopedValue image;
+        zephyra::ScopedValue image;
         kind.build(image.get());
         double pair = NanosecondsPerPass(image.get(), AdoptAndRelease, kind.passes);
         std::printf("%-22s %12.2f %10.2f\n", kind.name, pair, pair / baseline);

@@ -9,10 +9,57 @@
 #   * no "lib" prefix, and a configure-time stop for anything but 32-bit x86.
 # EXPORTS defaults to the kind's set: Input = the nine entry points of a
 # program plugin, Output = the same with DLLConfigure and DLLAbout instead of
-# DLLShow. Every listed entry point must be defined, extern "C" and KIT_CALL.
+# DLLShow (read from the entry-point table, include/zephyra/entrypoints.h).
+# Every listed entry point must be defined, extern "C" and KIT_CALL.
 include_guard(GLOBAL)
 
-set(ZEPHYRA_PLUGIN_KIT_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+# zephyra_entry_points(PROGRAM_VAR OUTPUT_VAR): reads the entry-point table of
+# <zephyra/entrypoints.h> and sets, in the caller's scope, PROGRAM_VAR and
+# OUTPUT_VAR to the names each plugin kind exports, and ZEPHYRA_SYMBOL_<name>
+# to the stdcall symbol Name@N behind each name and alternative.
+function(zephyra_entry_points program_var output_var)
+  # Each row is one X(...) of the table; the lines' continuation backslashes
+  # stay outside the match.
+  set(row_pattern "X\\(([A-Za-z]+), *([A-Za-z]*), *([0-9]+), *([A-Z]+), *([01]), *([01])\\)")
+  set(table_file ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../include/zephyra/entrypoints.h)
+  file(READ ${table_file} table)
+  string(REGEX MATCHALL "${row_pattern}" rows "${table}")
+  set(program "")
+  set(output "")
+  foreach(row IN LISTS rows)
+    string(REGEX MATCH "${row_pattern}" _ "${row}")
+    set(ZEPHYRA_SYMBOL_${CMAKE_MATCH_1} ${CMAKE_MATCH_1}@${CMAKE_MATCH_3} PARENT_SCOPE)
+    if(NOT CMAKE_MATCH_2 STREQUAL "")
+      set(ZEPHYRA_SYMBOL_${CMAKE_MATCH_2} ${CMAKE_MATCH_2}@${CMAKE_MATCH_3} PARENT_SCOPE)
+    endif()
+    if(CMAKE_MATCH_5 STREQUAL "1")
+      list(APPEND program ${CMAKE_MATCH_1})
+    endif()
+    if(CMAKE_MATCH_6 STREQUAL "1")
+      list(APPEND output ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  if(NOT program OR NOT output)
+    message(FATAL_ERROR "zephyra_entry_points: no entry points read from ${table_file}")
+  endif()
+  set(${program_var} ${program} PARENT_SCOPE)
+  set(${output_var} ${output} PARENT_SCOPE)
+endfunction()
+
+# zephyra_def_exports(VAR name...): the EXPORTS lines of a .def file that
+# export each entry point under its plain name, in VAR.
+function(zephyra_def_exports var)
+  zephyra_entry_points(unused_program unused_output)
+  set(lines "")
+  foreach(name IN LISTS ARGN)
+    if(NOT DEFINED ZEPHYRA_SYMBOL_${name})
+      message(FATAL_ERROR "zephyra_def_exports: ${name} is no entry point of the contract")
+    endif()
+    string(APPEND lines "  ${name} = ${ZEPHYRA_SYMBOL_${name}}\n")
+  endforeach()
+  set(${var} "${lines}" PARENT_SCOPE)
+endfunction()
 
 function(zephyra_plugin target)
   cmake_parse_arguments(P "" "KIND;VERSION;DESCRIPTION" "EXPORTS" ${ARGN})
@@ -28,28 +75,16 @@ function(zephyra_plugin target)
   if(NOT P_DESCRIPTION)
     set(P_DESCRIPTION "${target}")
   endif()
-  set(common DLLCreate DLLStart DLLDestroy DLLIdentify DLLGetVersion DLLGetName DLLSendData DLLSendMessage)
   if(NOT P_EXPORTS)
+    zephyra_entry_points(program_exports output_exports)
     if(P_KIND STREQUAL "Input")
-      set(P_EXPORTS ${common} DLLShow)
+      set(P_EXPORTS ${program_exports})
     else()
-      set(P_EXPORTS ${common} DLLConfigure DLLAbout)
+      set(P_EXPORTS ${output_exports})
     endif()
   endif()
-
-  # Argument bytes of each entry point: the N of its stdcall symbol Name@N.
-  set(bytes_DLLCreate 20)
-  set(bytes_DLLActivate 20)
-  set(bytes_DLLSendData 20)
-  set(bytes_DLLSendMessage 36)
-  set(def "LIBRARY ${target}\nEXPORTS\n")
-  foreach(name IN LISTS P_EXPORTS)
-    set(n 0)
-    if(DEFINED bytes_${name})
-      set(n ${bytes_${name}})
-    endif()
-    string(APPEND def "  ${name} = ${name}@${n}\n")
-  endforeach()
+  zephyra_def_exports(exports ${P_EXPORTS})
+  set(def "LIBRARY ${target}\nEXPORTS\n${exports}")
   set(generated ${CMAKE_CURRENT_BINARY_DIR}/${target}_plugin)
   file(CONFIGURE OUTPUT ${generated}.def CONTENT "${def}")
 
@@ -83,6 +118,8 @@ END
 ")
   target_sources(${target} PRIVATE ${generated}.def ${generated}.rc)
   set_target_properties(${target} PROPERTIES PREFIX "")
-  target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++)
-  target_include_directories(${target} PRIVATE ${ZEPHYRA_PLUGIN_KIT_DIR}/../interface)
+  # --disable-stdcall-fixup: an entry point defined without KIT_CALL (cdecl)
+  # then fails to link instead of being exported silently under the name.
+  target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++ -Wl,--disable-stdcall-fixup)
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../include)
 endfunction()

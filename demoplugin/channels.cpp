@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace demoplugin {
+
 namespace {
 
 constexpr size_t kNameWindow = KIT_NAME_BLOCK_SIZE - 1;  // the bytes after the count byte
@@ -52,3 +54,5 @@ void ChannelName::Assign(const KitNameBlock* name) noexcept {
     const bool empty = name == nullptr || name->bytes[0] == 0;
     length = static_cast<uint8_t>(empty ? 0 : CopyName(name->bytes + 1, chars));
 }
+
+}  // namespace demoplugin

@@ -2,11 +2,13 @@
 // channel address (DLLSendData). Nothing in the plugin reads them back.
 #pragma once
 
-#include "plugininterface.h"
+#include <zephyra/plugininterface.h>
 
 #include <array>
 #include <cstdint>
 #include <string_view>
+
+namespace demoplugin {
 
 // One channel's name: the panel's own copy, in place. It holds the longest
 // name a block can carry, so storing a name never allocates.
@@ -35,3 +37,5 @@ inline void StoreChannel(ChannelValueTable& values, ChannelNameTable& names, int
     values[address - 1] = value;
     names[address - 1].Assign(name);
 }
+
+}  // namespace demoplugin

@@ -1,5 +1,5 @@
 // The library's nine entry points and its unload. Every body runs under
-// AtBoundary, so a C++ error leaves as a platform exception, never as a C++
+// zephyra::AtBoundary, so a C++ error leaves as a platform exception, never as a C++
 // one. The names are exported undecorated by demoplugin.def.
 //
 // Before the first DLLCreate there is no panel: DLLShow, DLLDestroy,
@@ -9,52 +9,27 @@
 #include "incoming.h"
 #include "main.h"
 
-#include "boundary.h"
-#include "runtimeunload.h"
+#include <zephyra/boundary.hpp>
+#include <zephyra/runtimeunload.hpp>
 
 #include <memory>
-#include <type_traits>
-
-extern "C" {
-void KIT_CALL DLLSendMessage(KitMsgSlot msg, KitValue data1, KitValue data2);
-void KIT_CALL DLLSendData(int address, int startValue, int endValue, int fadeTimeMs, const KitNameBlock* name);
-void KIT_CALL DLLShow();
-const char* KIT_CALL DLLGetName();
-const char* KIT_CALL DLLGetVersion();
-const char* KIT_CALL DLLIdentify();
-KitBool KIT_CALL DLLDestroy();
-void KIT_CALL DLLStart();
-void KIT_CALL DLLCreate(CallbackSetDLLValuesFn setDLLValues, CallbackGetDLLValueEventFn getDLLValueEvent,
-                        CallbackGetDLLNamesFn getDLLNames, CallbackSetDLLValueFn setDLLValue,
-                        CallbackSendMessageFn sendMessage);
-}
-
-// The entry points have exactly the types a host calls them through.
-static_assert(std::is_same_v<decltype(&DLLSendMessage), DLLSendMessageFn>);
-static_assert(std::is_same_v<decltype(&DLLSendData), DLLSendDataFn>);
-static_assert(std::is_same_v<decltype(&DLLShow), DLLActionFn>);
-static_assert(std::is_same_v<decltype(&DLLGetName), DLLTextFn>);
-static_assert(std::is_same_v<decltype(&DLLGetVersion), DLLTextFn>);
-static_assert(std::is_same_v<decltype(&DLLIdentify), DLLTextFn>);
-static_assert(std::is_same_v<decltype(&DLLDestroy), DLLDestroyFn>);
-static_assert(std::is_same_v<decltype(&DLLStart), DLLStartFn>);
-static_assert(std::is_same_v<decltype(&DLLCreate), DLLCreateFn>);
 
 void KIT_CALL DLLSendMessage(KitMsgSlot msg, KitValue data1, KitValue data2) {
-    AtBoundary([&] {
-        if (mainform != nullptr) ReceiveMessage(*mainform, msg, data1, data2);
+    zephyra::AtBoundary([&] {
+        if (demoplugin::mainform != nullptr) demoplugin::ReceiveMessage(*demoplugin::mainform, msg, data1, data2);
     });
 }
 
 void KIT_CALL DLLSendData(int address, int startValue, int endValue, int fadeTimeMs, const KitNameBlock* name) {
-    AtBoundary([&] {
-        if (mainform != nullptr) ReceiveChannelData(*mainform, address, startValue, endValue, fadeTimeMs, name);
+    zephyra::AtBoundary([&] {
+        if (demoplugin::mainform != nullptr)
+            demoplugin::ReceiveChannelData(*demoplugin::mainform, address, startValue, endValue, fadeTimeMs, name);
     });
 }
 
 void KIT_CALL DLLShow() {
-    AtBoundary([] {
-        if (mainform != nullptr) mainform->Show();
+    zephyra::AtBoundary([] {
+        if (demoplugin::mainform != nullptr) demoplugin::mainform->Show();
     });
 }
 
@@ -64,11 +39,11 @@ const char* KIT_CALL DLLGetVersion() { return "v1.0"; }
 const char* KIT_CALL DLLIdentify() { return KIT_KIND_PROGRAM_PLUGIN; }
 
 KitBool KIT_CALL DLLDestroy() {
-    AtBoundary([] {
-        if (mainform == nullptr) return;
+    zephyra::AtBoundary([] {
+        if (demoplugin::mainform == nullptr) return;
         // As "Schließen" does; a hidden panel shows no notice.
-        if (mainform->Visible()) mainform->Close();
-        mainform->Callbacks = HostCallbacks{};
+        if (demoplugin::mainform->Visible()) demoplugin::mainform->Close();
+        demoplugin::mainform->Callbacks = HostCallbacks{};
     });
     return 1;
 }
@@ -78,11 +53,11 @@ void KIT_CALL DLLStart() {}
 void KIT_CALL DLLCreate(CallbackSetDLLValuesFn setDLLValues, CallbackGetDLLValueEventFn getDLLValueEvent,
                         CallbackGetDLLNamesFn getDLLNames, CallbackSetDLLValueFn setDLLValue,
                         CallbackSendMessageFn sendMessage) {
-    AtBoundary([&] {
-        auto panel = std::make_unique<Tmainform>();  // FormCreate's notice runs here
-        Tmainform& created = *panel;
+    zephyra::AtBoundary([&] {
+        auto panel = std::make_unique<demoplugin::Tmainform>();  // FormCreate's notice runs here
+        demoplugin::Tmainform& created = *panel;
         forms::Application::Instance().Adopt(std::move(panel));
-        mainform = &created;
+        demoplugin::mainform = &created;
         created.Callbacks = HostCallbacks{setDLLValues, getDLLValueEvent, getDLLNames, setDLLValue, sendMessage};
     });
 }
@@ -100,8 +75,8 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
         } catch (...) {
             // Nothing may leave the loader's notification.
         }
-        mainform = nullptr;
+        demoplugin::mainform = nullptr;
     }
-    ReleaseRuntimeAtUnload(reason, reserved);
+    zephyra::ReleaseRuntimeAtUnload(reason, reserved);
     return TRUE;
 }

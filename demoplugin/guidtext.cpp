@@ -1,10 +1,12 @@
 #include "guidtext.h"
 
-#include "messagevalue.h"
+#include <zephyra/values.hpp>
 
 #include <objbase.h>
 
 #include <new>
+
+namespace demoplugin {
 
 std::string GuidToText(const GUID& id) {
     LPOLESTR wide = nullptr;
@@ -24,6 +26,8 @@ GUID GuidFromText(const std::string& text) {
     wide.resize(length > 0 ? length : 0);
     GUID id;
     if (FAILED(CLSIDFromString(wide.c_str(), &id)))
-        throw ConversionError("'" + text + "' kein gültiger Wert für GUID");
+        throw zephyra::ConversionError("'" + text + "' kein gültiger Wert für GUID");
     return id;
 }
+
+}  // namespace demoplugin

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace demoplugin {
+
 // The ID that names no scene.
 constexpr char kNoSceneGuidText[] = "{00000000-0000-0000-0000-000000000000}";
 
@@ -14,5 +16,7 @@ constexpr char kNoSceneGuidText[] = "{00000000-0000-0000-0000-000000000000}";
 std::string GuidToText(const GUID& id);
 
 // The platform's text-to-GUID parser (digits in either case). Throws
-// ConversionError "'<text>' kein gültiger Wert für GUID" when it refuses the text.
+// zephyra::ConversionError "'<text>' kein gültiger Wert für GUID" when it refuses the text.
 GUID GuidFromText(const std::string& text);
+
+}  // namespace demoplugin

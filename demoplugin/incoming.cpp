@@ -1,8 +1,11 @@
 #include "incoming.h"
 
 #include "main.h"
-#include "messagesystem.h"
 #include "scenemessages.h"
+
+#include <zephyra/messagesystem.h>
+
+namespace demoplugin {
 
 namespace {
 
@@ -11,8 +14,8 @@ namespace {
 // adoption fails nothing is ours and nothing is released.
 class AdoptedValue {
 public:
-    explicit AdoptedValue(KitValue& pushed) : value_(pushed) { AdoptValue(value_); }
-    ~AdoptedValue() { ReleaseValue(value_); }
+    explicit AdoptedValue(KitValue& pushed) : value_(pushed) { zephyra::AdoptValue(value_); }
+    ~AdoptedValue() { zephyra::ReleaseValue(value_); }
     AdoptedValue(const AdoptedValue&) = delete;
     AdoptedValue& operator=(const AdoptedValue&) = delete;
     const KitValue& get() const noexcept { return value_; }
@@ -23,7 +26,7 @@ private:
 
 // Converts first, so a value without a text form leaves the caption alone.
 void ShowLastMessage(Tmainform& panel, const char* prefix, const KitValue& data1) {
-    panel.Label6.SetText(prefix + ValueToText(data1).str());
+    panel.Label6.SetText(prefix + zephyra::ValueToText(data1).str());
 }
 
 }  // namespace
@@ -43,7 +46,7 @@ void ReceiveMessage(Tmainform& panel, KitMsgSlot msg, KitValue& data1, KitValue&
             ShowLastMessage(panel, "MSG_SAVE, ", own1.get());
             break;
         case MSG_AUDIO_TIMECODE:
-            panel.Label17.SetText(std::to_string(ValueToInteger(own1.get())));
+            panel.Label17.SetText(std::to_string(zephyra::ValueToInteger(own1.get())));
             break;
         case MSG_PLUGINSCENE_RENAME:
         case MSG_PLUGINSCENE_DELETE:
@@ -56,3 +59,5 @@ void ReceiveMessage(Tmainform& panel, KitMsgSlot msg, KitValue& data1, KitValue&
             break;
     }
 }
+
+}  // namespace demoplugin

@@ -4,15 +4,18 @@
 #pragma once
 
 #include "main.h"
-#include "plugininterface.h"
+
+#include <zephyra/plugininterface.h>
+
+namespace demoplugin {
 
 // Adopts data1 and data2 where they are (the export's own copies of the
 // images the host pushed), acts on the low byte of msg and releases both on
 // every way out: New, Open and Save write Label6, the audio time code
 // Label17, the scene messages 26 to 30 go to the scene list, every other
-// number is ignored. Throws ConversionError when a value that is read has no
+// number is ignored. Throws zephyra::ConversionError when a value that is read has no
 // form of the kind needed; no label is written then. The export turns that
-// into the platform exception (AtBoundary).
+// into the platform exception (zephyra::AtBoundary).
 void ReceiveMessage(Tmainform& panel, KitMsgSlot msg, KitValue& data1, KitValue& data2);
 
 // Keeps endValue and the counted name for the address; the start value and
@@ -23,3 +26,5 @@ inline void ReceiveChannelData(Tmainform& panel, int address, int /*startValue*/
                                int /*fadeTimeMs*/, const KitNameBlock* name) noexcept {
     StoreChannel(panel.ChannelValues, panel.ChannelNames, address, endValue, name);
 }
+
+}  // namespace demoplugin

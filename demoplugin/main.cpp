@@ -2,6 +2,8 @@
 
 #include "resources.h"
 
+namespace demoplugin {
+
 Tmainform* mainform = nullptr;
 
 namespace {
@@ -142,3 +144,5 @@ std::string GetPluginFileName() {
     name.resize(length);
     return name;
 }
+
+}  // namespace demoplugin

@@ -6,12 +6,15 @@
 
 #include "channels.h"
 #include "forms.h"
-#include "messagevalue.h"
-#include "plugininterface.h"
 #include "pluginscene.h"
+
+#include <zephyra/plugininterface.h>
+#include <zephyra/values.hpp>
 
 #include <functional>
 #include <string>
+
+namespace demoplugin {
 
 // Builds one message value into a target that holds a value (16 zero bytes
 // will do); see SendToHost.
@@ -100,3 +103,5 @@ extern Tmainform* mainform;
 // The full path and file name of this library (never the host's): the module
 // that holds this function's own code. Empty when the platform cannot tell.
 std::string GetPluginFileName();
+
+}  // namespace demoplugin

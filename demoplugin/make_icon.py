@@ -8,9 +8,9 @@ drawing; panel.ico is committed.
 import os
 import sys
 
-# The .ico writer is the tester's: one 32-bit image with its AND mask.
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "plugintester"))
-from make_icons import ico  # noqa: E402
+# The .ico writer the kit's icon scripts share: one 32-bit image with its AND mask.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
+from icofile import ico  # noqa: E402
 
 SIZE = 32
 PANEL = (0x3A, 0x3F, 0x4A)

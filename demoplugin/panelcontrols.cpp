@@ -2,7 +2,9 @@
 // of the event and sends one message; Data2 is the one-byte value 0.
 #include "main.h"
 
-#include "messagesystem.h"
+#include <zephyra/messagesystem.h>
+
+namespace demoplugin {
 
 void Tmainform::TrackBar1Change() { SendToHost(MSG_BEATBOX_TEMPO, IntegerValue(TrackBar1.Position())); }
 void Tmainform::TrackBar2Change() { SendToHost(MSG_GRAND_MASTER, IntegerValue(TrackBar2.Position())); }
@@ -24,8 +26,10 @@ void Tmainform::Button7Click() { SendToHost(MSG_MIDI_OUT, MidiFields()); }
 ValueBuilder Tmainform::MidiFields() const {
     return [this](KitValue& target) {
         const forms::Edit* fields[] = {&Edit2, &Edit3, &Edit4};
-        MakeArrayValue(target, 0, 2);
+        zephyra::MakeArrayValue(target, 0, 2);
         for (LONG index = 0; index <= 2; ++index)
-            SetArrayElement(target, index, TextToInteger(fields[index]->Text()));
+            zephyra::SetArrayElement(target, index, zephyra::TextToInteger(fields[index]->Text()));
     };
 }
+
+}  // namespace demoplugin

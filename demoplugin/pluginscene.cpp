@@ -4,9 +4,11 @@
 
 #include <algorithm>
 
+namespace demoplugin {
+
 int FindScene(const PluginSceneList& scenes, const KitValue& id) {
     for (size_t i = 0; i < scenes.size(); ++i)
-        if (IsEqualGUID(GuidFromText(ValueToText(id).str()), scenes[i].ID)) return static_cast<int>(i);
+        if (IsEqualGUID(GuidFromText(zephyra::ValueToText(id).str()), scenes[i].ID)) return static_cast<int>(i);
     return -1;
 }
 
@@ -17,3 +19,5 @@ bool RemoveScene(PluginSceneList& scenes, const GUID& id) {
     scenes.erase(scene);
     return true;
 }
+
+}  // namespace demoplugin

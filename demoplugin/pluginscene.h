@@ -3,12 +3,14 @@
 // so they differ from each other; every search stops at the first match.
 #pragma once
 
-#include "messagevalue.h"
+#include <zephyra/values.hpp>
 
 #include <windows.h>
 
 #include <string>
 #include <vector>
+
+namespace demoplugin {
 
 struct Tpluginscene {
     GUID ID;           // drawn once when the scene is created, never changed
@@ -19,8 +21,10 @@ using PluginSceneList = std::vector<Tpluginscene>;
 
 // The position of the scene that `id` names, or -1. `id` is read as GUID text
 // anew for each entry examined, so a value that is no GUID text fails (with
-// ConversionError) at the first entry, and an empty list reads nothing.
+// zephyra::ConversionError) at the first entry, and an empty list reads nothing.
 int FindScene(const PluginSceneList& scenes, const KitValue& id);
 
 // Removes the scene with this ID, closing the gap; false when there is none.
 bool RemoveScene(PluginSceneList& scenes, const GUID& id);
+
+}  // namespace demoplugin

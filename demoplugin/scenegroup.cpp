@@ -6,10 +6,13 @@
 #include "main.h"
 
 #include "guidtext.h"
-#include "messagesystem.h"
 #include "scenerandom.h"
 
+#include <zephyra/messagesystem.h>
+
 #include <objbase.h>
+
+namespace demoplugin {
 
 namespace {
 
@@ -66,3 +69,5 @@ void Tmainform::Button8Click() {
 }
 
 void Tmainform::Button9Click() { SendToHost(MSG_OPEN_LIBRARY, TextValue(kNoSceneGuidText)); }
+
+}  // namespace demoplugin

@@ -1,7 +1,10 @@
 #include "scenemessages.h"
 
 #include "main.h"
-#include "messagesystem.h"
+
+#include <zephyra/messagesystem.h>
+
+namespace demoplugin {
 
 namespace {
 
@@ -20,7 +23,7 @@ void ReceiveSceneMessage(Tmainform& panel, KitMsg msg, const KitValue& data1, co
     switch (msg) {
         case MSG_PLUGINSCENE_RENAME:
             // A copy of our own: the host's block is gone once the call returns.
-            panel.PluginScenes[scene].Name = ValueToText(data2).str();
+            panel.PluginScenes[scene].Name = zephyra::ValueToText(data2).str();
             panel.RefreshListbox();
             break;
         case MSG_PLUGINSCENE_DELETE:
@@ -41,3 +44,5 @@ void ReceiveSceneMessage(Tmainform& panel, KitMsg msg, const KitValue& data1, co
             break;
     }
 }
+
+}  // namespace demoplugin

@@ -1,5 +1,7 @@
 #include "scenerandom.h"
 
+namespace demoplugin {
+
 namespace {
 uint32_t state = 0;  // per loaded library, on the user-interface thread only
 }
@@ -12,3 +14,5 @@ uint32_t DrawRandom(uint32_t range) {
 std::string RandomSceneName() {
     return "Pluginszene - Zufallswert: " + std::to_string(DrawRandom(60000));
 }
+
+}  // namespace demoplugin

@@ -2,32 +2,36 @@
 // the panel builds, keeps for the call and releases afterwards.
 #include "main.h"
 
-#include "boundary.h"
+#include "guardedcall.h"
+
+namespace demoplugin {
 
 ValueBuilder IntegerValue(int32_t value) {
-    return [value](KitValue& target) { MakeIntegerValue(target, value); };
+    return [value](KitValue& target) { zephyra::MakeIntegerValue(target, value); };
 }
 
 ValueBuilder ByteValue(uint8_t value) {
-    return [value](KitValue& target) { MakeByteValue(target, value); };
+    return [value](KitValue& target) { zephyra::MakeByteValue(target, value); };
 }
 
 ValueBuilder BooleanValue(bool value) {
-    return [value](KitValue& target) { MakeBooleanValue(target, value); };
+    return [value](KitValue& target) { zephyra::MakeBooleanValue(target, value); };
 }
 
 ValueBuilder TextValue(const std::string& text) {
-    return [text](KitValue& target) { MakeTextValue(target, text); };
+    return [text](KitValue& target) { zephyra::MakeTextValue(target, text); };
 }
 
 void Tmainform::SendToHost(KitMsg msg, const ValueBuilder& data1, const ValueBuilder& data2) const {
     // After DLLDestroy, or with a host that passed null, there is no one to tell.
     const CallbackSendMessageFn callback = Callbacks.CallbackSendMessage;
     if (callback == nullptr) return;
-    ScopedValue value1, value2;
+    zephyra::ScopedValue value1, value2;
     data1(value1.get());
     data2(value2.get());
     // A platform exception out of the host is caught here, where both values
     // are still released by their destructors, and comes back as a C++ error.
-    CallPlugin([&] { callback(msg, value1.get(), value2.get()); });
+    callguard::CallPlugin([&] { callback(msg, value1.get(), value2.get()); });
 }
+
+}  // namespace demoplugin

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <stdexcept>
 
+namespace hostkit {
+
 namespace {
 
 DialogCatcher* current = nullptr;
@@ -61,3 +63,5 @@ LRESULT CALLBACK DialogCatcher::MessageHook(int code, WPARAM wParam, LPARAM lPar
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
+
+}  // namespace hostkit

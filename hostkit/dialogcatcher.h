@@ -12,6 +12,8 @@
 
 #include <functional>
 
+namespace hostkit {
+
 class DialogCatcher {
 public:
     // Hooks this thread; one catcher at a time.
@@ -28,3 +30,5 @@ private:
     HHOOK activationHook_;
     HHOOK messageHook_;
 };
+
+}  // namespace hostkit

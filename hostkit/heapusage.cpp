@@ -4,6 +4,7 @@
 
 #include <vector>
 
+namespace hostkit {
 namespace {
 
 // The sum of cbData over the entries of every process heap that `counts`.
@@ -36,3 +37,5 @@ size_t ProcessHeapBytesFree() {
         return (e.wFlags & (PROCESS_HEAP_ENTRY_BUSY | PROCESS_HEAP_REGION | PROCESS_HEAP_UNCOMMITTED_RANGE)) == 0;
     });
 }
+
+}  // namespace hostkit

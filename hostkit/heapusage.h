@@ -5,8 +5,12 @@
 
 #include <cstddef>
 
+namespace hostkit {
+
 size_t ProcessHeapBytesInUse();
 
 // Bytes of the free blocks in all of the process's heaps: committed memory
 // that holds nothing yet.
 size_t ProcessHeapBytesFree();
+
+}  // namespace hostkit

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+namespace hostkit {
+
 namespace {
 
 class FileView {
@@ -176,3 +178,5 @@ bool ReadPeFile(const std::string& path, PeFacts& facts, std::string& error) {
     std::vector<uint8_t> bytes;
     return ReadWholeFile(path, bytes, error) && ParsePeImage(bytes, facts, error);
 }
+
+}  // namespace hostkit

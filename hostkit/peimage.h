@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace hostkit {
+
 // One entry of the export address table: its ordinal and the name it is
 // exported under (empty for an entry exported by ordinal only).
 struct ExportEntry {
@@ -33,3 +35,5 @@ bool ParsePeImage(const std::vector<uint8_t>& bytes, PeFacts& facts, std::string
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
 // Both in one: reads the file at `path` and parses it.
 bool ReadPeFile(const std::string& path, PeFacts& facts, std::string& error);
+
+}  // namespace hostkit

@@ -2,6 +2,8 @@
 
 #include "heapusage.h"
 
+namespace hostkit {
+
 namespace {
 
 size_t CommittedPrivateBytes() {
@@ -39,3 +41,5 @@ ProcessFootprint CurrentProcessFootprint() {
     const size_t heapFree = ProcessHeapBytesFree();
     return {committed, committed - heapFree, slot, handle};
 }
+
+}  // namespace hostkit

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace hostkit {
+
 struct ProcessFootprint {
     // Committed private pages (a VirtualQuery walk; Wine reports no
     // PrivateUsage). A heap commits them in steps of 64 KB, so a few bytes
@@ -22,3 +24,5 @@ struct ProcessFootprint {
 };
 
 ProcessFootprint CurrentProcessFootprint();
+
+}  // namespace hostkit

@@ -12,6 +12,8 @@
 
 #include "stackprobe_gcc.h"
 
+namespace hostkit {
+
 struct ProbeResult {
     int bytesRemoved;  // what the callee took off the stack; stdcall: 4 per word
     uint32_t eax;
@@ -58,3 +60,5 @@ private:
 
 // ESP at the point of the call: for tests that check the stack comes back level.
 inline uint32_t CurrentStackPointer() noexcept { return stackprobe_gcc::StackPointer(); }
+
+}  // namespace hostkit

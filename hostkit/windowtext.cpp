@@ -1,5 +1,7 @@
 #include "windowtext.h"
 
+namespace hostkit {
+
 namespace {
 constexpr int kMessageBoxText = 0xFFFF;
 }  // namespace
@@ -14,3 +16,5 @@ std::string MessageBoxTextOf(HWND box) {
     const HWND text = GetDlgItem(box, kMessageBoxText);
     return text ? WindowTextOf(text) : std::string();
 }
+
+}  // namespace hostkit

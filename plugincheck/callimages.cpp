@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "messagevalue.h"
+#include <zephyra/values.hpp>
 
 namespace plugincheck {
 
-StackImage CreateArgs(const HostCallbacks& c) {
-    StackImage image;
+hostkit::StackImage CreateArgs(const HostCallbacks& c) {
+    hostkit::StackImage image;
     image.Pointer(reinterpret_cast<const void*>(c.CallbackSetDLLValues))
         .Pointer(reinterpret_cast<const void*>(c.CallbackGetDLLValueEvent))
         .Pointer(reinterpret_cast<const void*>(c.CallbackGetDLLNames))
@@ -16,14 +16,14 @@ StackImage CreateArgs(const HostCallbacks& c) {
     return image;
 }
 
-StackImage SendDataArgs(int address, int startValue, int endValue, int fadeTimeMs, const void* name) {
-    StackImage image;
+hostkit::StackImage SendDataArgs(int address, int startValue, int endValue, int fadeTimeMs, const void* name) {
+    hostkit::StackImage image;
     image.Int(address).Int(startValue).Int(endValue).Int(fadeTimeMs).Pointer(name);
     return image;
 }
 
-StackImage SendMessageArgs(KitMsgSlot msg, const KitValue& data1, const KitValue& data2) {
-    StackImage image;
+hostkit::StackImage SendMessageArgs(KitMsgSlot msg, const KitValue& data1, const KitValue& data2) {
+    hostkit::StackImage image;
     image.Word(msg).Value(data1).Value(data2);
     return image;
 }

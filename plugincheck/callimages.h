@@ -4,14 +4,14 @@
 
 #include <cstdint>
 
-#include "plugininterface.h"
+#include <zephyra/plugininterface.h>
 #include "stackprobe.h"
 
 namespace plugincheck {
 
-StackImage CreateArgs(const HostCallbacks& callbacks);
-StackImage SendDataArgs(int address, int startValue, int endValue, int fadeTimeMs, const void* name);
-StackImage SendMessageArgs(KitMsgSlot msg, const KitValue& data1, const KitValue& data2);
+hostkit::StackImage CreateArgs(const HostCallbacks& callbacks);
+hostkit::StackImage SendDataArgs(int address, int startValue, int endValue, int fadeTimeMs, const void* name);
+hostkit::StackImage SendMessageArgs(KitMsgSlot msg, const KitValue& data1, const KitValue& data2);
 
 // Values that own nothing, built from 16 zero bytes as every sender builds them.
 KitValue IntegerImage(int32_t value);

@@ -94,12 +94,6 @@ ChildOutcome RunChild(const std::string& commandLine, DWORD timeoutMs, const cha
     return outcome;
 }
 
-std::string OwnExecutablePath() {
-    char path[MAX_PATH] = {};
-    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return std::string(path, length);
-}
-
 std::string QuoteArgument(const std::string& argument) {
     std::string quoted = "\"";
     size_t backslashes = 0;

@@ -27,8 +27,6 @@ struct ChildOutcome {
 ChildOutcome RunChild(const std::string& commandLine, DWORD timeoutMs, const char* folder = nullptr,
                       CallWatchdog* watchdog = nullptr);
 
-// The full path of the running executable, for re-invoking it.
-std::string OwnExecutablePath();
 // One argument quoted for a Windows command line.
 std::string QuoteArgument(const std::string& argument);
 

@@ -5,27 +5,40 @@
 #include <cstdlib>
 
 #include "checkresult.h"
-#include "plugininterface.h"
+#include "lettercase.h"
+
+#include <zephyra/entrypoints.h>
 
 namespace plugincheck {
 
+namespace {
+
+// The table's result kinds, by the names it gives them.
+constexpr EntryResult kResult_NONE = EntryResult::None;
+constexpr EntryResult kResult_BOOLEAN = EntryResult::Boolean;
+constexpr EntryResult kResult_TEXT = EntryResult::Text;
+
+// The alternatives follow the rows' names in Entry, in the table's order.
+static_assert(static_cast<int>(Entry::DLLActivate) == ZEPHYRA_ENTRY_POINT_ROWS, "alternatives after the rows");
+static_assert(static_cast<int>(Entry::DLLDeactivate) == ZEPHYRA_ENTRY_POINT_ROWS + 1, "in the table's order");
+static_assert(kEntryCount == ZEPHYRA_ENTRY_POINT_NAMES, "one Entry per name");
+
+}  // namespace
+
 const std::vector<EntryInfo>& ContractEntries() {
-    static const std::vector<EntryInfo> entries = {
-        {Entry::DLLCreate, "DLLCreate", KIT_ARG_BYTES_CREATE, EntryResult::None},
-        {Entry::DLLStart, "DLLStart", KIT_ARG_BYTES_NONE, EntryResult::None},
-        {Entry::DLLDestroy, "DLLDestroy", KIT_ARG_BYTES_NONE, EntryResult::Boolean},
-        {Entry::DLLIdentify, "DLLIdentify", KIT_ARG_BYTES_NONE, EntryResult::Text},
-        {Entry::DLLGetVersion, "DLLGetVersion", KIT_ARG_BYTES_NONE, EntryResult::Text},
-        {Entry::DLLGetName, "DLLGetName", KIT_ARG_BYTES_NONE, EntryResult::Text},
-        {Entry::DLLShow, "DLLShow", KIT_ARG_BYTES_NONE, EntryResult::None},
-        {Entry::DLLSendData, "DLLSendData", KIT_ARG_BYTES_SEND_DATA, EntryResult::None},
-        {Entry::DLLSendMessage, "DLLSendMessage", KIT_ARG_BYTES_SEND_MESSAGE, EntryResult::None},
-        {Entry::DLLConfigure, "DLLConfigure", KIT_ARG_BYTES_NONE, EntryResult::None},
-        {Entry::DLLAbout, "DLLAbout", KIT_ARG_BYTES_NONE, EntryResult::None},
-        {Entry::DLLIsSending, "DLLIsSending", KIT_ARG_BYTES_NONE, EntryResult::Boolean},
-        {Entry::DLLActivate, "DLLActivate", KIT_ARG_BYTES_CREATE, EntryResult::None},
-        {Entry::DLLDeactivate, "DLLDeactivate", KIT_ARG_BYTES_NONE, EntryResult::Boolean},
-    };
+    static const std::vector<EntryInfo> entries = [] {
+        std::vector<EntryInfo> list(kEntryCount);
+        auto put = [&list](Entry entry, const char* name, int bytes, EntryResult result) {
+            list[static_cast<size_t>(entry)] = {entry, name, bytes, result};
+        };
+        int nextAlternative = ZEPHYRA_ENTRY_POINT_ROWS;
+#define KIT_CONTRACT_ROW(name, alternative, bytes, result, program, output)                        \
+        put(Entry::name, #name, bytes, kResult_##result);                                          \
+        if (*#alternative) put(static_cast<Entry>(nextAlternative++), #alternative, bytes, kResult_##result);
+        ZEPHYRA_ENTRY_POINTS(KIT_CONTRACT_ROW)
+#undef KIT_CONTRACT_ROW
+        return list;
+    }();
     return entries;
 }
 
@@ -38,12 +51,6 @@ const EntryInfo* FindEntryByName(const std::string& name) {
 }
 
 namespace {
-
-bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 // The export name split into its decorations: leading underscores, the core
 // name, and the digits of an "@N" suffix (-1 when there is none).
@@ -96,7 +103,7 @@ std::vector<NearMiss> FindNearMisses(const std::vector<std::string>& exportNames
         if (FindEntryByName(exported) != nullptr) continue;
         Decorated d = Undecorate(exported);
         for (const EntryInfo& entry : ContractEntries()) {
-            if (!EqualIgnoringCase(d.core, entry.name)) continue;
+            if (!hostkit::EqualIgnoringCase(d.core, entry.name)) continue;
             bool exactToo = std::find(exportNames.begin(), exportNames.end(), entry.name) != exportNames.end();
             misses.push_back({exported, &entry, exactToo, FixFor(d, entry)});
         }

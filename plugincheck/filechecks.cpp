@@ -1,11 +1,11 @@
 #include "filechecks.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstdio>
 #include <cstring>
 
 #include "contractentries.h"
+#include "hextext.h"
+#include "lettercase.h"
 #include "rowrunner.h"
 
 namespace plugincheck {
@@ -16,19 +16,8 @@ constexpr uint16_t kMachineI386 = 0x014C;
 constexpr uint16_t kPe32Magic = 0x010B;
 constexpr uint16_t kDllFlag = 0x2000;
 
-std::string Hex(unsigned value, int digits) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%0*X", digits, value);
-    return text;
-}
-
-bool Exports(const PeFacts& facts, const char* name) {
+bool Exports(const hostkit::PeFacts& facts, const char* name) {
     return std::find(facts.exportNames.begin(), facts.exportNames.end(), name) != facts.exportNames.end();
-}
-
-std::string Lowered(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 // Runtime DLLs that lie beside a compiler, not in every Windows folder: a
@@ -36,7 +25,7 @@ std::string Lowered(std::string text) {
 bool IsCompilerRuntime(const std::string& dll) {
     static const char* const prefixes[] = {"libstdc++", "libgcc", "libwinpthread", "msvcp", "vcruntime",
                                            "ucrtbased", "msvcr1", "libc++", "libunwind"};
-    std::string lower = Lowered(dll);
+    std::string lower = hostkit::Lowered(dll);
     return std::any_of(std::begin(prefixes), std::end(prefixes),
                        [&](const char* p) { return lower.compare(0, std::string(p).size(), p) == 0; });
 }
@@ -50,12 +39,12 @@ bool LooksLikeDllexport(const NearMiss& miss) {
 
 }  // namespace
 
-Verdict CheckX86Dll(const PeFacts& facts) {
-    std::string figure = "machine " + Hex(facts.machine, 4) + ", optional header " + Hex(facts.optionalMagic, 3) +
-                         ", characteristics " + Hex(facts.characteristics, 4);
+Verdict CheckX86Dll(const hostkit::PeFacts& facts) {
+    std::string figure = "machine " + hostkit::Hex(facts.machine, 4) + ", optional header " + hostkit::Hex(facts.optionalMagic, 3) +
+                         ", characteristics " + hostkit::Hex(facts.characteristics, 4);
     if (facts.machine != kMachineI386)
         return MakeVerdict(CheckStatus::Fail,
-                      "built for machine " + Hex(facts.machine, 4) + ", not i386: build it for 32-bit x86 (i686)", figure);
+                      "built for machine " + hostkit::Hex(facts.machine, 4) + ", not i386: build it for 32-bit x86 (i686)", figure);
     if (facts.optionalMagic != kPe32Magic)
         return MakeVerdict(CheckStatus::Fail, "not a PE32 image", figure);
     if ((facts.characteristics & kDllFlag) == 0)
@@ -63,7 +52,7 @@ Verdict CheckX86Dll(const PeFacts& facts) {
     return MakeVerdict(CheckStatus::Pass, "32-bit x86 DLL", figure);
 }
 
-Verdict CheckExportsFound(const PeFacts& facts) {
+Verdict CheckExportsFound(const hostkit::PeFacts& facts) {
     std::string found;
     int count = 0;
     for (const EntryInfo& entry : ContractEntries())
@@ -84,7 +73,7 @@ Verdict CheckExportsFound(const PeFacts& facts) {
     return MakeVerdict(CheckStatus::Pass, "create, identify and destroy are exported", figure);
 }
 
-Verdict CheckNearMisses(const PeFacts& facts) {
+Verdict CheckNearMisses(const hostkit::PeFacts& facts) {
     std::vector<NearMiss> misses = FindNearMisses(facts.exportNames);
     if (misses.empty()) return MakeVerdict(CheckStatus::Pass, "no decorated or miscased contract names", "0");
     std::string reason, summarised, defLines;
@@ -111,7 +100,7 @@ Verdict CheckNearMisses(const PeFacts& facts) {
                   std::to_string(misses.size()));
 }
 
-Verdict CheckRuntimeImports(const PeFacts& facts) {
+Verdict CheckRuntimeImports(const hostkit::PeFacts& facts) {
     std::string runtimes;
     for (const std::string& dll : facts.importedDlls)
         if (IsCompilerRuntime(dll)) AppendItem(runtimes, dll, ", ");
@@ -124,7 +113,7 @@ Verdict CheckRuntimeImports(const PeFacts& facts) {
 
 FileFacts ReadFileFacts(const std::string& path) {
     FileFacts file;
-    file.read = ReadPeFile(path, file.facts, file.error);
+    file.read = hostkit::ReadPeFile(path, file.facts, file.error);
     return file;
 }
 
@@ -136,7 +125,7 @@ std::string WhyNotLoadable(const FileFacts& file) {
 
 namespace {
 
-template <Verdict (*Check)(const PeFacts&)>
+template <Verdict (*Check)(const hostkit::PeFacts&)>
 Verdict OnFacts(const FileFacts& file) {
     if (!file.read) return MakeVerdict(CheckStatus::Skipped, "the file could not be read as a PE image");
     return Check(file.facts);

@@ -8,7 +8,7 @@
 #include "callimages.h"
 #include "groupstate.h"
 #include "messagepump.h"
-#include "messagesystem.h"
+#include <zephyra/messagesystem.h>
 #include "nameblocks.h"
 #include "poisonedtext.h"
 
@@ -86,7 +86,7 @@ Verdict KeptText(KeptState& s) {
     CallOutcome pumped;
     {
         AnnouncedCall announced("the message loop");
-        pumped.returned = Guarded([] { PumpMessages(30); }, pumped.failure);
+        pumped.returned = callguard::Guarded([] { PumpMessages(30); }, pumped.failure);
     }
     judge("the plugin's window procedure", pumped);
     std::string figure = std::to_string(poisoned.blocks.size()) + " texts poisoned after their calls";

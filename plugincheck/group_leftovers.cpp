@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "boundary.h"
+#include "guardedcall.h"
 #include "createandstart.h"
 #include "groupstate.h"
 #include "messagepump.h"
@@ -42,13 +42,13 @@ std::vector<std::string> PluginClasses(const std::set<HWND>& windows, HMODULE mo
 struct AfterUnload {
     int timerMessages = 0;
     bool faulted = false;
-    CallFailure failure;
+    callguard::CallFailure failure;
 };
 
 AfterUnload ServeAfterUnload() {
     AfterUnload after;
     DWORD start = GetTickCount();
-    after.faulted = !Guarded(
+    after.faulted = !callguard::Guarded(
         [&] {
             do {
                 MSG msg;

@@ -3,12 +3,12 @@
 // check box); every message it sends must keep to the catalogue. Then the
 // checker's callbacks fail for a while, as a host's may, and the plugin must
 // go on working once they answer again.
-#include "boundary.h"
+#include "guardedcall.h"
 #include "callimages.h"
 #include "groupstate.h"
 #include "hostmessages.h"
 #include "messagepump.h"
-#include "messagesystem.h"
+#include <zephyra/messagesystem.h>
 #include "nameblocks.h"
 #include "panelcontrols.h"
 
@@ -42,9 +42,9 @@ std::string Shown(PanelState& s) {
 // Works the controls of the plugin's windows (every one, or the first track
 // bar only) under the guard: a failing callback may leave a window procedure
 // as a platform exception. False, with the failure, when one did.
-bool WorkPanel(bool everyControl, CallFailure& failure) {
+bool WorkPanel(bool everyControl, callguard::CallFailure& failure) {
     AnnouncedCall announced("the plugin's panel (keys and clicks)");
-    return Guarded(
+    return callguard::Guarded(
         [everyControl] {
             PanelControls controls = FindPanelControls();
             if (!everyControl && controls.trackBars.size() > 1) controls.trackBars.resize(1);
@@ -65,7 +65,7 @@ bool WorkPanel(bool everyControl, CallFailure& failure) {
 Verdict MessagesToHost(PanelState& s) {
     std::string problem = Shown(s);
     if (!problem.empty()) return MakeVerdict(CheckStatus::Skipped, problem);
-    CallFailure failure;
+    callguard::CallFailure failure;
     if (!WorkPanel(true, failure))
         return MakeVerdict(CheckStatus::Fail, "working the panel failed: " + failure.text);
     std::string figure = std::to_string(s.received) + " CallbackSendMessage";
@@ -90,7 +90,7 @@ Round Provoke(PanelState& s) {
     auto note = [&](const std::string& what, const CallOutcome& outcome) {
         if (!outcome.returned && round.failedCall.empty()) round.failedCall = FailedCall(what, outcome);
     };
-    CallFailure failure;
+    callguard::CallFailure failure;
     if (!WorkPanel(false, failure) && round.failedCall.empty()) round.failedCall = "working the panel failed: " + failure.text;
     if (s.library.Has(Entry::DLLShow)) note("DLLShow", s.log.Call(s.library, Entry::DLLShow));
     if (s.library.Has(Entry::DLLSendMessage)) {

@@ -26,9 +26,9 @@ bool LoadUnloadCycles(UnloadState& s, int cycles) {
 
 Verdict LoadUnloadFlat(UnloadState& s) {
     if (!LoadUnloadCycles(s, kWarmUpCycles)) return MakeVerdict(CheckStatus::Fail, s.loadError);
-    ProcessFootprint before = CurrentProcessFootprint();
+    hostkit::ProcessFootprint before = hostkit::CurrentProcessFootprint();
     if (!LoadUnloadCycles(s, kMeasuredCycles)) return MakeVerdict(CheckStatus::Fail, s.loadError);
-    ProcessFootprint after = CurrentProcessFootprint();
+    hostkit::ProcessFootprint after = hostkit::CurrentProcessFootprint();
     long long growth = static_cast<long long>(after.privateBytesInUse) - static_cast<long long>(before.privateBytesInUse);
     long long committed = static_cast<long long>(after.privateBytes) - static_cast<long long>(before.privateBytes);
     long long slots = static_cast<long long>(after.nextFreeTlsSlot) - static_cast<long long>(before.nextFreeTlsSlot);

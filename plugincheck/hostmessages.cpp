@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "checkresult.h"
-#include "messagesystem.h"
+#include <zephyra/messagesystem.h>
 
 namespace plugincheck {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "messagevalue.h"
+#include <zephyra/values.hpp>
 
 namespace plugincheck {
 

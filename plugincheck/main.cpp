@@ -17,6 +17,7 @@
 #include "groupprotocol.h"
 #include "grouprunner.h"
 #include "options.h"
+#include "programpath.h"
 #include "report.h"
 #include "selection.h"
 #include "soakfigures.h"
@@ -206,7 +207,7 @@ int RunSoakInChild(const Options& options) {
     DWORD timeoutMs = options.timeoutGiven ? options.timeoutSeconds * 1000u
                                            : 60000u + static_cast<DWORD>(options.soakSteps / 2);
     CallWatchdog watchdog(options.callTimeoutMs);
-    ChildOutcome outcome = RunChild(QuoteArgument(OwnExecutablePath()) + " --group soak --steps " +
+    ChildOutcome outcome = RunChild(QuoteArgument(hostkit::ProgramPath()) + " --group soak --steps " +
                                         std::to_string(options.soakSteps) + " --seed " + std::to_string(options.seed) +
                                         " " + QuoteArgument(plugin),
                                     timeoutMs, nullptr, &watchdog);
@@ -243,7 +244,7 @@ int RunBenchInChild(const Options& options) {
         std::printf("plugincheck: %s: %s\n", plugin.c_str(), whyNotLoadable.c_str());
         return 1;
     }
-    ChildOutcome outcome = RunChild(QuoteArgument(OwnExecutablePath()) + " --group bench " + QuoteArgument(plugin),
+    ChildOutcome outcome = RunChild(QuoteArgument(hostkit::ProgramPath()) + " --group bench " + QuoteArgument(plugin),
                                     options.timeoutSeconds * 1000u);
     GroupReport report = ParseGroupOutput(outcome.lines);
     std::printf("plugincheck --bench %s\n", plugin.c_str());

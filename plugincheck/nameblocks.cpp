@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "nameblock.h"
+
 namespace plugincheck {
 
 namespace {
@@ -20,11 +22,8 @@ GuardedNameBlock::GuardedNameBlock() {
 GuardedNameBlock::~GuardedNameBlock() { VirtualFree(pages_, 0, MEM_RELEASE); }
 
 const KitNameBlock* GuardedNameBlock::Counted(const std::string& name) {
-    unsigned char bytes[KIT_NAME_BLOCK_SIZE] = {};
-    size_t length = name.size() < KIT_NAME_MAX_CHARS ? name.size() : KIT_NAME_MAX_CHARS;
-    bytes[0] = static_cast<unsigned char>(length + 1);
-    std::memcpy(bytes + 1, name.data(), length);
-    return Raw(bytes);
+    KitNameBlock block = hostkit::MakeNameBlock(name);
+    return Place(block.bytes, KIT_NAME_BLOCK_SIZE);
 }
 
 const KitNameBlock* GuardedNameBlock::Raw(const unsigned char (&bytes)[KIT_NAME_BLOCK_SIZE]) {
@@ -32,12 +31,9 @@ const KitNameBlock* GuardedNameBlock::Raw(const unsigned char (&bytes)[KIT_NAME_
 }
 
 const KitNameBlock* GuardedNameBlock::Tight(const std::string& name, bool countZero) {
-    unsigned char bytes[KIT_NAME_BLOCK_SIZE] = {};
-    if (countZero) return Place(bytes, 1);
-    size_t length = name.size() < KIT_NAME_MAX_CHARS ? name.size() : KIT_NAME_MAX_CHARS;
-    bytes[0] = static_cast<unsigned char>(length + 1);
-    std::memcpy(bytes + 1, name.data(), length);
-    return Place(bytes, length + 2);
+    KitNameBlock block = hostkit::MakeNameBlock(name);
+    if (countZero) block.bytes[0] = 0;
+    return Place(block.bytes, countZero ? 1 : block.bytes[0] + 1u);
 }
 
 const KitNameBlock* GuardedNameBlock::Place(const unsigned char* bytes, size_t length) {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "plugininterface.h"
+#include <zephyra/plugininterface.h>
 
 namespace plugincheck {
 

@@ -6,10 +6,10 @@
 
 namespace plugincheck {
 
-CallOutcome CallProbed(const void* fn, const StackImage& args) noexcept {
+CallOutcome CallProbed(const void* fn, const hostkit::StackImage& args) noexcept {
     CallOutcome outcome;
-    ProbeResult probe = {};
-    outcome.returned = Guarded([&] { probe = args.Call(fn); }, outcome.failure);
+    hostkit::ProbeResult probe = {};
+    outcome.returned = callguard::Guarded([&] { probe = args.Call(fn); }, outcome.failure);
     outcome.bytesRemoved = probe.bytesRemoved;
     outcome.eax = probe.eax;
     return outcome;
@@ -45,7 +45,7 @@ std::string FailedCall(const std::string& what, const CallOutcome& outcome) {
     return what + " failed: " + DescribeCallOutcome(outcome);
 }
 
-CallOutcome CallLog::Call(const PluginLibrary& library, Entry entry, const StackImage& args, const std::string& what) {
+CallOutcome CallLog::Call(const PluginLibrary& library, Entry entry, const hostkit::StackImage& args, const std::string& what) {
     CallOutcome outcome;
     {
         AnnouncedCall announced(what);
@@ -56,7 +56,7 @@ CallOutcome CallLog::Call(const PluginLibrary& library, Entry entry, const Stack
 }
 
 CallOutcome CallLog::Call(const PluginLibrary& library, Entry entry) {
-    return Call(library, entry, StackImage(), InfoOf(entry).name);
+    return Call(library, entry, hostkit::StackImage(), InfoOf(entry).name);
 }
 
 bool LoadAnnounced(PluginLibrary& library, const std::string& path, std::string& error) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "boundary.h"
+#include "guardedcall.h"
 #include "contractentries.h"
 #include "pluginlibrary.h"
 #include "stackprobe.h"
@@ -20,10 +20,10 @@ struct CallOutcome {
     bool returned = false;  // false: a platform exception left the call
     int bytesRemoved = 0;
     uint32_t eax = 0;
-    CallFailure failure;
+    callguard::CallFailure failure;
 };
 
-CallOutcome CallProbed(const void* fn, const StackImage& args) noexcept;
+CallOutcome CallProbed(const void* fn, const hostkit::StackImage& args) noexcept;
 
 // Codes that mean the plugin crashed (a fault), as opposed to an error it
 // raised on purpose.
@@ -49,7 +49,7 @@ struct LoggedCall {
 // so a crash is reported with the call it happened in.
 class CallLog {
 public:
-    CallOutcome Call(const PluginLibrary& library, Entry entry, const StackImage& args, const std::string& what);
+    CallOutcome Call(const PluginLibrary& library, Entry entry, const hostkit::StackImage& args, const std::string& what);
     // The same for an entry with no arguments.
     CallOutcome Call(const PluginLibrary& library, Entry entry);
     const std::vector<LoggedCall>& calls() const noexcept { return calls_; }

@@ -1,20 +1,15 @@
 #include "pluginkind.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
-#include "plugininterface.h"
+#include "lettercase.h"
+
+#include <zephyra/plugininterface.h>
 
 namespace plugincheck {
 
 namespace {
-
-std::string Lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 std::string Trimmed(const std::string& text) {
     size_t first = text.find_first_not_of(" \t");
@@ -39,7 +34,7 @@ PluginKind KindOf(const std::string& text) {
 std::string WhyNoKind(const std::string& text) {
     for (const char* kind : {KIT_KIND_PROGRAM_PLUGIN, KIT_KIND_OUTPUT_PLUGIN}) {
         if (Trimmed(text) == kind) return "\"" + text + "\" has blanks around \"" + kind + "\": return exactly \"" + kind + "\"";
-        if (Lowered(Trimmed(text)) == Lowered(kind))
+        if (hostkit::Lowered(Trimmed(text)) == hostkit::Lowered(kind))
             return "\"" + text + "\" differs from \"" + kind + "\" in letter case: hosts compare case-sensitively";
     }
     return "\"" + text + "\" names no plugin kind: return \"Input\" for a program plugin or \"Output\" for an output plugin";

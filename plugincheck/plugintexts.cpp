@@ -11,8 +11,8 @@ namespace {
 constexpr size_t kLongestText = 4096;
 
 bool CopyText(const char* address, std::string& text) {
-    CallFailure failure;
-    return Guarded(
+    callguard::CallFailure failure;
+    return callguard::Guarded(
         [&] {
             text.clear();
             for (size_t i = 0; i < kLongestText && address[i] != 0; ++i) text += address[i];

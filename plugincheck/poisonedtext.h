@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "plugininterface.h"
+#include <zephyra/plugininterface.h>
 
 namespace plugincheck {
 

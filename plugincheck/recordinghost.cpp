@@ -1,6 +1,6 @@
 #include "recordinghost.h"
 
-#include "boundary.h"
+#include <zephyra/boundary.hpp>
 #include "hostmessages.h"
 
 namespace plugincheck {
@@ -16,7 +16,7 @@ std::function<void(const std::string&)> decodedSink;
 // `arguments` builds the decoded argument list, only when someone listens.
 template <class Arguments, class Body>
 void AtHostBoundary(const char* callback, bool isMessage, Arguments&& arguments, Body&& body) {
-    AtBoundary([&] {
+    zephyra::AtBoundary([&] {
         if (RecordingHost::Decoding()) RecordingHost::TellDecoded(std::string(callback) + "(" + arguments() + ")");
         if (RecordingHost* host = RecordingHost::Active()) host->Note(callback, isMessage);
         body();

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "plugininterface.h"
+#include <zephyra/plugininterface.h>
 
 namespace plugincheck {
 

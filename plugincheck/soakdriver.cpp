@@ -120,7 +120,7 @@ private:
         long long heap = static_cast<long long>(SettledHeapBytes());
         return Reading{heap, static_cast<long long>(WindowsOfProcess().size()),
                        static_cast<long long>(ThreadsOfProcess().size()),
-                       static_cast<long long>(CurrentProcessFootprint().nextHandle / 4)};
+                       static_cast<long long>(hostkit::CurrentProcessFootprint().nextHandle / 4)};
     }
 
     Action Draw() {
@@ -137,7 +137,7 @@ private:
         if (telling_) EmitCall((step_ < 0 ? std::string("start") : "step " + std::to_string(step_)) + ": " + what);
     }
 
-    CallOutcome Call(Entry entry, const StackImage& args = StackImage(), const std::string& what = {}) {
+    CallOutcome Call(Entry entry, const hostkit::StackImage& args = hostkit::StackImage(), const std::string& what = {}) {
         if (!library_.Has(entry)) return CallOutcome{true, InfoOf(entry).argBytes, 0, {}};
         Tell(what.empty() ? InfoOf(entry).name : what);
         CallOutcome outcome = CallProbed(library_.Address(entry), args);
@@ -226,7 +226,7 @@ private:
         Call(Entry::DLLSendMessage, SendMessageArgs(10, IntegerImage(1), ByteImage(0)));
         Call(Entry::DLLSendMessage, SendMessageArgs(19, IntegerImage(0), ByteImage(0)));
         PumpMessages(0);
-        return ProcessHeapBytesInUse();
+        return hostkit::ProcessHeapBytesInUse();
     }
 
     // A second DLLCreate without DLLDestroy is left out: the contract leaves

@@ -9,6 +9,7 @@
 #include "childprocess.h"
 #include "groupprotocol.h"
 #include "grouprunner.h"
+#include "programpath.h"
 
 namespace plugincheck {
 
@@ -31,7 +32,7 @@ ReplayOutcome RunReplay(const ReplayList& list, const ReplaySettings& settings) 
     ReplayOutcome replay;
     CallWatchdog watchdog(settings.callTimeoutMs);
     const DWORD limitMs = 60000;
-    ChildOutcome outcome = RunChild(QuoteArgument(OwnExecutablePath()) + " --group soak --seed " +
+    ChildOutcome outcome = RunChild(QuoteArgument(hostkit::ProgramPath()) + " --group soak --seed " +
                                         std::to_string(list.seed) + " --replay-steps " + StepList(list.steps) + " " +
                                         QuoteArgument(settings.plugin),
                                     limitMs, nullptr, &watchdog);

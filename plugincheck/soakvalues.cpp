@@ -6,7 +6,8 @@
 #include <string>
 
 #include "callimages.h"
-#include "messagevalue.h"
+
+#include <zephyra/values.hpp>
 
 namespace plugincheck {
 
@@ -35,8 +36,8 @@ KitValue SoakValues::Random(std::mt19937& rng) {
     case 4: v = texts_[rng() % texts_.size()]->Value(); break;
     case 5: v = EmptyTextImage(); break;
     case 6:
-        MakeArrayValue(v, 0, Pick(rng, {0, 2, 9}));
-        SetArrayElement(v, 0, static_cast<int32_t>(rng()));
+        zephyra::MakeArrayValue(v, 0, Pick(rng, {0, 2, 9}));
+        zephyra::SetArrayElement(v, 0, static_cast<int32_t>(rng()));
         break;
     case 7: v = KindImage(Pick<VARTYPE>(rng, {VT_EMPTY, VT_NULL, VT_ERROR})); break;
     case 8: v = KindImage(VT_I2); v.iVal = static_cast<SHORT>(rng()); break;
@@ -61,7 +62,7 @@ KitValue SoakValues::Random(std::mt19937& rng) {
 }
 
 void SoakValues::Release(KitValue& value) noexcept {
-    if (value.vt == (VT_ARRAY | VT_I4)) ReleaseValue(value);
+    if (value.vt == (VT_ARRAY | VT_I4)) zephyra::ReleaseValue(value);
     if (value.vt == VT_BSTR) SysFreeString(value.bstrVal);
     value = KindImage(VT_EMPTY);
 }

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "checkertext.h"
-#include "plugininterface.h"
+
+#include <zephyra/plugininterface.h>
 
 namespace plugincheck {
 

@@ -1,7 +1,8 @@
 #include "testvalues.h"
 
 #include "callimages.h"
-#include "messagesystem.h"
+
+#include <zephyra/messagesystem.h>
 
 namespace plugincheck {
 
@@ -35,10 +36,10 @@ KitValue TestValues::Build(TestValue which) {
     case TestValue::Null: return KindImage(VT_NULL);
     case TestValue::Array: {
         KitValue array = KindImage(VT_EMPTY);
-        MakeArrayValue(array, 0, 2);
-        SetArrayElement(array, 0, 144);
-        SetArrayElement(array, 1, 60);
-        SetArrayElement(array, 2, 100);
+        zephyra::MakeArrayValue(array, 0, 2);
+        zephyra::SetArrayElement(array, 0, 144);
+        zephyra::SetArrayElement(array, 1, 60);
+        zephyra::SetArrayElement(array, 2, 100);
         return array;
     }
     default: return KindImage(VT_EMPTY);
@@ -47,7 +48,7 @@ KitValue TestValues::Build(TestValue which) {
 
 void TestValues::Release(KitValue& value) noexcept {
     // Only arrays own something of the checker's that the platform frees; text blocks live with the set.
-    if (value.vt == (VT_ARRAY | VT_I4)) ReleaseValue(value);
+    if (value.vt == (VT_ARRAY | VT_I4)) zephyra::ReleaseValue(value);
 }
 
 std::string TestValues::Describe(TestValue which) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "checkertext.h"
-#include "messagevalue.h"
+#include <zephyra/values.hpp>
 #include "plugincall.h"
 
 namespace plugincheck {

@@ -2,6 +2,8 @@
 
 #include <type_traits>
 
+namespace plugintester {
+
 namespace {
 
 using SlotStore = void (*)(EntryPointSlots&, FARPROC);
@@ -15,32 +17,24 @@ void Store(EntryPointSlots& slots, FARPROC address) {
 
 struct Binding {
     const char* name;
-    const char* fallback;  // looked up only when `name` is not exported
+    const char* fallback;  // looked up only when `name` is not exported; "" for none
     SlotStore store;
 };
 
 // In lookup order.
-constexpr Binding kBindings[] = {
-    {"DLLCreate", "DLLActivate", Store<&EntryPointSlots::DLLCreate>},
-    {"DLLStart", nullptr, Store<&EntryPointSlots::DLLStart>},
-    {"DLLDestroy", "DLLDeactivate", Store<&EntryPointSlots::DLLDestroy>},
-    {"DLLIdentify", nullptr, Store<&EntryPointSlots::DLLIdentify>},
-    {"DLLGetVersion", nullptr, Store<&EntryPointSlots::DLLGetVersion>},
-    {"DLLGetName", nullptr, Store<&EntryPointSlots::DLLGetName>},
-    {"DLLConfigure", nullptr, Store<&EntryPointSlots::DLLConfigure>},
-    {"DLLShow", nullptr, Store<&EntryPointSlots::DLLShow>},
-    {"DLLAbout", nullptr, Store<&EntryPointSlots::DLLAbout>},
-    {"DLLSendData", nullptr, Store<&EntryPointSlots::DLLSendData>},
-    {"DLLIsSending", nullptr, Store<&EntryPointSlots::DLLIsSending>},
-    {"DLLSendMessage", nullptr, Store<&EntryPointSlots::DLLSendMessage>},
-};
+#define KIT_BINDING_ROW(name, alternative, bytes, result, program, output) \
+    {#name, #alternative, Store<&EntryPointSlots::name>},
+constexpr Binding kBindings[] = {ZEPHYRA_ENTRY_POINTS(KIT_BINDING_ROW)};
+#undef KIT_BINDING_ROW
 
 }  // namespace
 
 void BindEntryPoints(HMODULE module, EntryPointSlots& slots) {
     for (const Binding& b : kBindings) {
         FARPROC address = module ? GetProcAddress(module, b.name) : nullptr;
-        if (!address && module && b.fallback) address = GetProcAddress(module, b.fallback);
+        if (!address && module && *b.fallback) address = GetProcAddress(module, b.fallback);
         b.store(slots, address);
     }
 }
+
+}  // namespace plugintester

@@ -1,7 +1,9 @@
 // The tester's twelve entry-point slots and the walk that binds them.
 #pragma once
 
-#include "plugininterface.h"
+#include <zephyra/plugininterface.h>
+
+namespace plugintester {
 
 // One slot per entry point the tester can call; null when the loaded library
 // does not export it (or nothing is loaded).
@@ -25,3 +27,5 @@ struct EntryPointSlots {
 // and overwrites all twelve slots, with null where nothing was found. Calls
 // nothing in the library.
 void BindEntryPoints(HMODULE module, EntryPointSlots& slots);
+
+}  // namespace plugintester

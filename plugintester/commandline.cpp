@@ -1,5 +1,7 @@
 #include "commandline.h"
 
+namespace plugintester {
+
 namespace {
 
 bool IsSeparator(char c) { return static_cast<unsigned char>(c) <= ' ' && c != '\0'; }
@@ -43,3 +45,5 @@ std::optional<std::string> AutoLoadPath(const std::vector<std::string>& argument
             return std::nullopt;
     }
 }
+
+}  // namespace plugintester

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace plugintester {
+
 // The arguments after the program's own name. Arguments are separated by any
 // run of characters up to and including the blank (blanks, tabs, control
 // characters); a stretch in double quotes belongs to one argument and loses
@@ -20,3 +22,5 @@ std::vector<std::string> CommandLineArguments(const char* commandLine);
 // two, no library.
 std::optional<std::string> AutoLoadPath(const std::vector<std::string>& arguments,
                                         const std::string& programFolder);
+
+}  // namespace plugintester

@@ -1,11 +1,14 @@
 #include "hostcallbacks.h"
 
-#include "boundary.h"
 #include "mainform.h"
+
+#include <zephyra/boundary.hpp>
 
 #include <initializer_list>
 #include <random>
 #include <string>
+
+namespace plugintester {
 
 namespace {
 
@@ -29,7 +32,7 @@ int RandomChannelValue() {
 
 void KIT_CALL CallbackSetDLLValues(int address, int startValue, int endValue, int fadeTimeMs,
                                    int delayMs) {
-    AtBoundary([&] {
+    zephyra::AtBoundary([&] {
         ShowInInfoBox({"CallbackSetDLLValues", Address(address),
                        "Startwert: " + std::to_string(startValue) + ", Endwert: " + std::to_string(endValue),
                        "Fadetime: " + std::to_string(fadeTimeMs) + "ms, Delay: " + std::to_string(delayMs) + "ms"});
@@ -37,20 +40,20 @@ void KIT_CALL CallbackSetDLLValues(int address, int startValue, int endValue, in
 }
 
 void KIT_CALL CallbackGetDLLValueEvent(int address, int value) {
-    AtBoundary([&] {
+    zephyra::AtBoundary([&] {
         ShowInInfoBox({"CallbackGetDLLValueEvent", Address(address), "Wert: " + std::to_string(value)});
     });
 }
 
 void KIT_CALL CallbackGetDLLNames(int address, const char* name) {
-    AtBoundary([&] {
+    zephyra::AtBoundary([&] {
         ShowInInfoBox({"CallbackGetDLLNames", Address(address), std::string("Kanalname: ") + (name ? name : "")});
     });
 }
 
 int KIT_CALL CallbackSetDLLValue(int address) {
     int value = 0;
-    AtBoundary([&] {
+    zephyra::AtBoundary([&] {
         ShowInInfoBox({"CallbackSetDLLValue", Address(address), "Sende Zufallswert zurück..."});
         value = RandomChannelValue();
     });
@@ -58,7 +61,7 @@ int KIT_CALL CallbackSetDLLValue(int address) {
 }
 
 void KIT_CALL CallbackSendMessage(KitMsgSlot msg, KitValue, KitValue) {
-    AtBoundary([&] {
+    zephyra::AtBoundary([&] {
         ShowInInfoBox({"CallbackSendMessage", "MSG: " + std::to_string(static_cast<KitMsg>(msg)),
                        "Datentyp von Data1 und Data2 ist Nachrichtenabhängig. Inhalt wird hier nicht angezeigt..."});
     });
@@ -66,3 +69,5 @@ void KIT_CALL CallbackSendMessage(KitMsgSlot msg, KitValue, KitValue) {
 
 const HostCallbacks kTesterCallbacks = {CallbackSetDLLValues, CallbackGetDLLValueEvent, CallbackGetDLLNames,
                                         CallbackSetDLLValue, CallbackSendMessage};
+
+}  // namespace plugintester

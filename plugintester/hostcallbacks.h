@@ -6,7 +6,9 @@
 // current one. [ui-thread]
 #pragma once
 
-#include "plugininterface.h"
+#include <zephyra/plugininterface.h>
+
+namespace plugintester {
 
 void KIT_CALL CallbackSetDLLValues(int address, int startValue, int endValue, int fadeTimeMs,
                                    int delayMs);
@@ -24,3 +26,5 @@ int RandomChannelValue();
 
 // The five in the order DLLCreate takes them.
 extern const HostCallbacks kTesterCallbacks;
+
+}  // namespace plugintester

@@ -4,10 +4,10 @@
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     forms::Application& application = forms::Application::Instance();
-    application.SetTitle(kTesterTitle);
-    TForm1 form(GetCommandLineA());
-    Form1 = &form;
+    application.SetTitle(plugintester::kTesterTitle);
+    plugintester::TForm1 form(GetCommandLineA());
+    plugintester::Form1 = &form;
     const int exitCode = application.Run(form);
-    Form1 = nullptr;
+    plugintester::Form1 = nullptr;
     return exitCode;
 }

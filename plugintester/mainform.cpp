@@ -1,14 +1,20 @@
 #include "mainform.h"
 
 #include "commandline.h"
+#include "entrynames.h"
 #include "hostcallbacks.h"
-#include "messagevalue.h"
 #include "nameblock.h"
 #include "plugincall.h"
-#include "programfolder.h"
+#include "programpath.h"
 #include "resources.h"
 
+#include <zephyra/values.hpp>
+
 #include <commdlg.h>
+
+namespace plugintester {
+
+using hostkit::EntryName;
 
 TForm1* Form1 = nullptr;
 
@@ -136,21 +142,21 @@ void TForm1::ShowPluginControls(bool visible) {
 
 void TForm1::Activate() {
     const HostCallbacks& c = kTesterCallbacks;
-    CallEntryPoint(Slots.DLLCreate, "DLLCreate", c.CallbackSetDLLValues, c.CallbackGetDLLValueEvent,
+    CallEntryPoint(Slots.DLLCreate, EntryName::DLLCreate, c.CallbackSetDLLValues, c.CallbackGetDLLValueEvent,
                    c.CallbackGetDLLNames, c.CallbackSetDLLValue, c.CallbackSendMessage);
-    if (Slots.DLLStart) CallEntryPoint(Slots.DLLStart, "DLLStart");
+    if (Slots.DLLStart) CallEntryPoint(Slots.DLLStart, EntryName::DLLStart);
 }
 
 // An output plugin gets its configuration, a program plugin its window.
 void TForm1::OpenByKind() {
-    if (CallTextEntryPoint(Slots.DLLIdentify, "DLLIdentify") == KIT_KIND_OUTPUT_PLUGIN)
-        CallEntryPoint(Slots.DLLConfigure, "DLLConfigure");
-    else if (CallTextEntryPoint(Slots.DLLIdentify, "DLLIdentify") == KIT_KIND_PROGRAM_PLUGIN)
-        CallEntryPoint(Slots.DLLShow, "DLLShow");
+    if (CallTextEntryPoint(Slots.DLLIdentify, EntryName::DLLIdentify) == KIT_KIND_OUTPUT_PLUGIN)
+        CallEntryPoint(Slots.DLLConfigure, EntryName::DLLConfigure);
+    else if (CallTextEntryPoint(Slots.DLLIdentify, EntryName::DLLIdentify) == KIT_KIND_PROGRAM_PLUGIN)
+        CallEntryPoint(Slots.DLLShow, EntryName::DLLShow);
 }
 
 void TForm1::FormShow() {
-    const auto path = AutoLoadPath(CommandLineArguments(commandLine_.c_str()), ProgramFolder());
+    const auto path = AutoLoadPath(CommandLineArguments(commandLine_.c_str()), hostkit::ProgramFolder());
     if (!path) return;
     LoadPlugin(*path);
     // A failure from here on ends the load with the error box and leaves the
@@ -169,7 +175,7 @@ void TForm1::FormClose() {
 }
 
 void TForm1::Button4Click() {
-    OpenDialog1.initialDir = ProgramFolder();
+    OpenDialog1.initialDir = hostkit::ProgramFolder();
     if (!OpenDialog1.Execute(Handle())) return;
     LoadPlugin(OpenDialog1.fileName);
     ShowPluginControls(true);
@@ -188,13 +194,13 @@ void TForm1::Button3Click() { Close(); }
 
 void TForm1::btnDLLActivateClick() { Activate(); }
 
-void TForm1::btnDLLDeactivateClick() { CallEntryPoint(Slots.DLLDestroy, "DLLDestroy"); }
+void TForm1::btnDLLDeactivateClick() { CallEntryPoint(Slots.DLLDestroy, EntryName::DLLDestroy); }
 
-void TForm1::btnDLLIdentifyClick() { ShowMessage(CallTextEntryPoint(Slots.DLLIdentify, "DLLIdentify")); }
+void TForm1::btnDLLIdentifyClick() { ShowMessage(CallTextEntryPoint(Slots.DLLIdentify, EntryName::DLLIdentify)); }
 
-void TForm1::btnDLLGetVersionClick() { ShowMessage(CallTextEntryPoint(Slots.DLLGetVersion, "DLLGetVersion")); }
+void TForm1::btnDLLGetVersionClick() { ShowMessage(CallTextEntryPoint(Slots.DLLGetVersion, EntryName::DLLGetVersion)); }
 
-void TForm1::btnDLLGetNameClick() { ShowMessage(CallTextEntryPoint(Slots.DLLGetName, "DLLGetName")); }
+void TForm1::btnDLLGetNameClick() { ShowMessage(CallTextEntryPoint(Slots.DLLGetName, EntryName::DLLGetName)); }
 
 void TForm1::btnDLLAboutClick() {
     if (!TryEntryPoint(Slots.DLLAbout)) ShowMessage(kAboutUnavailable);
@@ -212,25 +218,27 @@ void TForm1::Button6Click() {
 
 void TForm1::btnDLLSenddataClick() {
     // Read in this order, so a bad field that comes first here is the one named.
-    const KitNameBlock name = MakeNameBlock(Edit5.Text());
-    const int fadeTimeMs = TextToInteger(Edit4.Text());
-    const int endValue = TextToInteger(Edit3.Text());
-    const int startValue = TextToInteger(Edit2.Text());
-    const int address = TextToInteger(Edit1.Text());
-    CallEntryPoint(Slots.DLLSendData, "DLLSendData", address, startValue, endValue, fadeTimeMs, &name);
+    const KitNameBlock name = hostkit::MakeNameBlock(Edit5.Text());
+    const int fadeTimeMs = zephyra::TextToInteger(Edit4.Text());
+    const int endValue = zephyra::TextToInteger(Edit3.Text());
+    const int startValue = zephyra::TextToInteger(Edit2.Text());
+    const int address = zephyra::TextToInteger(Edit1.Text());
+    CallEntryPoint(Slots.DLLSendData, EntryName::DLLSendData, address, startValue, endValue, fadeTimeMs, &name);
 }
 
 void TForm1::Button1Click() {
-    ShowMessage(CallEntryPoint(Slots.DLLIsSending, "DLLIsSending") ? "True" : "False");
+    ShowMessage(CallEntryPoint(Slots.DLLIsSending, EntryName::DLLIsSending) ? "True" : "False");
 }
 
 // ---- Nachrichtensystem --------------------------------------------------------
 
 void TForm1::Button2Click() {
-    ScopedValue data1, data2;
-    MakeIntegerValue(data2.get(), TextToInteger(Edit8.Text()));
-    MakeIntegerValue(data1.get(), TextToInteger(Edit7.Text()));
+    zephyra::ScopedValue data1, data2;
+    zephyra::MakeIntegerValue(data2.get(), zephyra::TextToInteger(Edit8.Text()));
+    zephyra::MakeIntegerValue(data1.get(), zephyra::TextToInteger(Edit7.Text()));
     // Passed whole: the plugin reads the low byte, so 270 arrives as 14.
-    const auto msg = static_cast<KitMsgSlot>(TextToInteger(Edit6.Text()));
-    CallEntryPoint(Slots.DLLSendMessage, "DLLSendMessage", msg, data1.get(), data2.get());
+    const auto msg = static_cast<KitMsgSlot>(zephyra::TextToInteger(Edit6.Text()));
+    CallEntryPoint(Slots.DLLSendMessage, EntryName::DLLSendMessage, msg, data1.get(), data2.get());
 }
+
+}  // namespace plugintester

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace plugintester {
+
 // The window's caption and the application title (every message box's caption).
 constexpr const char* kTesterTitle = "ZEPHYRA2012 Plugintester";
 
@@ -72,3 +74,5 @@ private:
 // The program's window, from start-up to the end of the program; the host
 // callbacks reach the info box through it.
 extern TForm1* Form1;
+
+}  // namespace plugintester

@@ -8,7 +8,11 @@ The picture is a plug: a rounded body with two prongs on a transparent ground.
 Run it again after changing the drawing; the .ico files are committed.
 """
 import os
-import struct
+import sys
+
+# The .ico writer the kit's icon scripts share.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
+from icofile import ico  # noqa: E402
 
 BODY = (0x2E, 0x6B, 0xC8)      # blue
 OUTLINE = (0x12, 0x2A, 0x55)   # dark blue
@@ -33,25 +37,6 @@ def draw(size):
     fill(12, 24, 20, 27, OUTLINE)   # strain relief
     fill(14, 27, 18, 32, CABLE)     # cable
     return pixels
-
-
-def ico(pixels):
-    """One-image .ico: BITMAPINFOHEADER, 32-bit BGRA rows bottom-up, AND mask."""
-    size = len(pixels)
-    xor = b"".join(bytes((b, g, r, a)) for row in reversed(pixels) for (r, g, b, a) in row)
-    mask_stride = ((size + 31) // 32) * 4
-    mask = bytearray()
-    for row in reversed(pixels):
-        bits = bytearray(mask_stride)
-        for x, (_, _, _, a) in enumerate(row):
-            if a == 0:
-                bits[x // 8] |= 0x80 >> (x % 8)
-        mask += bits
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(xor) + len(mask), 0, 0, 0, 0)
-    image = header + xor + bytes(mask)
-    directory = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(image), 6 + 16)
-    return directory + entry + image
 
 
 def main():

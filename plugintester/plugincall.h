@@ -4,12 +4,15 @@
 // the program.
 #pragma once
 
-#include "boundary.h"
-#include "plugininterface.h"
+#include "guardedcall.h"
+
+#include <zephyra/plugininterface.h>
 
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+
+namespace plugintester {
 
 // The error of a button whose entry point the loaded library does not export
 // (or of any button after a failed load).
@@ -21,16 +24,16 @@ public:
 
 // Calls the entry point in `slot` with `args` and returns its result. An
 // unbound slot throws UnboundEntryPoint without calling anything; a failure
-// inside the call throws PluginCallError.
+// inside the call throws callguard::PluginCallError.
 template <class Fn, class... Args>
 auto CallEntryPoint(Fn slot, const char* name, Args... args) {
     if (!slot) throw UnboundEntryPoint(name);
     using Result = decltype(slot(args...));
     if constexpr (std::is_void_v<Result>) {
-        CallPlugin([&] { slot(args...); });
+        callguard::CallPlugin([&] { slot(args...); });
     } else {
         Result result{};
-        CallPlugin([&] { result = slot(args...); });
+        callguard::CallPlugin([&] { result = slot(args...); });
         return result;
     }
 }
@@ -41,11 +44,13 @@ auto CallEntryPoint(Fn slot, const char* name, Args... args) {
 template <class Fn>
 bool TryEntryPoint(Fn slot) noexcept {
     if (!slot) return false;
-    CallFailure failure;
-    return Guarded([slot] { slot(); }, failure);
+    callguard::CallFailure failure;
+    return callguard::Guarded([slot] { slot(); }, failure);
 }
 
 // Calls a text entry point like CallEntryPoint and copies the text it returns
 // (a null pointer gives the empty text). The text is read under the guard as
 // well, so a pointer into nowhere is reported like any other failure.
 std::string CallTextEntryPoint(DLLTextFn slot, const char* name);
+
+}  // namespace plugintester

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs ctest inside an X display (called by test.sh through xvfb-run).
+# Runs ctest inside an X display (test.sh starts it on a virtual one).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/wine-session.sh"

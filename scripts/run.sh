@@ -4,12 +4,11 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 [ "${1:-}" = --built ] || bash "$root/scripts/build.sh"
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --built
-fi
 source "$root/scripts/wine-session.sh"
+[ -n "${DISPLAY:-}" ] || wine_in_virtual_display "$0" --built
+wine_session_env
 mkdir -p "$(dirname "$WINEPREFIX")"
 wine wineboot >/dev/null 2>&1 </dev/null || true
-wine_install_fonts
+wine_prefix_prepare
 cd "$root/build/bin"
 exec wine plugintester.exe demoplugin.dll

@@ -14,14 +14,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 picture=$(realpath -m "${2:-/tmp/panel.png}")
 
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build" "$picture"
-fi
+source "$root/scripts/wine-session.sh"
+[ -n "${DISPLAY:-}" ] || wine_in_virtual_display "$0" "$build" "$picture"
 for tool in xdotool import; do
   command -v "$tool" >/dev/null || { echo "screenshot-panel: $tool is missing" >&2; exit 1; }
 done
 
-source "$root/scripts/wine-session.sh"
 wine_session_start
 trap wine_session_stop EXIT
 

@@ -15,12 +15,10 @@ out=$(realpath -m "${1:?usage: screenshot-tester.sh OUT.png [PLUGIN.dll]}")
 plugin=${2:-fx_recorder.dll}
 bin=$(realpath "${KIT_BIN:-$root/build/bin}")
 
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
+source "$root/scripts/wine-session.sh"
+[ -n "${DISPLAY:-}" ] || wine_in_virtual_display "$0" "$@"
 [ -f "$bin/plugintester.exe" ] || { echo "no $bin/plugintester.exe: build first" >&2; exit 1; }
 
-source "$root/scripts/wine-session.sh"
 wine_session_start
 trap wine_session_stop EXIT
 

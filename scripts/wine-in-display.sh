@@ -4,12 +4,9 @@
 #   scripts/wine-in-display.sh COMMAND [ARG...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-if [ -z "${KIT_IN_DISPLAY:-}" ]; then
-  bash "$root/scripts/build.sh" >/dev/null
-  export KIT_IN_DISPLAY=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
-fi
 source "$root/scripts/wine-session.sh"
+[ -n "${KIT_IN_DISPLAY:-}" ] || bash "$root/scripts/build.sh" >/dev/null
+wine_in_virtual_display "$0" "$@"
 wine_session_start
 trap wine_session_stop EXIT
 cd "$root/build/bin"

@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
-# Sourced by the scripts that run Windows programs: a project-local Wine
-# prefix, a virtual display when none is given, and a warm wineserver on that
-# display (ctest waits for the output pipe to close, and Wine's helper
-# processes inherit it, so the server must be running before ctest starts).
+# Sourced by everything that runs Windows programs (the scripts here and
+# cmake/wine-run.sh, through which ctest starts each test): the one default
+# Wine prefix, its preparation, a warm wineserver on the display, and the
+# re-execution of a script on a virtual display. Sourcing sets nothing; the
+# functions do.
+#
 # One prefix per X display: runs on different displays get different
 # wineservers, so one run's `wineserver -k` never ends another's programs.
-display_tag=${DISPLAY:-none}
-display_tag=${display_tag//[^0-9A-Za-z]/_}
-export WINEPREFIX="${WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/zephyra-wine-$display_tag}"
-export WINEDEBUG="${WINEDEBUG:--all}"
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
-export WINEARCH="${WINEARCH:-win32}"
+
+# Exports the prefix and Wine's settings for the current display; a prefix
+# or setting given by the caller is kept.
+wine_session_env() {
+  local display_tag=${DISPLAY:-none}
+  display_tag=${display_tag//[^0-9A-Za-z]/_}
+  export WINEPREFIX="${WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/zephyra-wine-$display_tag}"
+  export WINEDEBUG="${WINEDEBUG:--all}"
+  export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+  export WINEARCH="${WINEARCH:-win32}"
+}
 
 # The fonts the windows ask for: Wine's "MS Sans Serif" bitmap font (Western
 # code page) and Marlett for the caption buttons. This Wine does not load them
@@ -23,16 +30,44 @@ wine_install_fonts() {
   done
 }
 
+# Creates the prefix when needed and gives it what every run relies on: the
+# fonts, and unmanaged windows (without a window manager every message box
+# would otherwise take about two seconds to appear). Once per prefix; the
+# display and the server must exist already.
+wine_prefix_prepare() {
+  local ready="$WINEPREFIX/.zephyra-ready"
+  [ -f "$ready" ] && return 0
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  (
+    flock 9
+    [ -f "$ready" ] && exit 0
+    wine wineboot >/dev/null 2>&1 </dev/null || true
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null || true
+    wine_install_fonts
+    touch "$ready"
+  ) 9>"$WINEPREFIX.lock"
+}
+
+# A warm wineserver on this display (ctest waits for the output pipe to
+# close, and Wine's helper processes inherit it, so the server must be
+# running before ctest starts) and a prepared prefix.
 wine_session_start() {
+  wine_session_env
   mkdir -p "$(dirname "$WINEPREFIX")"
   wineserver -p >/dev/null 2>&1 || true  # already running on this prefix
   wine wineboot >/dev/null 2>&1 </dev/null || true
-  # Unmanaged windows: without a window manager every message box would
-  # otherwise take about two seconds to appear.
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null || true
-  wine_install_fonts
+  wine_prefix_prepare
 }
 
 wine_session_stop() {
   wineserver -k >/dev/null 2>&1 || true
+}
+
+# Runs `bash SCRIPT ARG...` on a new virtual display, in place of the caller
+# (exec); inside that display (KIT_IN_DISPLAY set) it returns at once, so a
+# script may call it on itself first thing: wine_in_virtual_display "$0" "$@".
+wine_in_virtual_display() {
+  [ -n "${KIT_IN_DISPLAY:-}" ] && return 0
+  export KIT_IN_DISPLAY=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$@"
 }

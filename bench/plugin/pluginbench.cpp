@@ -13,13 +13,15 @@
 #include "boxwatch.h"
 #include "callimages.h"
 #include "checkertext.h"
+#include "entrynames.h"
 #include "heapusage.h"
 #include "messagepump.h"
-#include "messagesystem.h"
-#include "messagevalue.h"
 #include "nameblocks.h"
 #include "panelcontrols.h"
 #include "recordinghost.h"
+
+#include <zephyra/messagesystem.h>
+#include <zephyra/values.hpp>
 
 using namespace plugincheck;
 
@@ -56,13 +58,13 @@ int main(int argc, char** argv) {
     }
     auto emptyData = Find<DLLSendDataFn>(empty, "EmptySendData");
     auto emptyMessage = Find<DLLSendMessageFn>(empty, "EmptySendMessage");
-    auto sendData = Find<DLLSendDataFn>(plugin, "DLLSendData");
-    auto sendMessage = Find<DLLSendMessageFn>(plugin, "DLLSendMessage");
+    auto sendData = Find<DLLSendDataFn>(plugin, hostkit::EntryName::DLLSendData);
+    auto sendMessage = Find<DLLSendMessageFn>(plugin, hostkit::EntryName::DLLSendMessage);
     HostCallbacks callbacks = RecordingHost::Callbacks();
-    Find<DLLCreateFn>(plugin, "DLLCreate")(callbacks.CallbackSetDLLValues, callbacks.CallbackGetDLLValueEvent,
-                                          callbacks.CallbackGetDLLNames, callbacks.CallbackSetDLLValue,
-                                          callbacks.CallbackSendMessage);
-    Find<DLLActionFn>(plugin, "DLLShow")();
+    Find<DLLCreateFn>(plugin, hostkit::EntryName::DLLCreate)(
+        callbacks.CallbackSetDLLValues, callbacks.CallbackGetDLLValueEvent, callbacks.CallbackGetDLLNames,
+        callbacks.CallbackSetDLLValue, callbacks.CallbackSendMessage);
+    Find<DLLActionFn>(plugin, hostkit::EntryName::DLLShow)();
     PumpMessages(100);
 
     GuardedNameBlock nameBlock;
@@ -76,8 +78,8 @@ int main(int argc, char** argv) {
     }
     CheckerText text("Neue Show");
     KitValue integer = IntegerImage(1), byte0 = ByteImage(0), textValue = text.Value();
-    ScopedValue array;
-    MakeArrayValue(array.get(), 0, 2);
+    zephyra::ScopedValue array;
+    zephyra::MakeArrayValue(array.get(), 0, 2);
 
     const long many = 1000000, few = 2000;
     double baseData = BestNanosecondsPer(many, [&](long n) {
@@ -132,12 +134,12 @@ int main(int argc, char** argv) {
 
     // Heap growth over 10 million calls: channel data and ignored messages, after one warm-up round.
     for (long i = 0; i < 1024; ++i) sendData(1 + (i & 511), 0, 255, 0, &names[i & 15]);
-    size_t heapBefore = ProcessHeapBytesInUse();
+    size_t heapBefore = hostkit::ProcessHeapBytesInUse();
     for (long i = 0; i < 5000000; ++i) {
         sendData(1 + (i & 511), 0, 255, 0, &names[i & 15]);
         sendMessage(14, (i & 1) ? integer : textValue, byte0);
     }
-    size_t heapAfter = ProcessHeapBytesInUse();
+    size_t heapAfter = hostkit::ProcessHeapBytesInUse();
     std::printf("heap growth over 10,000,000 calls: %lld bytes\n",
                 static_cast<long long>(heapAfter) - static_cast<long long>(heapBefore));
     std::printf("targets: %s\n", met && heapAfter <= heapBefore ? "met" : "MISSED");

@@ -1,7 +1,7 @@
 // The smallest program plugin: a window of its own that DLLShow opens, the
 // three texts, and channel data and messages received and ignored. Built with
 // zephyra_plugin() (cmake/PluginAuthorKit.cmake).
-#include "plugininterface.h"
+#include <zephyra/plugininterface.h>
 
 static HostCallbacks host;
 static HWND window;

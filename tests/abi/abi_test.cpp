@@ -14,42 +14,42 @@ namespace {
 struct EntryCase {
     const char* dll;
     const char* name;
-    StackImage arguments;
+    hostkit::StackImage arguments;
     int contractBytes;
 };
 
-StackImage Words(int count) {
-    StackImage image;
+hostkit::StackImage Words(int count) {
+    hostkit::StackImage image;
     for (int i = 0; i < count; ++i) image.Word(0);
     return image;
 }
 
 TEST(StackContract, EveryEntryPointRemovesExactlyItsArgumentBytes) {
     static KitNameBlock name{};
-    const StackImage none;
-    const StackImage sendData = StackImage().Int(1).Int(0).Int(255).Int(10).Pointer(&name);
+    const hostkit::StackImage none;
+    const hostkit::StackImage sendData = hostkit::StackImage().Int(1).Int(0).Int(255).Int(10).Pointer(&name);
     const EntryCase cases[] = {
-        {"fx_recorder.dll", "DLLCreate", Words(5), KIT_ARG_BYTES_CREATE},
-        {"fx_activate.dll", "DLLActivate", Words(5), KIT_ARG_BYTES_CREATE},
-        {"fx_recorder.dll", "DLLStart", none, KIT_ARG_BYTES_NONE},
-        {"fx_recorder.dll", "DLLDestroy", none, KIT_ARG_BYTES_NONE},
-        {"fx_activate.dll", "DLLDeactivate", none, KIT_ARG_BYTES_NONE},
-        {"fx_recorder.dll", "DLLIdentify", none, KIT_ARG_BYTES_NONE},
-        {"fx_recorder.dll", "DLLGetVersion", none, KIT_ARG_BYTES_NONE},
-        {"fx_recorder.dll", "DLLGetName", none, KIT_ARG_BYTES_NONE},
-        {"fx_recorder.dll", "DLLConfigure", none, KIT_ARG_BYTES_NONE},
-        {"fx_recorder.dll", "DLLShow", none, KIT_ARG_BYTES_NONE},
-        {"fx_recorder.dll", "DLLAbout", none, KIT_ARG_BYTES_NONE},
-        {"fx_recorder.dll", "DLLSendData", sendData, KIT_ARG_BYTES_SEND_DATA},
-        {"fx_recorder.dll", "DLLIsSending", none, KIT_ARG_BYTES_NONE},
+        {"fx_recorder.dll", "DLLCreate", Words(5), KIT_ARG_BYTES_DLLCreate},
+        {"fx_activate.dll", "DLLActivate", Words(5), KIT_ARG_BYTES_DLLCreate},
+        {"fx_recorder.dll", "DLLStart", none, 0},
+        {"fx_recorder.dll", "DLLDestroy", none, 0},
+        {"fx_activate.dll", "DLLDeactivate", none, 0},
+        {"fx_recorder.dll", "DLLIdentify", none, 0},
+        {"fx_recorder.dll", "DLLGetVersion", none, 0},
+        {"fx_recorder.dll", "DLLGetName", none, 0},
+        {"fx_recorder.dll", "DLLConfigure", none, 0},
+        {"fx_recorder.dll", "DLLShow", none, 0},
+        {"fx_recorder.dll", "DLLAbout", none, 0},
+        {"fx_recorder.dll", "DLLSendData", sendData, KIT_ARG_BYTES_DLLSendData},
+        {"fx_recorder.dll", "DLLIsSending", none, 0},
         {"fx_recorder.dll", "DLLSendMessage", Words(9), KIT_ARG_BYTES_SEND_MESSAGE},
     };
     for (const EntryCase& c : cases) {
         SCOPED_TRACE(std::string(c.dll) + " " + c.name);
         FixtureLibrary fixture(c.dll);
-        uint32_t stack = CurrentStackPointer();
-        ProbeResult result = c.arguments.Call(fixture.Export<const void*>(c.name));
-        EXPECT_EQ(stack, CurrentStackPointer());
+        uint32_t stack = hostkit::CurrentStackPointer();
+        hostkit::ProbeResult result = c.arguments.Call(fixture.Export<const void*>(c.name));
+        EXPECT_EQ(stack, hostkit::CurrentStackPointer());
         EXPECT_EQ(c.contractBytes, result.bytesRemoved);
         EXPECT_EQ(4 * c.arguments.count(), result.bytesRemoved) << "stdcall: the callee removes what was pushed";
         EXPECT_EQ(1, fixture.record().callCount);
@@ -60,9 +60,9 @@ TEST(StackContract, SendDataArgumentsArriveInOrderWithTheWholeNameBlock) {
     FixtureLibrary fixture("fx_recorder.dll");
     KitNameBlock name;
     for (int i = 0; i < KIT_NAME_BLOCK_SIZE; ++i) name.bytes[i] = static_cast<unsigned char>(255 - i);
-    ProbeResult result = StackImage().Int(512).Int(-1).Int(255).Int(5000).Pointer(&name).Call(
+    hostkit::ProbeResult result = hostkit::StackImage().Int(512).Int(-1).Int(255).Int(5000).Pointer(&name).Call(
         fixture.Export<const void*>("DLLSendData"));
-    EXPECT_EQ(KIT_ARG_BYTES_SEND_DATA, result.bytesRemoved);
+    EXPECT_EQ(KIT_ARG_BYTES_DLLSendData, result.bytesRemoved);
     const FixtureCall& call = fixture.record().calls[0];
     EXPECT_EQ(FX_DLLSendData, call.entry);
     EXPECT_EQ(512, call.args[0]);
@@ -85,7 +85,7 @@ TEST(StackContract, SendMessageImageIsTheSlotThenBothValuesInMemoryOrder) {
     FixtureLibrary fixture("fx_recorder.dll");
     KitValue data1 = RawValue(0x11110003, 0x12121212, 0x13131313, 0x14141414);
     KitValue data2 = RawValue(0x21210011, 0x22222222, 0x23232323, 0x24242424);
-    ProbeResult result = StackImage().Word(0xABCDEF00u + 266).Value(data1).Value(data2).Call(
+    hostkit::ProbeResult result = hostkit::StackImage().Word(0xABCDEF00u + 266).Value(data1).Value(data2).Call(
         fixture.Export<const void*>("DLLSendMessage"));
     EXPECT_EQ(KIT_ARG_BYTES_SEND_MESSAGE, result.bytesRemoved);
     const FixtureCall& call = fixture.record().calls[0];
@@ -133,7 +133,7 @@ TEST(BooleanResult, IsTheLowByteOfEaxWhateverTheUpperBitsHold) {
     for (const BooleanCase& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " low byte " + std::to_string(c.low));
         record.*c.result = c.low;
-        ProbeResult probe = StackImage().Call(fixture.Export<const void*>(c.name));
+        hostkit::ProbeResult probe = hostkit::StackImage().Call(fixture.Export<const void*>(c.name));
         EXPECT_EQ(c.low, probe.eax & 0xFF);
         EXPECT_EQ(FIXTURE_DEFAULT_BOOL_UPPER_BITS, probe.eax & 0xFFFFFF00u) << "the fixture sets garbage above AL";
         KitBool typed = fixture.Export<DLLIsSendingFn>(c.name)();
@@ -219,10 +219,10 @@ TEST(StackContract, EveryCallbackTypeRemovesExactlyItsArgumentBytes) {
 void __cdecl CdeclTakesTwo(int, int) {}
 
 TEST(StackProbe, SeesACalleeThatLeavesItsArgumentsOnTheStack) {
-    uint32_t stack = CurrentStackPointer();
-    ProbeResult result = StackImage().Int(1).Int(2).Call(reinterpret_cast<const void*>(&CdeclTakesTwo));
+    uint32_t stack = hostkit::CurrentStackPointer();
+    hostkit::ProbeResult result = hostkit::StackImage().Int(1).Int(2).Call(reinterpret_cast<const void*>(&CdeclTakesTwo));
     EXPECT_EQ(0, result.bytesRemoved);
-    EXPECT_EQ(stack, CurrentStackPointer());
+    EXPECT_EQ(stack, hostkit::CurrentStackPointer());
 }
 
 }  // namespace

@@ -1,23 +1,18 @@
-// GuardedCall around real entry points of fixture DLLs: failures raised in
-// another module (our exception made by AtBoundary there, a foreign code, a
+// callguard::GuardedCall around real entry points of fixture DLLs: failures raised in
+// another module (our exception made by zephyra::AtBoundary there, a foreign code, a
 // fault), and guards nested through a host callback.
 #include "fixture_library.h"
 #include "guard_support.h"
+#include "nameblock.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <regex>
 
-namespace {
+namespace boundarytests {
 
-KitNameBlock NameBlock(const char* name) {
-    KitNameBlock block{};
-    size_t length = strlen(name);
-    block.bytes[0] = static_cast<unsigned char>(length + 1);
-    memcpy(block.bytes + 1, name, length + 1);
-    return block;
-}
+namespace {
 
 struct FixtureFailureCase {
     const char* dll;
@@ -45,10 +40,10 @@ TEST(GuardedCallOnFixtures, CatchesWhatAnEntryPointOfAnotherModuleRaises) {
             record.failEntries = FX_BIT(FX_DLLSendData);
         }
         auto sendData = fixture.Export<DLLSendDataFn>("DLLSendData");
-        KitNameBlock name = NameBlock("Dimmer");
+        KitNameBlock name = hostkit::MakeNameBlock("Dimmer");
         uintptr_t chain = ChainHeadAddress();
-        CallFailure failure;
-        EXPECT_FALSE(Guarded([&] { sendData(3, 0, 255, 100, &name); }, failure));
+        callguard::CallFailure failure;
+        EXPECT_FALSE(callguard::Guarded([&] { sendData(3, 0, 255, 100, &name); }, failure));
         EXPECT_EQ(c.code, failure.code);
         EXPECT_TRUE(std::regex_match(failure.text, std::regex(c.text))) << failure.text;
         EXPECT_EQ(chain, ChainHeadAddress());
@@ -59,8 +54,8 @@ TEST(GuardedCallOnFixtures, CatchesWhatAnEntryPointOfAnotherModuleRaises) {
 
 TEST(GuardedCallOnFixtures, ReportsTheFaultInsideThePluginModule) {
     FixtureLibrary fixture("fx_fault.dll");
-    CallFailure failure;
-    ASSERT_FALSE(Guarded([&] { fixture.Export<DLLActionFn>("DLLShow")(); }, failure));
+    callguard::CallFailure failure;
+    ASSERT_FALSE(callguard::Guarded([&] { fixture.Export<DLLActionFn>("DLLShow")(); }, failure));
     unsigned at = 0;
     ASSERT_EQ(1, sscanf(failure.text.c_str(), "Zugriffsverletzung bei Adresse 0x%X", &at));
     HMODULE module = nullptr;
@@ -73,7 +68,7 @@ TEST(GuardedCallOnFixtures, ReportsTheFaultInsideThePluginModule) {
 // calls into a plugin again under a guard of its own.
 struct NestedHost {
     DLLActionFn failingEntry = nullptr;
-    CallFailure inner;
+    callguard::CallFailure inner;
     bool innerOk = true;
     bool raiseAfterwards = false;
 };
@@ -81,8 +76,8 @@ NestedHost* g_host = nullptr;
 
 int KIT_CALL HostSetDLLValue(int address) {
     int answer = 0;
-    AtBoundary([&] {
-        g_host->innerOk = Guarded([] { g_host->failingEntry(); }, g_host->inner);
+    zephyra::AtBoundary([&] {
+        g_host->innerOk = callguard::Guarded([] { g_host->failingEntry(); }, g_host->inner);
         if (g_host->raiseAfterwards) throw std::runtime_error("Rückruf gescheitert");
         answer = address * 2;
     });
@@ -102,10 +97,10 @@ TEST(GuardedCallOnFixtures, NestsThroughAHostCallback) {
     for (bool raiseAfterwards : {false, true}) {
         SCOPED_TRACE(raiseAfterwards ? "the callback fails after its guarded call" : "the callback returns");
         host.raiseAfterwards = raiseAfterwards;
-        host.inner = CallFailure{};
+        host.inner = callguard::CallFailure{};
         uintptr_t chain = ChainHeadAddress();
-        CallFailure outer;
-        bool outerOk = Guarded([&] { plugin.CallHostCallbacks(); }, outer);
+        callguard::CallFailure outer;
+        bool outerOk = callguard::Guarded([&] { plugin.CallHostCallbacks(); }, outer);
         EXPECT_FALSE(host.innerOk);
         EXPECT_EQ("innen", host.inner.text);
         EXPECT_EQ(!raiseAfterwards, outerOk);
@@ -123,3 +118,5 @@ TEST(GuardedCallOnFixtures, NestsThroughAHostCallback) {
 }
 
 }  // namespace
+
+}  // namespace boundarytests

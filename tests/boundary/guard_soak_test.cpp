@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace boundarytests {
+
 namespace {
 
 constexpr int kRounds = 1000;
@@ -21,15 +23,15 @@ struct Level {
 };
 
 // One guarded failing call; returns the levels it saw.
-Level FailOnce(const std::function<void()>& action, CallFailure& failure) {
+Level FailOnce(const std::function<void()>& action, callguard::CallFailure& failure) {
     Level level;
-    bool ok = Guarded(
+    bool ok = callguard::Guarded(
         [&] {
-            level.stackInside = CurrentStackPointer();
+            level.stackInside = hostkit::CurrentStackPointer();
             action();
         },
         failure);
-    level.stackAfter = CurrentStackPointer();
+    level.stackAfter = hostkit::CurrentStackPointer();
     level.chain = ChainHeadAddress();
     EXPECT_FALSE(ok);
     return level;
@@ -37,7 +39,7 @@ Level FailOnce(const std::function<void()>& action, CallFailure& failure) {
 
 void ExpectNoGrowth(const char* name, const std::function<void()>& action) {
     SCOPED_TRACE(name);
-    CallFailure failure;
+    callguard::CallFailure failure;
     Level first = FailOnce(action, failure);  // warm-up: first-use allocations
     FailOnce(action, failure);
     size_t heapBefore = HeapBusyBytes();
@@ -60,9 +62,9 @@ DLLActionFn g_innerEntry = nullptr;
 
 // A host callback that guards a failing plugin call, then fails itself.
 int KIT_CALL NestedCallback(int) {
-    AtBoundary([] {
-        CallFailure inner;
-        Guarded(g_innerEntry, inner);
+    zephyra::AtBoundary([] {
+        callguard::CallFailure inner;
+        callguard::Guarded(g_innerEntry, inner);
         throw std::runtime_error("Rückruf: " + inner.text);
     });
     return 0;
@@ -81,7 +83,7 @@ TEST(GuardSoak, AThousandFailuresOfEachKindLeaveNoTrace) {
     callbacks.Export<DLLCreateFn>("DLLCreate")(nullptr, nullptr, nullptr, &NestedCallback, nullptr);
 
     const std::string longText(200, 'L');
-    ExpectNoGrowth("ours from a C++ exception, here", [&] { AtBoundary([&] { throw std::runtime_error(longText); }); });
+    ExpectNoGrowth("ours from a C++ exception, here", [&] { zephyra::AtBoundary([&] { throw std::runtime_error(longText); }); });
     ExpectNoGrowth("ours from a C++ exception in a plugin", [&] { raisingShow(); });
     ExpectNoGrowth("foreign code in a plugin", [&] { foreignShow(); });
     ExpectNoGrowth("write fault in a plugin", [&] { faultShow(); });
@@ -90,3 +92,5 @@ TEST(GuardSoak, AThousandFailuresOfEachKindLeaveNoTrace) {
 }
 
 }  // namespace
+
+}  // namespace boundarytests

@@ -2,6 +2,8 @@
 
 #include "sehframe_gcc.h"
 
+namespace boundarytests {
+
 void ReadFrom(uintptr_t address) {
     volatile int* volatile p = reinterpret_cast<volatile int*>(address);
     (void)*p;
@@ -27,3 +29,5 @@ size_t HeapBusyBytes() {
 }
 
 uintptr_t ChainHeadAddress() { return reinterpret_cast<uintptr_t>(sehframe::ChainHead()); }
+
+}  // namespace boundarytests

@@ -2,11 +2,15 @@
 // failure must leave as it found it.
 #pragma once
 
-#include "boundary.h"
+#include "guardedcall.h"
+
+#include <zephyra/boundary.hpp>
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+namespace boundarytests {
 
 // The faults, written through volatile pointers so that -O2 keeps them.
 void ReadFrom(uintptr_t address);
@@ -18,10 +22,12 @@ size_t HeapBusyBytes();
 // The exception chain's head (FS:[0]) as a number, for comparisons.
 uintptr_t ChainHeadAddress();
 
-// GuardedCall that expects a failure and returns it.
+// callguard::GuardedCall that expects a failure and returns it.
 template <class F>
-CallFailure ExpectFailure(F&& f, bool* returnedNormally) {
-    CallFailure failure;
-    *returnedNormally = Guarded(std::forward<F>(f), failure);
+callguard::CallFailure ExpectFailure(F&& f, bool* returnedNormally) {
+    callguard::CallFailure failure;
+    *returnedNormally = callguard::Guarded(std::forward<F>(f), failure);
     return failure;
 }
+
+}  // namespace boundarytests

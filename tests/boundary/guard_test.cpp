@@ -1,4 +1,4 @@
-// GuardedCall against failures raised in this module: what it reports, and
+// callguard::GuardedCall against failures raised in this module: what it reports, and
 // that the thread comes back as it was (chain, registers, frames below).
 #include "guard_support.h"
 #include "sehframe_gcc.h"
@@ -10,14 +10,16 @@
 #include <stdexcept>
 #include <string>
 
+namespace boundarytests {
+
 namespace {
 
 TEST(GuardedCall, NormalReturnPassesResultsThroughAndLeavesTheChain) {
     uintptr_t chain = ChainHeadAddress();
-    CallFailure failure;
+    callguard::CallFailure failure;
     failure.text = "unberührt";
     int result = 0;
-    bool ok = Guarded([&] { AtBoundary([&] { result = 6 * 7; }); }, failure);
+    bool ok = callguard::Guarded([&] { zephyra::AtBoundary([&] { result = 6 * 7; }); }, failure);
     EXPECT_TRUE(ok);
     EXPECT_EQ(42, result);
     EXPECT_EQ("unberührt", failure.text);
@@ -42,11 +44,11 @@ const char* const kAt = "0x[0-9A-F]{8}";
 TEST(GuardedCall, ReportsEveryKindOfFailureWithItsText) {
     volatile int zero = 0;
     const FailureCase cases[] = {
-        {"ours, raised directly", [] { RaiseKitException(std::string("Kanal 7: Wert außerhalb")); },
+        {"ours, raised directly", [] { zephyra::RaiseKitException(std::string("Kanal 7: Wert außerhalb")); },
          KIT_EXCEPTION_CODE, Escaped("Kanal 7: Wert außerhalb")},
         {"ours, from a C++ exception",
-         [] { AtBoundary([] { throw std::runtime_error(kLongText); }); }, KIT_EXCEPTION_CODE, kLongText},
-        {"ours, from a thrown non-exception", [] { AtBoundary([] { throw 42; }); }, KIT_EXCEPTION_CODE,
+         [] { zephyra::AtBoundary([] { throw std::runtime_error(kLongText); }); }, KIT_EXCEPTION_CODE, kLongText},
+        {"ours, from a thrown non-exception", [] { zephyra::AtBoundary([] { throw 42; }); }, KIT_EXCEPTION_CODE,
          "Unbekannter Fehler"},
         {"foreign code", [] { RaiseException(0xE0465846u, 0, 0, nullptr); }, 0xE0465846u,
          std::string("Ausnahme 0xE0465846 im Plugin bei Adresse ") + kAt},
@@ -62,8 +64,8 @@ TEST(GuardedCall, ReportsEveryKindOfFailureWithItsText) {
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
         uintptr_t chain = ChainHeadAddress();
-        CallFailure failure;
-        EXPECT_FALSE(Guarded(c.action, failure));
+        callguard::CallFailure failure;
+        EXPECT_FALSE(callguard::Guarded(c.action, failure));
         EXPECT_EQ(c.code, failure.code);
         EXPECT_TRUE(std::regex_match(failure.text, std::regex(c.text))) << failure.text;
         EXPECT_EQ(chain, ChainHeadAddress());
@@ -71,8 +73,8 @@ TEST(GuardedCall, ReportsEveryKindOfFailureWithItsText) {
 }
 
 TEST(GuardedCall, ReportsTheFaultingInstructionAddress) {
-    CallFailure failure;
-    ASSERT_FALSE(Guarded([] { WriteTo(0); }, failure));
+    callguard::CallFailure failure;
+    ASSERT_FALSE(callguard::Guarded([] { WriteTo(0); }, failure));
     unsigned at = 0;
     ASSERT_EQ(1, sscanf(failure.text.c_str(), "Zugriffsverletzung bei Adresse 0x%X", &at));
     HMODULE module = nullptr;
@@ -81,13 +83,13 @@ TEST(GuardedCall, ReportsTheFaultingInstructionAddress) {
     EXPECT_EQ(GetModuleHandleA(nullptr), module) << "the fault happened in this executable";
 }
 
-// Calls GuardedCall(fn, null, failure) with marks in ebx, esi and edi and
+// Calls callguard::GuardedCall(fn, null, failure) with marks in ebx, esi and edi and
 // returns what those registers hold afterwards.
 struct SavedRegisters {
     uint32_t ebx, esi, edi;
 };
-SavedRegisters GuardWithMarkedRegisters(void (*fn)(void*), CallFailure* failure) {
-    bool (*guard)(void (*)(void*), void*, CallFailure&) noexcept = &GuardedCall;
+SavedRegisters GuardWithMarkedRegisters(void (*fn)(void*), callguard::CallFailure* failure) {
+    bool (*guard)(void (*)(void*), void*, callguard::CallFailure&) noexcept = &callguard::GuardedCall;
     SavedRegisters after;
     __asm__ __volatile__(
         "pushl %%ecx\n\t"
@@ -114,7 +116,7 @@ void ScrambleAndFault(void*) {
 }
 
 TEST(GuardedCall, RestoresTheCalleeSavedRegisters) {
-    CallFailure failure;
+    callguard::CallFailure failure;
     SavedRegisters after = GuardWithMarkedRegisters(&ScrambleAndFault, &failure);
     EXPECT_EQ(static_cast<DWORD>(EXCEPTION_ACCESS_VIOLATION), failure.code);
     EXPECT_EQ(0x0B0B0B0Bu, after.ebx);
@@ -144,12 +146,12 @@ EXCEPTION_DISPOSITION NTAPI CountingHandler(EXCEPTION_RECORD* record, PVOID fram
 TEST(GuardedCall, UnwindsTheFramesBelowIt) {
     uintptr_t chain = ChainHeadAddress();
     int searches = 0, unwinds = 0;
-    CallFailure failure;
-    bool ok = Guarded(
+    callguard::CallFailure failure;
+    bool ok = callguard::Guarded(
         [&] {
             CountingFrame counting{{sehframe::ChainHead(), &CountingHandler}, &searches, &unwinds};
             sehframe::SetChainHead(&counting.registration);
-            RaiseKitException(std::string("unten"));
+            zephyra::RaiseKitException(std::string("unten"));
         },
         failure);
     EXPECT_FALSE(ok);
@@ -161,15 +163,15 @@ TEST(GuardedCall, UnwindsTheFramesBelowIt) {
 
 TEST(GuardedCall, NestedGuardsEachCatchWhatFailsInsideThem) {
     uintptr_t chain = ChainHeadAddress();
-    CallFailure outer, inner;
+    callguard::CallFailure outer, inner;
     uintptr_t chainInside = 0, chainAfterInner = 0;
     bool innerOk = true;
-    bool outerOk = Guarded(
+    bool outerOk = callguard::Guarded(
         [&] {
             chainInside = ChainHeadAddress();
-            innerOk = Guarded([] { ReadFrom(0x18); }, inner);
+            innerOk = callguard::Guarded([] { ReadFrom(0x18); }, inner);
             chainAfterInner = ChainHeadAddress();
-            RaiseKitException(std::string("außen"));
+            zephyra::RaiseKitException(std::string("außen"));
         },
         outer);
     EXPECT_FALSE(innerOk);
@@ -183,11 +185,13 @@ TEST(GuardedCall, NestedGuardsEachCatchWhatFailsInsideThem) {
 
 TEST(CallPlugin, ThrowsTheFailureAsPluginCallErrorOnThisSide) {
     try {
-        CallPlugin([] { RaiseKitException(std::string("Plugin sagt nein")); });
+        callguard::CallPlugin([] { zephyra::RaiseKitException(std::string("Plugin sagt nein")); });
         FAIL() << "no error";
-    } catch (const PluginCallError& e) {
+    } catch (const callguard::PluginCallError& e) {
         EXPECT_STREQ("Plugin sagt nein", e.what());
     }
 }
 
 }  // namespace
+
+}  // namespace boundarytests

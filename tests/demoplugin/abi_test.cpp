@@ -5,11 +5,13 @@
 #include "recordinghost.h"
 #include "stackprobe.h"
 
-#include "messagevalue.h"
+#include <zephyra/values.hpp>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+
+namespace demoplugintests {
 
 namespace {
 
@@ -19,54 +21,54 @@ const void* Address(Fn* fn) {
 }
 
 TEST(EntryPointStack, EachRemovesExactlyItsArgumentBytes) {
-    DialogRecorder boxes;
-    LoadedPlugin plugin;
+    testsupport::DialogRecorder boxes;
+    testsupport::LoadedPlugin plugin;
     KitNameBlock name{};
     name.bytes[0] = 1;  // the empty name
-    ScopedValue zero;
-    MakeByteValue(zero.get(), 0);
+    zephyra::ScopedValue zero;
+    zephyra::MakeByteValue(zero.get(), 0);
 
     struct Row {
         const char* entryPoint;
         const void* address;
-        StackImage arguments;
+        hostkit::StackImage arguments;
         int removed;
     };
     // DLLCreate first: the others then act on a panel.
     const Row rows[] = {
         {"DLLCreate", Address(plugin.dll.DLLCreate),
-         StackImage().Word(0).Word(0).Word(0).Word(0).Pointer(Address(&RecordingHost<0>)), 20},
-        {"DLLStart", Address(plugin.dll.DLLStart), StackImage(), 0},
-        {"DLLIdentify", Address(plugin.dll.DLLIdentify), StackImage(), 0},
-        {"DLLGetVersion", Address(plugin.dll.DLLGetVersion), StackImage(), 0},
-        {"DLLGetName", Address(plugin.dll.DLLGetName), StackImage(), 0},
-        {"DLLShow", Address(plugin.dll.DLLShow), StackImage(), 0},
+         hostkit::StackImage().Word(0).Word(0).Word(0).Word(0).Pointer(Address(&RecordingHost<0>)), 20},
+        {"DLLStart", Address(plugin.dll.DLLStart), hostkit::StackImage(), 0},
+        {"DLLIdentify", Address(plugin.dll.DLLIdentify), hostkit::StackImage(), 0},
+        {"DLLGetVersion", Address(plugin.dll.DLLGetVersion), hostkit::StackImage(), 0},
+        {"DLLGetName", Address(plugin.dll.DLLGetName), hostkit::StackImage(), 0},
+        {"DLLShow", Address(plugin.dll.DLLShow), hostkit::StackImage(), 0},
         {"DLLSendData", Address(plugin.dll.DLLSendData),
-         StackImage().Int(1).Int(0).Int(255).Int(5000).Pointer(&name), 20},
-        {"DLLSendMessage", Address(plugin.dll.DLLSendMessage), StackImage().Word(14).Value(zero.get()).Value(zero.get()),
+         hostkit::StackImage().Int(1).Int(0).Int(255).Int(5000).Pointer(&name), 20},
+        {"DLLSendMessage", Address(plugin.dll.DLLSendMessage), hostkit::StackImage().Word(14).Value(zero.get()).Value(zero.get()),
          36},
-        {"DLLDestroy", Address(plugin.dll.DLLDestroy), StackImage(), 0},
+        {"DLLDestroy", Address(plugin.dll.DLLDestroy), hostkit::StackImage(), 0},
     };
     for (const Row& row : rows) EXPECT_EQ(row.arguments.Call(row.address).bytesRemoved, row.removed) << row.entryPoint;
     EXPECT_EQ(boxes.Boxes().size(), 3u) << "FormCreate, FormShow, FormHide";
 }
 
 TEST(EntryPointStack, DLLDestroyAnswersTrueInItsLowByte) {
-    DialogRecorder boxes;
-    LoadedPlugin plugin;
+    testsupport::DialogRecorder boxes;
+    testsupport::LoadedPlugin plugin;
     const void* destroy = Address(plugin.dll.DLLDestroy);
-    EXPECT_EQ(StackImage().Call(destroy).eax & 0xFF, 1u) << "before DLLCreate";
+    EXPECT_EQ(hostkit::StackImage().Call(destroy).eax & 0xFF, 1u) << "before DLLCreate";
     plugin.Create(RecordingHost<0>);
     plugin.dll.DLLShow();
-    EXPECT_EQ(StackImage().Call(destroy).eax & 0xFF, 1u) << "while shown";
-    EXPECT_EQ(StackImage().Call(destroy).eax & 0xFF, 1u) << "while hidden";
+    EXPECT_EQ(hostkit::StackImage().Call(destroy).eax & 0xFF, 1u) << "while shown";
+    EXPECT_EQ(hostkit::StackImage().Call(destroy).eax & 0xFF, 1u) << "while hidden";
 }
 
 // The three texts answer the same, at the same address, before DLLCreate,
 // while a panel exists and after DLLDestroy.
 TEST(EntryPointStack, ConstantTextsAtAnyTime) {
-    DialogRecorder boxes;
-    LoadedPlugin plugin;
+    testsupport::DialogRecorder boxes;
+    testsupport::LoadedPlugin plugin;
     struct Row {
         const char* entryPoint;
         DLLTextFn fn;
@@ -90,3 +92,5 @@ TEST(EntryPointStack, ConstantTextsAtAnyTime) {
 }
 
 }  // namespace
+
+}  // namespace demoplugintests

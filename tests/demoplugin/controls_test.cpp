@@ -8,6 +8,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+namespace demoplugintests {
+
 namespace {
 
 using Sent = std::vector<SentMessage>;
@@ -23,7 +25,7 @@ protected:
         boxes.Clear();
     }
 
-    HWND Control(const char* name) const { return ControlOf(panel, name); }
+    HWND Control(const char* name) const { return testsupport::ControlOf(panel, name); }
     int Position(const char* trackBar) const {
         return static_cast<int>(SendMessageA(Control(trackBar), TBM_GETPOS, 0, 0));
     }
@@ -34,8 +36,8 @@ protected:
         return sent;
     }
 
-    DialogRecorder boxes;
-    LoadedPlugin plugin;
+    testsupport::DialogRecorder boxes;
+    testsupport::LoadedPlugin plugin;
     HWND panel = nullptr;
 };
 
@@ -60,7 +62,7 @@ TEST_F(PanelControls, TrackBarsSendEveryPositionTheKeyboardMovesThemTo) {
         EXPECT_EQ(Position(row.trackBar), row.start) << row.trackBar;
         Sent expected;
         for (const auto& [key, position] : row.keysAndPositions) {
-            PressKey(Control(row.trackBar), key);
+            SendKeyDown(Control(row.trackBar), key);
             expected.push_back(IntegerSent(row.msg, position));
         }
         EXPECT_EQ(Received(), expected) << row.trackBar;
@@ -79,7 +81,7 @@ TEST_F(PanelControls, NothingIsSentUntilAControlIsWorked) {
 TEST_F(PanelControls, TempoNeverSendsZero) {
     HWND tempo = Control("TrackBar1");
     EXPECT_EQ(SendMessageA(tempo, TBM_GETRANGEMIN, 0, 0), 1);
-    for (UINT key : {VK_END, VK_HOME, VK_LEFT, VK_UP, VK_PRIOR}) PressKey(tempo, key);
+    for (UINT key : {VK_END, VK_HOME, VK_LEFT, VK_UP, VK_PRIOR}) SendKeyDown(tempo, key);
     const Sent sent = Received();
     ASSERT_FALSE(sent.empty());
     for (const SentMessage& message : sent) EXPECT_NE(message.data1.contents, "0");
@@ -109,8 +111,8 @@ TEST_F(PanelControls, AudioMuteSendsOnMouseReleaseOnly) {
     LeftClick(mute, 5, 5);
     EXPECT_EQ(Received(), Sent{BooleanSent(3, false)});
 
-    PressKey(mute, VK_SPACE);
-    ReleaseKey(mute, VK_SPACE);
+    SendKeyDown(mute, VK_SPACE);
+    SendKeyUp(mute, VK_SPACE);
     EXPECT_EQ(SendMessageA(mute, BM_GETCHECK, 0, 0), BST_CHECKED) << "the space bar toggled the box";
     EXPECT_EQ(Received(), Sent{});
     LeftClick(mute, 5, 5);
@@ -194,7 +196,7 @@ TEST_F(PanelControls, WithoutACallbackNothingIsSent) {
     plugin.dll.DLLDestroy();
     plugin.dll.DLLShow();
     boxes.Clear();
-    PressKey(Control("TrackBar2"), VK_END);
+    SendKeyDown(Control("TrackBar2"), VK_END);
     LeftClick(Control("CheckBox1"), 5, 5);
     Type(Control("Edit2"), "kaputt");
     for (const char* button : {"Button2", "Button3", "Button4", "Button5", "Button6", "Button7"})
@@ -209,13 +211,15 @@ TEST_F(PanelControls, WithoutACallbackNothingIsSent) {
 TEST_F(PanelControls, AFailingHostEndsInTheErrorBox) {
     HWND other = plugin.Create(FailingHost);
     boxes.Clear();
-    ClickButton(ControlOf(other, "Button4"));
+    ClickButton(testsupport::ControlOf(other, "Button4"));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, std::string(kFailingHostText) + ".");
     EXPECT_EQ(boxes.Boxes()[0].caption, "demoplugin_test");
-    PressKey(ControlOf(other, "TrackBar2"), VK_END);
+    SendKeyDown(testsupport::ControlOf(other, "TrackBar2"), VK_END);
     EXPECT_EQ(boxes.Boxes().size(), 2u);
     EXPECT_EQ(Position("TrackBar2"), 0) << "the first panel is untouched";
 }
 
 }  // namespace
+
+}  // namespace demoplugintests

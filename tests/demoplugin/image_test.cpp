@@ -9,22 +9,24 @@
 
 #include <windows.h>
 
+namespace demoplugintests {
+
 namespace {
 
 // The built DLL's file, read without loading it.
-PeFacts DemopluginFile() {
-    PeFacts facts;
+hostkit::PeFacts DemopluginFile() {
+    hostkit::PeFacts facts;
     std::string error;
-    if (!ReadPeFile(LoadedPlugin::Path(), facts, error)) ADD_FAILURE() << error;
+    if (!hostkit::ReadPeFile(testsupport::LoadedPlugin::Path(), facts, error)) ADD_FAILURE() << error;
     return facts;
 }
 
 TEST(DemopluginFile, ExportsTheNineEntryPointsAndNothingElse) {
-    const PeFacts image = DemopluginFile();
+    const hostkit::PeFacts image = DemopluginFile();
     EXPECT_EQ(image.exportDllName, "demoplugin.dll");
     EXPECT_EQ(image.ordinalBase, 1u);
     EXPECT_EQ(image.functionCount, 9u);
-    const std::vector<ExportEntry> expected = {
+    const std::vector<hostkit::ExportEntry> expected = {
         {1, "DLLSendMessage"}, {2, "DLLSendData"}, {3, "DLLShow"},  {4, "DLLGetName"}, {5, "DLLGetVersion"},
         {6, "DLLIdentify"},    {7, "DLLDestroy"},  {8, "DLLStart"}, {9, "DLLCreate"},
     };
@@ -34,7 +36,7 @@ TEST(DemopluginFile, ExportsTheNineEntryPointsAndNothingElse) {
 TEST(DemopluginFile, ImportsSystemDllsOnly) {
     char systemFolder[MAX_PATH] = {};
     GetSystemDirectoryA(systemFolder, MAX_PATH);
-    const PeFacts image = DemopluginFile();
+    const hostkit::PeFacts image = DemopluginFile();
     ASSERT_FALSE(image.importedDlls.empty());
     for (const std::string& dll : image.importedDlls) {
         const std::string inSystem = std::string(systemFolder) + "\\" + dll;
@@ -43,7 +45,7 @@ TEST(DemopluginFile, ImportsSystemDllsOnly) {
 }
 
 TEST(DemopluginFile, FixedVersionInformation) {
-    const VersionBlock root = ReadVersionBlocks(LoadedPlugin::Path());
+    const VersionBlock root = ReadVersionBlocks(testsupport::LoadedPlugin::Path());
     EXPECT_EQ(root.key, "VS_VERSION_INFO");
     ASSERT_EQ(root.bytes.size(), sizeof(VS_FIXEDFILEINFO));
     const auto& fixed = *reinterpret_cast<const VS_FIXEDFILEINFO*>(root.bytes.data());
@@ -62,7 +64,7 @@ TEST(DemopluginFile, FixedVersionInformation) {
 }
 
 TEST(DemopluginFile, GermanStringTableInItsOrderWithTheEmptyStrings) {
-    const VersionBlock root = ReadVersionBlocks(LoadedPlugin::Path());
+    const VersionBlock root = ReadVersionBlocks(testsupport::LoadedPlugin::Path());
     const std::vector<unsigned char> translation = root.Child("VarFileInfo").Child("Translation").bytes;
     EXPECT_EQ(translation, (std::vector<unsigned char>{0x07, 0x04, 0xE4, 0x04}));  // 0x0407, 1252
 
@@ -89,7 +91,7 @@ TEST(DemopluginFile, GermanStringTableInItsOrderWithTheEmptyStrings) {
 
 // What a host reads through the platform agrees with the raw blocks.
 TEST(DemopluginFile, PlatformReadsTheSameStrings) {
-    const std::string path = LoadedPlugin::Path();
+    const std::string path = testsupport::LoadedPlugin::Path();
     DWORD ignored = 0;
     std::vector<char> data(GetFileVersionInfoSizeA(path.c_str(), &ignored));
     ASSERT_FALSE(data.empty());
@@ -107,3 +109,5 @@ TEST(DemopluginFile, PlatformReadsTheSameStrings) {
 }
 
 }  // namespace
+
+}  // namespace demoplugintests

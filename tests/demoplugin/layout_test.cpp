@@ -10,6 +10,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+namespace demoplugintests {
+
 namespace {
 
 class PanelLayout : public ::testing::Test {
@@ -19,7 +21,7 @@ protected:
         plugin.dll.DLLShow();
     }
 
-    HWND Control(const char* name) const { return ControlOf(panel, name); }
+    HWND Control(const char* name) const { return testsupport::ControlOf(panel, name); }
 
     // Left, top, width, height in the parent's client area.
     static RECT PlaceInParent(HWND control) {
@@ -35,13 +37,13 @@ protected:
         return font;
     }
 
-    DialogRecorder boxes;
-    LoadedPlugin plugin;
+    testsupport::DialogRecorder boxes;
+    testsupport::LoadedPlugin plugin;
     HWND panel = nullptr;
 };
 
 TEST_F(PanelLayout, TheWindow) {
-    EXPECT_EQ(WindowTextOf(panel), "Kontrollpanel");
+    EXPECT_EQ(hostkit::WindowTextOf(panel), "Kontrollpanel");
     RECT client;
     GetClientRect(panel, &client);
     EXPECT_EQ(client.right, 665);
@@ -105,7 +107,7 @@ TEST_F(PanelLayout, ControlsSitWhereTheTableSays) {
         EXPECT_EQ(place.top, row.place.top) << row.name;
         EXPECT_EQ(place.right, row.place.right) << row.name << " width";
         EXPECT_EQ(place.bottom, row.place.bottom) << row.name << " height";
-        EXPECT_EQ(WindowTextOf(control), row.caption) << row.name;
+        EXPECT_EQ(hostkit::WindowTextOf(control), row.caption) << row.name;
     }
 }
 
@@ -136,11 +138,11 @@ TEST_F(PanelLayout, LabelsSizeThemselvesToTheirCaption) {
         EXPECT_EQ(place.left, row.left) << row.name;
         EXPECT_EQ(place.top, row.top) << row.name;
         if (row.caption) {
-            EXPECT_EQ(WindowTextOf(label), row.caption) << row.name;
+            EXPECT_EQ(hostkit::WindowTextOf(label), row.caption) << row.name;
         }
         HDC dc = GetDC(label);
         HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0)));
-        const std::string text = WindowTextOf(label);
+        const std::string text = hostkit::WindowTextOf(label);
         SIZE extent{};
         GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
         SelectObject(dc, old);
@@ -219,3 +221,5 @@ TEST_F(PanelLayout, TabFollowsTheTableOrder) {
 }
 
 }  // namespace
+
+}  // namespace demoplugintests

@@ -7,11 +7,13 @@
 #include "panelinput.h"
 #include "recordinghost.h"
 
-#include "messagevalue.h"
+#include <zephyra/values.hpp>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+namespace demoplugintests {
 
 namespace {
 
@@ -34,7 +36,7 @@ protected:
         return texts;
     }
 
-    DialogRecorder boxes;  // outlives every unload
+    testsupport::DialogRecorder boxes;  // outlives every unload
 
 private:
     size_t seen_ = 0;
@@ -43,12 +45,12 @@ private:
 using Notices = std::vector<std::string>;
 
 TEST_F(Lifecycle, LoadingShowsNothingAndEntryPointsBeforeCreateDoNothing) {
-    LoadedPlugin plugin;
+    testsupport::LoadedPlugin plugin;
     KitNameBlock name{};
     name.bytes[0] = 1;
-    ScopedValue text, zero;
-    MakeTextValue(text.get(), "Vor DLLCreate");
-    MakeByteValue(zero.get(), 0);
+    zephyra::ScopedValue text, zero;
+    zephyra::MakeTextValue(text.get(), "Vor DLLCreate");
+    zephyra::MakeByteValue(zero.get(), 0);
 
     plugin.dll.DLLStart();
     plugin.dll.DLLShow();
@@ -56,7 +58,7 @@ TEST_F(Lifecycle, LoadingShowsNothingAndEntryPointsBeforeCreateDoNothing) {
     plugin.dll.DLLSendMessage(10, text.get(), zero.get());  // MSG_NEW
     plugin.dll.DLLSendData(1, 0, 255, 0, &name);
     EXPECT_EQ(NewNotices(), Notices{});
-    EXPECT_TRUE(PanelWindows().empty());
+    EXPECT_TRUE(testsupport::PanelWindows().empty());
     plugin.Unload();
     EXPECT_EQ(NewNotices(), Notices{});
 }
@@ -64,7 +66,7 @@ TEST_F(Lifecycle, LoadingShowsNothingAndEntryPointsBeforeCreateDoNothing) {
 // One road through every state of the panel; each step names the notices it
 // shows and whether the panel is shown afterwards.
 TEST_F(Lifecycle, TheRoadOfOnePanel) {
-    LoadedPlugin plugin;
+    testsupport::LoadedPlugin plugin;
     HWND panel = nullptr;
     struct Step {
         const char* what;
@@ -77,7 +79,7 @@ TEST_F(Lifecycle, TheRoadOfOnePanel) {
         {"DLLStart", [&] { plugin.dll.DLLStart(); }, {}, false},
         {"DLLShow", [&] { plugin.dll.DLLShow(); }, {Notice("FormShow")}, true},
         {"DLLShow while shown", [&] { plugin.dll.DLLShow(); }, {}, true},
-        {"Schließen", [&] { ClickButton(ControlOf(panel, "Button1")); }, {Notice("FormHide")}, false},
+        {"Schließen", [&] { ClickButton(testsupport::ControlOf(panel, "Button1")); }, {Notice("FormHide")}, false},
         {"DLLShow after Schließen", [&] { plugin.dll.DLLShow(); }, {Notice("FormShow")}, true},
         {"title-bar close", [&] { SendMessageA(panel, WM_SYSCOMMAND, SC_CLOSE, 0); }, {Notice("FormHide")}, false},
         {"DLLShow after closing", [&] { plugin.dll.DLLShow(); }, {Notice("FormShow")}, true},
@@ -89,23 +91,23 @@ TEST_F(Lifecycle, TheRoadOfOnePanel) {
     for (const Step& step : road) {
         step.act();
         EXPECT_EQ(NewNotices(), step.notices) << step.what;
-        ASSERT_EQ(PanelWindows(), std::vector<HWND>{panel}) << step.what << ": the one panel lives on";
+        ASSERT_EQ(testsupport::PanelWindows(), std::vector<HWND>{panel}) << step.what << ": the one panel lives on";
         EXPECT_EQ(IsWindowVisible(panel) != FALSE, step.shown) << step.what;
         EXPECT_TRUE(IsWindowEnabled(panel)) << step.what << ": the notices leave the panel usable";
     }
-    EXPECT_EQ(WindowTextOf(panel), "Kontrollpanel");
+    EXPECT_EQ(hostkit::WindowTextOf(panel), "Kontrollpanel");
 
     plugin.Unload();
     EXPECT_EQ(NewNotices(), (Notices{Notice("FormHide"), Notice("FormDestroy")})) << "unload while shown";
     EXPECT_FALSE(IsWindow(panel));
-    EXPECT_TRUE(PanelWindows().empty());
+    EXPECT_TRUE(testsupport::PanelWindows().empty());
 }
 
 // Three loads in one process: the window class goes with each unload, so
 // the next load can register it again.
 TEST_F(Lifecycle, LoadedAgainAndAgainInOneProcess) {
     for (int load = 1; load <= 3; ++load) {
-        LoadedPlugin plugin;
+        testsupport::LoadedPlugin plugin;
         plugin.Create(RecordingHost<0>);
         EXPECT_EQ(NewNotices(), Notices{Notice("FormCreate")}) << "load " << load;
         plugin.dll.DLLShow();
@@ -113,20 +115,20 @@ TEST_F(Lifecycle, LoadedAgainAndAgainInOneProcess) {
         EXPECT_EQ(NewNotices(), (Notices{Notice("FormShow"), Notice("FormHide")})) << "load " << load;
         plugin.Unload();
         EXPECT_EQ(NewNotices(), Notices{Notice("FormDestroy")}) << "unload after DLLDestroy, load " << load;
-        EXPECT_TRUE(PanelWindows().empty());
+        EXPECT_TRUE(testsupport::PanelWindows().empty());
     }
 }
 
 TEST_F(Lifecycle, Label4HoldsTheLibrarysOwnPath) {
-    LoadedPlugin plugin;
+    testsupport::LoadedPlugin plugin;
     HWND panel = plugin.Create(RecordingHost<0>);
     char path[MAX_PATH] = {};
     GetModuleFileNameA(plugin.module, path, MAX_PATH);
-    EXPECT_EQ(WindowTextOf(ControlOf(panel, "Label4")), path);
+    EXPECT_EQ(hostkit::WindowTextOf(testsupport::ControlOf(panel, "Label4")), path);
 }
 
 TEST_F(Lifecycle, CentredOnTheScreenTheFirstTimeThenWhereItWas) {
-    LoadedPlugin plugin;
+    testsupport::LoadedPlugin plugin;
     HWND panel = plugin.Create(RecordingHost<0>);
     plugin.dll.DLLShow();
     RECT bounds;
@@ -145,7 +147,7 @@ TEST_F(Lifecycle, CentredOnTheScreenTheFirstTimeThenWhereItWas) {
 // A second DLLCreate makes a second panel; the first lives on with its own
 // callbacks, is reached by no entry point, and goes at unload after the newer.
 TEST_F(Lifecycle, ASecondCreateMakesAnotherPanel) {
-    LoadedPlugin plugin;
+    testsupport::LoadedPlugin plugin;
     HWND older = plugin.Create(RecordingHost<0>);
     HWND newer = plugin.Create(RecordingHost<1>);
     EXPECT_EQ(NewNotices(), (Notices{Notice("FormCreate"), Notice("FormCreate")}));
@@ -158,8 +160,8 @@ TEST_F(Lifecycle, ASecondCreateMakesAnotherPanel) {
 
     plugin.dll.DLLDestroy();  // the newer one forgets its callbacks
     EXPECT_EQ(NewNotices(), Notices{Notice("FormHide")});
-    ClickButton(ControlOf(older, "Button4"));
-    ClickButton(ControlOf(newer, "Button4"));
+    ClickButton(testsupport::ControlOf(older, "Button4"));
+    ClickButton(testsupport::ControlOf(newer, "Button4"));
     EXPECT_EQ(Recorded(0), std::vector<SentMessage>{BooleanSent(13, true)});
     EXPECT_TRUE(Recorded(1).empty());
 
@@ -167,7 +169,9 @@ TEST_F(Lifecycle, ASecondCreateMakesAnotherPanel) {
     EXPECT_EQ(NewNotices(), Notices{Notice("FormShow")});
     plugin.Unload();
     EXPECT_EQ(NewNotices(), (Notices{Notice("FormHide"), Notice("FormDestroy"), Notice("FormDestroy")}));
-    EXPECT_TRUE(PanelWindows().empty());
+    EXPECT_TRUE(testsupport::PanelWindows().empty());
 }
 
 }  // namespace
+
+}  // namespace demoplugintests

@@ -19,7 +19,7 @@
 int main(int argc, char** argv) {
     if (argc != 4) return 2;
     const std::string end = argv[3];
-    DialogRecorder boxes;
+    testsupport::DialogRecorder boxes;
     HMODULE plugin = LoadLibraryA(argv[1]);
     if (plugin == nullptr) return 3;
     auto bind = [&](const char* name) { return reinterpret_cast<void*>(GetProcAddress(plugin, name)); };
@@ -27,13 +27,13 @@ int main(int argc, char** argv) {
     auto show = reinterpret_cast<DLLActionFn>(bind("DLLShow"));
     if (create == nullptr || show == nullptr) return 4;
     create(nullptr, nullptr, nullptr, nullptr, nullptr);
-    const std::vector<HWND> panels = PanelWindows();
-    const std::string label4 = panels.empty() ? "<no panel>" : WindowTextOf(forms::FindControl(panels[0], "Label4"));
+    const std::vector<HWND> panels = testsupport::PanelWindows();
+    const std::string label4 = panels.empty() ? "<no panel>" : hostkit::WindowTextOf(forms::FindControl(panels[0], "Label4"));
     if (end == "unload") FreeLibrary(plugin);
     if (end == "exit") show();
 
     std::ofstream report(argv[2], std::ios::binary);
     report << "Label4=" << label4 << "\n";
-    for (const RecordedBox& box : boxes.Boxes()) report << box.caption << "|" << box.text << "\n";
+    for (const testsupport::RecordedBox& box : boxes.Boxes()) report << box.caption << "|" << box.text << "\n";
     return report ? 0 : 5;
 }

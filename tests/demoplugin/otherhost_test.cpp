@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace demoplugintests {
+
 namespace {
 
 // Runs `program` with `arguments` and returns its exit code; a host that
@@ -40,7 +42,7 @@ protected:
         host_ = folder_ + "\\PLUGINHOST.TEST.EXE";
         report_ = folder_ + "\\report.txt";
         DeleteFileA(report_.c_str());
-        ASSERT_TRUE(CopyFileA(BesideTestExecutable("otherhost.exe").c_str(), host_.c_str(), FALSE));
+        ASSERT_TRUE(CopyFileA(testsupport::BesideTestExecutable("otherhost.exe").c_str(), host_.c_str(), FALSE));
     }
     void TearDown() override {
         DeleteFileA(report_.c_str());
@@ -50,7 +52,7 @@ protected:
 
     // Runs the host on the plugin; its report, or "exit code N" when it failed.
     std::string RunHost(const char* end) const {
-        const DWORD code = RunAndWait(host_, "\"" + LoadedPlugin::Path() + "\" \"" + report_ + "\" " + end);
+        const DWORD code = RunAndWait(host_, "\"" + testsupport::LoadedPlugin::Path() + "\" \"" + report_ + "\" " + end);
         if (code != 0) return "exit code " + std::to_string(code);
         std::ifstream in(report_, std::ios::binary);
         std::stringstream lines;
@@ -63,7 +65,7 @@ private:
 };
 
 TEST_F(HostInAnotherFolder, Label4NamesTheLibraryAndTheTitleFollowsTheHost) {
-    EXPECT_EQ(RunHost("unload"), "Label4=" + LoadedPlugin::Path() + "\n" +
+    EXPECT_EQ(RunHost("unload"), "Label4=" + testsupport::LoadedPlugin::Path() + "\n" +
                                      "Pluginhost|PluginSDK Programmplugin: FormCreate\n"
                                      "Pluginhost|PluginSDK Programmplugin: FormDestroy\n");
 }
@@ -72,9 +74,11 @@ TEST_F(HostInAnotherFolder, Label4NamesTheLibraryAndTheTitleFollowsTheHost) {
 // ends at once, without the panel's unload notices (no window work belongs
 // to a process that is going away).
 TEST_F(HostInAnotherFolder, EndingTheProcessWithThePanelShown) {
-    EXPECT_EQ(RunHost("exit"), "Label4=" + LoadedPlugin::Path() + "\n" +
+    EXPECT_EQ(RunHost("exit"), "Label4=" + testsupport::LoadedPlugin::Path() + "\n" +
                                    "Pluginhost|PluginSDK Programmplugin: FormCreate\n"
                                    "Pluginhost|PluginSDK Programmplugin: FormShow\n");
 }
 
 }  // namespace
+
+}  // namespace demoplugintests

@@ -6,8 +6,10 @@
 
 #include <string>
 
-inline void PressKey(HWND control, UINT key) { SendMessageA(control, WM_KEYDOWN, key, 0); }
-inline void ReleaseKey(HWND control, UINT key) { SendMessageA(control, WM_KEYUP, key, 0); }
+namespace demoplugintests {
+
+inline void SendKeyDown(HWND control, UINT key) { SendMessageA(control, WM_KEYDOWN, key, 0); }
+inline void SendKeyUp(HWND control, UINT key) { SendMessageA(control, WM_KEYUP, key, 0); }
 
 // Left button down and up at a point of the control's client area.
 inline void LeftClick(HWND control, int x, int y) {
@@ -20,3 +22,5 @@ inline void Type(HWND edit, const std::string& text) { SetWindowTextA(edit, text
 
 // The text of the panel's lifecycle notice for one form event.
 inline std::string Notice(const char* formEvent) { return std::string("PluginSDK Programmplugin: ") + formEvent; }
+
+}  // namespace demoplugintests

@@ -1,9 +1,11 @@
 #include "recordinghost.h"
 
-#include "boundary.h"
-#include "messagevalue.h"
+#include <zephyra/boundary.hpp>
+#include <zephyra/values.hpp>
 
 #include <map>
+
+namespace demoplugintests {
 
 namespace {
 
@@ -77,7 +79,7 @@ const char kFailingHostText[] = "Host kann die Nachricht nicht annehmen";
 // Raised from the constant: no C++ object may live in a frame the platform
 // exception unwinds.
 void KIT_CALL FailingHost(KitMsgSlot, KitValue, KitValue) {
-    RaiseKitException(kFailingHostText, sizeof kFailingHostText - 1);
+    zephyra::RaiseKitException(kFailingHostText, sizeof kFailingHostText - 1);
 }
 
 SentMessage IntegerSent(unsigned msg, int value) {
@@ -92,3 +94,5 @@ SentMessage ArraySent(unsigned msg, int a, int b, int c) {
             {VT_ARRAY | VT_I4, "[" + std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c) + "]"},
             {VT_UI1, "0"}};
 }
+
+}  // namespace demoplugintests

@@ -3,11 +3,13 @@
 // nothing of the plugin's values beyond the call.
 #pragma once
 
-#include "plugininterface.h"
+#include <zephyra/plugininterface.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
+
+namespace demoplugintests {
 
 // One value as the host saw it. Contents: decimal digits for integer and
 // one-byte values, "true"/"false" for a boolean (anything but 0xFFFF and 0
@@ -47,3 +49,5 @@ SentMessage IntegerSent(unsigned msg, int value);
 SentMessage BooleanSent(unsigned msg, bool value);
 SentMessage TextSent(unsigned msg, const std::string& text);
 SentMessage ArraySent(unsigned msg, int a, int b, int c);
+
+}  // namespace demoplugintests

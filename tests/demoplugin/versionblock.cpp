@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+namespace demoplugintests {
+
 namespace {
 
 size_t Aligned(size_t offset) { return (offset + 3) & ~size_t{3}; }
@@ -61,3 +63,5 @@ VersionBlock ReadVersionBlocks(const std::string& path) {
     const size_t rootLength = *reinterpret_cast<const WORD*>(data.data());
     return ReadBlock(data.data(), 0, std::min<size_t>(rootLength, size));
 }
+
+}  // namespace demoplugintests

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace demoplugintests {
+
 struct VersionBlock {
     std::string key;
     bool isText = false;
@@ -19,3 +21,5 @@ struct VersionBlock {
 
 // The root block ("VS_VERSION_INFO"); throws when the file has no version resource.
 VersionBlock ReadVersionBlocks(const std::string& path);
+
+}  // namespace demoplugintests

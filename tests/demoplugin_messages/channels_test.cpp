@@ -26,6 +26,8 @@ void* operator new(size_t bytes) {
 void operator delete(void* block) noexcept { std::free(block); }
 void operator delete(void* block, size_t) noexcept { std::free(block); }
 
+namespace messagetests {
+
 namespace {
 
 // A name block whose last byte is the last readable byte before a page that
@@ -78,11 +80,11 @@ TEST(ChannelTables, TheNameIsReadFromByteOneToTheFirstNulAndNoFurther) {
     for (const NameCase& c : NameCases()) {
         SCOPED_TRACE(c.what);
         const BlockBeforeGuardPage block(c.bytes);
-        ChannelName entry;
+        demoplugin::ChannelName entry;
         entry.Assign(block.get());
         EXPECT_EQ(c.expected, std::string(entry.View()));
     }
-    ChannelName entry;
+    demoplugin::ChannelName entry;
     const BlockBeforeGuardPage before(Counted("vorher"));
     entry.Assign(before.get());
     entry.Assign(nullptr);
@@ -90,11 +92,11 @@ TEST(ChannelTables, TheNameIsReadFromByteOneToTheFirstNulAndNoFurther) {
 }
 
 TEST(ChannelTables, AddressesOneAndLastStoreIntoTheFirstAndLastEntry) {
-    ChannelValueTable values{};
-    ChannelNameTable names;
+    demoplugin::ChannelValueTable values{};
+    demoplugin::ChannelNameTable names;
     const BlockBeforeGuardPage first(Counted("Kanalname")), last(Counted("Letzter"));
-    StoreChannel(values, names, 1, 255, first.get());
-    StoreChannel(values, names, KIT_CHANNEL_COUNT, -7, last.get());
+    demoplugin::StoreChannel(values, names, 1, 255, first.get());
+    demoplugin::StoreChannel(values, names, KIT_CHANNEL_COUNT, -7, last.get());
     EXPECT_EQ(255, values.front());
     EXPECT_EQ("Kanalname", names.front().View());
     EXPECT_EQ(-7, values.back());
@@ -104,11 +106,11 @@ TEST(ChannelTables, AddressesOneAndLastStoreIntoTheFirstAndLastEntry) {
         EXPECT_EQ("", names[i].View());
     }
     // The same channel again, with other start values and fades: the same is kept.
-    StoreChannel(values, names, 1, 255, first.get());
+    demoplugin::StoreChannel(values, names, 1, 255, first.get());
     EXPECT_EQ(255, values.front());
     EXPECT_EQ("Kanalname", names.front().View());
     // An empty name replaces the old one.
-    StoreChannel(values, names, 1, 0, nullptr);
+    demoplugin::StoreChannel(values, names, 1, 0, nullptr);
     EXPECT_EQ("", names.front().View());
 }
 
@@ -116,15 +118,15 @@ TEST(ChannelTables, AnAddressOutsideTheTablesTouchesNothing) {
     const int32_t kFence = 0x5A5A5A5A;
     struct Fenced {
         int32_t before = kFence;
-        ChannelValueTable values{};
+        demoplugin::ChannelValueTable values{};
         int32_t between = kFence;
-        ChannelNameTable names;
+        demoplugin::ChannelNameTable names;
         int32_t after = kFence;
     } tables;
     const BlockBeforeGuardPage name(Counted("fremd"));
     for (int address : {0, -1, KIT_CHANNEL_COUNT + 1, INT_MIN, INT_MAX}) {
         SCOPED_TRACE(address);
-        StoreChannel(tables.values, tables.names, address, 99, name.get());
+        demoplugin::StoreChannel(tables.values, tables.names, address, 99, name.get());
     }
     EXPECT_EQ(kFence, tables.before);
     EXPECT_EQ(kFence, tables.between);
@@ -136,21 +138,21 @@ TEST(ChannelTables, AnAddressOutsideTheTablesTouchesNothing) {
 }
 
 TEST(ChannelTables, StoringANameAllocatesNothing) {
-    ChannelValueTable values{};
-    ChannelNameTable names;
+    demoplugin::ChannelValueTable values{};
+    demoplugin::ChannelNameTable names;
     const std::string longName(40, 'L');  // beyond any small-string buffer
     const BlockBeforeGuardPage first(Counted(longName)), same(Counted(std::string(40, 'S'))),
         shorter(Counted("kurz")), longer(Counted(std::string(80, 'G'))),
         longest('\xFF' + std::string(255, 'x'));
 
     long before = allocations;
-    StoreChannel(values, names, 7, 1, first.get());
-    StoreChannel(values, names, 7, 2, same.get());
-    StoreChannel(values, names, 7, 3, shorter.get());
-    StoreChannel(values, names, 7, 4, nullptr);
+    demoplugin::StoreChannel(values, names, 7, 1, first.get());
+    demoplugin::StoreChannel(values, names, 7, 2, same.get());
+    demoplugin::StoreChannel(values, names, 7, 3, shorter.get());
+    demoplugin::StoreChannel(values, names, 7, 4, nullptr);
     EXPECT_EQ("", names[6].View());
-    StoreChannel(values, names, 7, 5, longer.get());
-    StoreChannel(values, names, 8, 6, longest.get());
+    demoplugin::StoreChannel(values, names, 7, 5, longer.get());
+    demoplugin::StoreChannel(values, names, 8, 6, longest.get());
     EXPECT_EQ(before, allocations.load());
     EXPECT_EQ(std::string(80, 'G'), names[6].View());
     EXPECT_EQ(std::string(255, 'x'), names[7].View());
@@ -167,16 +169,18 @@ TEST(ChannelDataExport, EveryAddressAndEveryNameBlockIsSurvived) {
     for (const NameCase& c : NameCases()) blocks.push_back(std::make_unique<BlockBeforeGuardPage>(c.bytes));
     for (int address : {1, KIT_CHANNEL_COUNT, 0, -1, KIT_CHANNEL_COUNT + 1, INT_MIN, INT_MAX}) {
         SCOPED_TRACE(address);
-        CallFailure failure;
+        callguard::CallFailure failure;
         EXPECT_TRUE(plugin.SendData(address, 0, 255, 5000, nullptr, failure)) << failure.text;
         for (const auto& block : blocks)
             EXPECT_TRUE(plugin.SendData(address, 100, 255, 0, block->get(), failure)) << failure.text;
     }
     // The panel goes on working.
-    CallFailure failure;
+    callguard::CallFailure failure;
     ASSERT_TRUE(plugin.SendTexts(10, "danach", "", failure)) << failure.text;
     EXPECT_EQ("MSG_NEW, danach", plugin.Caption("Label6"));
     EXPECT_TRUE(plugin.sent.empty()) << "channel data calls no callback";
 }
 
 }  // namespace
+
+}  // namespace messagetests

@@ -2,14 +2,17 @@
 // afterwards the host's text heap and the process's heaps (the plugin's text
 // heap and runtime heap among them) are where they were.
 #include "heapusage.h"
-#include "messagesystem.h"
 #include "pluginsession.h"
-#include "textheap.h"
+
+#include <zephyra/messagesystem.h>
+#include <zephyra/values.hpp>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
+
+namespace messagetests {
 
 namespace {
 
@@ -51,17 +54,17 @@ TEST(LongRun, MixedHostMessagesLeaveTheHeapsWhereTheyStarted) {
     auto run = [&](int count) {
         for (int i = 0; i < count; ++i) {
             const Step& step = steps[i % kSteps];
-            CallFailure failure;
+            callguard::CallFailure failure;
             const bool returned = plugin.SendTexts(step.msg, step.data1(i), step.data2, failure);
             ASSERT_NE(step.fails, returned) << i << ": " << failure.text;
         }
     };
     run(10 * kSteps);  // the labels, the list box and the platform's caches reach their size
-    const TextHeapUsage hostBefore = CurrentTextHeapUsage();
-    const size_t processBefore = ProcessHeapBytesInUse();
+    const zephyra::TextHeapUsage hostBefore = zephyra::CurrentTextHeapUsage();
+    const size_t processBefore = hostkit::ProcessHeapBytesInUse();
     run(kMessages);
-    const TextHeapUsage hostAfter = CurrentTextHeapUsage();
-    const size_t processAfter = ProcessHeapBytesInUse();
+    const zephyra::TextHeapUsage hostAfter = zephyra::CurrentTextHeapUsage();
+    const size_t processAfter = hostkit::ProcessHeapBytesInUse();
 
     std::printf("host text heap: %zu blocks / %zu bytes before, %zu / %zu after\n", hostBefore.blocks,
                 hostBefore.bytes, hostAfter.blocks, hostAfter.bytes);
@@ -69,10 +72,12 @@ TEST(LongRun, MixedHostMessagesLeaveTheHeapsWhereTheyStarted) {
                 processAfter, long(processAfter) - long(processBefore), kMessages);
     EXPECT_EQ(hostBefore.blocks, hostAfter.blocks) << "the plugin dropped every reference it took";
     EXPECT_EQ(hostBefore.bytes, hostAfter.bytes);
-    EXPECT_EQ(0, RefusedTextBlockFrees()) << "the plugin handed back no block of ours to free";
+    EXPECT_EQ(0, KitRefusedTextBlockFrees()) << "the plugin handed back no block of ours to free";
     EXPECT_LT(processAfter, processBefore + kProcessSlackBytes);
     const int lastNew = (kMessages - 1) / kSteps * kSteps;
     EXPECT_EQ("MSG_NEW, Projekt " + std::to_string(lastNew), plugin.Caption("Label6")) << "the run reached the panel";
 }
 
 }  // namespace
+
+}  // namespace messagetests

@@ -1,12 +1,15 @@
 // What the plugin does with the host's messages: Label6 shows New, Open and
 // Save, Label17 the audio time code, every other number changes nothing, and
 // a value without the needed form fails the call and leaves the labels alone.
-#include "messagesystem.h"
 #include "pluginsession.h"
 #include "testvalues.h"
-#include "textblock.h"
+
+#include <zephyra/messagesystem.h>
+#include <zephyra/values.hpp>
 
 #include <gtest/gtest.h>
+
+namespace messagetests {
 
 namespace {
 
@@ -15,10 +18,10 @@ protected:
     void SetUp() override { plugin.Activate(); }
 
     // Sends msg with data1 and the one-byte value 0 as Data2; true when it returned.
-    bool Send(KitMsgSlot msg, const BuildValue& data1, CallFailure& failure) {
-        ScopedValue value1, value2;
+    bool Send(KitMsgSlot msg, const BuildValue& data1, callguard::CallFailure& failure) {
+        zephyra::ScopedValue value1, value2;
         data1(value1.get());
-        MakeByteValue(value2.get(), 0);
+        zephyra::MakeByteValue(value2.get(), 0);
         return plugin.Send(msg, value1.get(), value2.get(), failure);
     }
 
@@ -60,13 +63,13 @@ TEST_F(IncomingMessages, LabelsShowTheTextAndIntegerForms) {
         SCOPED_TRACE(std::string("MSG ") + std::to_string(row.msg) + " -> " + row.expected);
         const std::string otherLabel = std::string(row.label) == "Label6" ? "Label17" : "Label6";
         const std::string otherBefore = plugin.Caption(otherLabel.c_str());
-        CallFailure failure;
+        callguard::CallFailure failure;
         ASSERT_TRUE(Send(row.msg, row.data1, failure)) << failure.text;
         EXPECT_EQ(row.expected, plugin.Caption(row.label));
         EXPECT_EQ(otherBefore, plugin.Caption(otherLabel.c_str())) << "one kind never writes the other label";
     }
     EXPECT_TRUE(plugin.sent.empty()) << "no message answers the host";
-    EXPECT_EQ(std::vector<RecordedBox>{}, plugin.OtherBoxes());
+    EXPECT_EQ(std::vector<testsupport::RecordedBox>{}, plugin.OtherBoxes());
 }
 
 TEST_F(IncomingMessages, NumbersWithoutAnActionChangeNothing) {
@@ -75,17 +78,17 @@ TEST_F(IncomingMessages, NumbersWithoutAnActionChangeNothing) {
     const PanelState before = State();
     for (KitMsgSlot msg : {14u, 0u, 31u, 255u, 256u + 14u, unsigned(MSG_PLUGINSCENE_NEW), unsigned(MSG_GRAND_MASTER)}) {
         SCOPED_TRACE(msg);
-        CallFailure failure;
+        callguard::CallFailure failure;
         EXPECT_TRUE(Send(msg, Text("abc"), failure)) << failure.text;
         EXPECT_TRUE(Send(msg, Integer(1), failure)) << failure.text;
         EXPECT_TRUE(State() == before);
     }
     EXPECT_TRUE(plugin.sent.empty());
-    EXPECT_EQ(std::vector<RecordedBox>{}, plugin.OtherBoxes());
+    EXPECT_EQ(std::vector<testsupport::RecordedBox>{}, plugin.OtherBoxes());
 }
 
 TEST_F(IncomingMessages, AFailedConversionFailsTheCallAndKeepsTheLabels) {
-    CallFailure failure;
+    callguard::CallFailure failure;
     ASSERT_TRUE(Send(MSG_NEW, Text("before"), failure));
     ASSERT_TRUE(Send(MSG_AUDIO_TIMECODE, Integer(12), failure));
     struct Row {
@@ -102,28 +105,28 @@ TEST_F(IncomingMessages, AFailedConversionFailsTheCallAndKeepsTheLabels) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.msg);
-        ScopedValue value1, value2;
+        zephyra::ScopedValue value1, value2;
         row.data1(value1.get());
-        MakeTextValue(value2.get(), "second value");
-        CallFailure rowFailure;
+        zephyra::MakeTextValue(value2.get(), "second value");
+        callguard::CallFailure rowFailure;
         EXPECT_FALSE(plugin.Send(row.msg, value1.get(), value2.get(), rowFailure));
         EXPECT_EQ(KIT_EXCEPTION_CODE, rowFailure.code);
         if (row.error != nullptr) {
             EXPECT_EQ(row.error, rowFailure.text);
         }
         EXPECT_FALSE(rowFailure.text.empty());
-        EXPECT_EQ(1, HeaderOf(value2.get().pcVal)->count) << "the plugin released its copy on the way out";
+        EXPECT_EQ(1, KitTextHeader(value2.get().pcVal)->count) << "the plugin released its copy on the way out";
         EXPECT_EQ("MSG_NEW, before", plugin.Caption("Label6"));
         EXPECT_EQ("12", plugin.Caption("Label17"));
     }
-    EXPECT_EQ(std::vector<RecordedBox>{}, plugin.OtherBoxes()) << "the failure goes to the caller, not into a box";
+    EXPECT_EQ(std::vector<testsupport::RecordedBox>{}, plugin.OtherBoxes()) << "the failure goes to the caller, not into a box";
 }
 
 TEST_F(IncomingMessages, Data2OfTheLabelMessagesIsNotRead) {
-    ScopedValue value1, value2;
-    MakeIntegerValue(value1.get(), 3);
-    MakeArrayValue(value2.get(), 0, 2);
-    CallFailure failure;
+    zephyra::ScopedValue value1, value2;
+    zephyra::MakeIntegerValue(value1.get(), 3);
+    zephyra::MakeArrayValue(value2.get(), 0, 2);
+    callguard::CallFailure failure;
     ASSERT_TRUE(plugin.Send(MSG_NEW, value1.get(), value2.get(), failure)) << failure.text;
     EXPECT_EQ("MSG_NEW, 3", plugin.Caption("Label6"));
     ASSERT_TRUE(plugin.Send(MSG_AUDIO_TIMECODE, value1.get(), value2.get(), failure)) << failure.text;
@@ -132,7 +135,7 @@ TEST_F(IncomingMessages, Data2OfTheLabelMessagesIsNotRead) {
 
 TEST(IncomingBeforeCreate, MessagesAndChannelDataHaveNoEffect) {
     PluginSession plugin;
-    CallFailure failure;
+    callguard::CallFailure failure;
     EXPECT_TRUE(plugin.SendTexts(MSG_NEW, "early", "", failure)) << failure.text;
     EXPECT_TRUE(plugin.SendTexts(MSG_PLUGINSCENE_DELETE, "{00000000-0000-0000-0000-000000000001}", "", failure))
         << failure.text;
@@ -144,3 +147,5 @@ TEST(IncomingBeforeCreate, MessagesAndChannelDataHaveNoEffect) {
 }
 
 }  // namespace
+
+}  // namespace messagetests

@@ -5,16 +5,19 @@
 
 #include "dialogrecorder.h"
 #include "loadedplugin.h"
-#include "boundary.h"
-#include "messagevalue.h"
-#include "plugininterface.h"
+#include "guardedcall.h"
+
+#include <zephyra/plugininterface.h>
+#include <zephyra/values.hpp>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+namespace messagetests {
+
 // One call of the recording CallbackSendMessage, the values in their text form.
-struct SentMessage {
+struct CallbackMessage {
     KitMsg msg;
     VARTYPE type1;
     std::string text1;
@@ -37,12 +40,12 @@ public:
 
     // DLLSendMessage under the caller's guard; false, with `failure`, when
     // the call failed.
-    bool Send(KitMsgSlot msg, const KitValue& data1, const KitValue& data2, CallFailure& failure);
+    bool Send(KitMsgSlot msg, const KitValue& data1, const KitValue& data2, callguard::CallFailure& failure);
     // Send with two text values; asserts nothing, returns the guard's answer.
     bool SendTexts(KitMsgSlot msg, const std::string& data1, const std::string& data2,
-                   CallFailure& failure);
+                   callguard::CallFailure& failure);
     bool SendData(int address, int startValue, int endValue, int fadeTimeMs, const KitNameBlock* name,
-                  CallFailure& failure);
+                  callguard::CallFailure& failure);
 
     HWND Panel() const;  // null before Activate
     HWND Control(const char* name) const;
@@ -53,15 +56,17 @@ public:
 
     // The boxes shown so far other than the panel's lifecycle notices
     // ("PluginSDK Programmplugin: FormCreate" and the like).
-    std::vector<RecordedBox> OtherBoxes() const;
+    std::vector<testsupport::RecordedBox> OtherBoxes() const;
 
-    DialogRecorder recorder;  // first: outlives the unload
-    std::vector<SentMessage> sent;
+    testsupport::DialogRecorder recorder;  // first: outlives the unload
+    std::vector<CallbackMessage> sent;
     // Runs inside CallbackSendMessage after the call is recorded: the host's
     // chance to call back into the plugin.
-    std::function<void(const SentMessage&)> onSent;
+    std::function<void(const CallbackMessage&)> onSent;
 
 private:
-    LoadedPlugin plugin_;  // after the recorder: unloaded while it still records
+    testsupport::LoadedPlugin plugin_;  // after the recorder: unloaded while it still records
     HWND panel_ = nullptr;
 };
+
+}  // namespace messagetests

@@ -1,14 +1,18 @@
 // The plugin scene list: the five buttons and what they send, the host's
 // messages 26 to 30, the names from the plugin's fixed random sequence, and a
 // host that deletes a scene while its deletion is being announced.
-#include "messagesystem.h"
+#include "lettercase.h"
 #include "pluginsession.h"
 #include "testvalues.h"
+
+#include <zephyra/messagesystem.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+
+namespace messagetests {
 
 namespace {
 
@@ -29,11 +33,6 @@ bool IsUpperCaseGuidText(const std::string& text) {
     return true;
 }
 
-std::string LowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
-
 class SceneList : public ::testing::Test {
 protected:
     void SetUp() override { plugin.Activate(); }
@@ -52,7 +51,7 @@ protected:
     void Select(int index) { SendMessageA(plugin.Control("ListBox1"), LB_SETCURSEL, index, 0); }
 
     bool HostSends(KitMsg msg, const std::string& id, const std::string& name = "") {
-        CallFailure failure;
+        callguard::CallFailure failure;
         const bool returned = plugin.SendTexts(msg, id, name, failure);
         EXPECT_TRUE(returned) << failure.text;
         return returned;
@@ -66,7 +65,7 @@ TEST_F(SceneList, NewScenesTakeTheFirstDrawsAndAreAnnounced) {
     plugin.Click("NewPluginScene");
     ASSERT_EQ(2u, plugin.sent.size());
     for (int i = 0; i < 2; ++i) {
-        const SentMessage& m = plugin.sent[i];
+        const CallbackMessage& m = plugin.sent[i];
         EXPECT_EQ(MSG_PLUGINSCENE_NEW, m.msg);
         EXPECT_EQ(VT_ANSITEXT, m.type1);
         EXPECT_TRUE(IsUpperCaseGuidText(m.text1)) << m.text1;
@@ -134,14 +133,14 @@ TEST_F(SceneList, WithoutASelectionNothingIsSentAndNothingDrawn) {
 TEST_F(SceneList, HostRenamesByGuidInAnyCase) {
     const auto ids = NewScenes(2);
     Select(1);
-    ASSERT_TRUE(HostSends(MSG_PLUGINSCENE_RENAME, LowerCase(ids[1]), "Vom Host"));
+    ASSERT_TRUE(HostSends(MSG_PLUGINSCENE_RENAME, hostkit::Lowered(ids[1]), "Vom Host"));
     EXPECT_EQ((std::vector<std::string>{Draw(0), "Vom Host"}), plugin.ListItems());
     EXPECT_EQ(-1, plugin.ListSelection()) << "the refill clears the selection";
     // A number as the new name arrives as its decimal text.
-    ScopedValue id, name;
-    MakeTextValue(id.get(), ids[0]);
-    MakeIntegerValue(name.get(), 77);
-    CallFailure failure;
+    zephyra::ScopedValue id, name;
+    zephyra::MakeTextValue(id.get(), ids[0]);
+    zephyra::MakeIntegerValue(name.get(), 77);
+    callguard::CallFailure failure;
     ASSERT_TRUE(plugin.Send(MSG_PLUGINSCENE_RENAME, id.get(), name.get(), failure)) << failure.text;
     EXPECT_EQ("77", plugin.ListItems()[0]);
     EXPECT_TRUE(plugin.sent.empty()) << "nothing is sent back";
@@ -163,7 +162,7 @@ TEST_F(SceneList, HostStartsStopsAndDeletes) {
     EXPECT_EQ("\"" + Draw(0) + "\" aus Hauptprogramm gestoppt...", plugin.Caption("Label18"))
         << "deleting the scene the label names leaves the label";
     EXPECT_TRUE(plugin.sent.empty());
-    EXPECT_EQ(std::vector<RecordedBox>{}, plugin.OtherBoxes());
+    EXPECT_EQ(std::vector<testsupport::RecordedBox>{}, plugin.OtherBoxes());
 }
 
 TEST_F(SceneList, HostEditOpensTheBoxAndReturnsWhenItIsClosed) {
@@ -206,14 +205,14 @@ TEST_F(SceneList, NoGuidTextFailsTheCallOnlyWhenThereIsAScene) {
         {MSG_PLUGINSCENE_EDIT, Integer(1), Byte(0), "'1' kein gültiger Wert für GUID"},
         {MSG_PLUGINSCENE_EDIT, IntegerArray(), Byte(0), nullptr},
     };
-    auto send = [&](const Row& row, CallFailure& failure) {
-        ScopedValue value1, value2;
+    auto send = [&](const Row& row, callguard::CallFailure& failure) {
+        zephyra::ScopedValue value1, value2;
         row.data1(value1.get());
         row.data2(value2.get());
         return plugin.Send(row.msg, value1.get(), value2.get(), failure);
     };
     for (const Row& row : rows) {  // empty list: nothing is read, nothing fails
-        CallFailure failure;
+        callguard::CallFailure failure;
         EXPECT_TRUE(send(row, failure)) << int(row.msg) << ": " << failure.text;
     }
 
@@ -223,7 +222,7 @@ TEST_F(SceneList, NoGuidTextFailsTheCallOnlyWhenThereIsAScene) {
     const auto items = plugin.ListItems();
     for (const Row& row : rows) {
         SCOPED_TRACE(int(row.msg));
-        CallFailure failure;
+        callguard::CallFailure failure;
         EXPECT_FALSE(send(row, failure));
         EXPECT_EQ(KIT_EXCEPTION_CODE, failure.code);
         if (row.error != nullptr) {
@@ -233,22 +232,22 @@ TEST_F(SceneList, NoGuidTextFailsTheCallOnlyWhenThereIsAScene) {
         EXPECT_EQ(1, plugin.ListSelection());
         EXPECT_EQ(label, plugin.Caption("Label18"));
     }
-    EXPECT_EQ(std::vector<RecordedBox>{}, plugin.OtherBoxes()) << "the failure goes to the caller";
+    EXPECT_EQ(std::vector<testsupport::RecordedBox>{}, plugin.OtherBoxes()) << "the failure goes to the caller";
 }
 
 TEST_F(SceneList, ARenameWithoutATextFormKeepsTheName) {
     const auto ids = NewScenes(1);
-    ScopedValue id, name;
-    MakeTextValue(id.get(), ids[0]);
-    MakeArrayValue(name.get(), 0, 2);
-    CallFailure failure;
+    zephyra::ScopedValue id, name;
+    zephyra::MakeTextValue(id.get(), ids[0]);
+    zephyra::MakeArrayValue(name.get(), 0, 2);
+    callguard::CallFailure failure;
     EXPECT_FALSE(plugin.Send(MSG_PLUGINSCENE_RENAME, id.get(), name.get(), failure));
     EXPECT_EQ((std::vector<std::string>{Draw(0)}), plugin.ListItems());
 }
 
 TEST_F(SceneList, HostDeletingTheAnnouncedSceneDuringTheAnnouncement) {
     const auto ids = NewScenes(3);
-    plugin.onSent = [&](const SentMessage& m) {
+    plugin.onSent = [&](const CallbackMessage& m) {
         if (m.msg == MSG_PLUGINSCENE_DELETE) HostSends(MSG_PLUGINSCENE_DELETE, m.text1);
     };
     Select(1);
@@ -257,12 +256,12 @@ TEST_F(SceneList, HostDeletingTheAnnouncedSceneDuringTheAnnouncement) {
     EXPECT_EQ(ids[1], plugin.sent[0].text1);
     EXPECT_EQ((std::vector<std::string>{Draw(0), Draw(2)}), plugin.ListItems())
         << "the announced scene is gone, and only it";
-    EXPECT_EQ(std::vector<RecordedBox>{}, plugin.OtherBoxes()) << "no error box";
+    EXPECT_EQ(std::vector<testsupport::RecordedBox>{}, plugin.OtherBoxes()) << "no error box";
 }
 
 TEST_F(SceneList, HostMovingTheSelectionDuringTheAnnouncementStillRemovesTheAnnouncedScene) {
     const auto ids = NewScenes(3);
-    plugin.onSent = [&](const SentMessage& m) {
+    plugin.onSent = [&](const CallbackMessage& m) {
         if (m.msg == MSG_PLUGINSCENE_DELETE) HostSends(MSG_PLUGINSCENE_STARTED, ids[2]);
     };
     Select(0);
@@ -271,3 +270,5 @@ TEST_F(SceneList, HostMovingTheSelectionDuringTheAnnouncementStillRemovesTheAnno
 }
 
 }  // namespace
+
+}  // namespace messagetests

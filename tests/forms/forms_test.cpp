@@ -13,6 +13,8 @@
 #include <memory>
 #include <stdexcept>
 
+namespace formstests {
+
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -303,13 +305,13 @@ TEST_F(FormTest, RunEndsWhenTheMainFormCloses) {
 
 TEST_F(FormTest, HandlerExceptionShowsTheErrorBoxAndTheFormGoesOn) {
     ShowActive();
-    DialogRecorder boxes(form->Handle());
+    testsupport::DialogRecorder boxes(form->Handle());
     SendMessageA(form->Button2.Handle(), BM_CLICK, 0, 0);
     ASSERT_EQ(1u, boxes.Boxes().size());
-    const RecordedBox& box = boxes.Boxes()[0];
+    const testsupport::RecordedBox& box = boxes.Boxes()[0];
     EXPECT_EQ(std::string(TestForm::kHandlerError) + ".", box.text);
     EXPECT_EQ("Formstest", box.caption);
-    EXPECT_NE(BoxIcon::None, box.icon);
+    EXPECT_NE(testsupport::BoxIcon::None, box.icon);
     EXPECT_FALSE(box.watchedEnabled);
     EXPECT_TRUE(IsWindowEnabled(form->Handle()));
 
@@ -323,12 +325,12 @@ TEST_F(FormTest, PlainBoxHasNoIconAndDisablesEveryWindowOfTheThread) {
     ShowActive();
     TestForm second;  // a window of the same thread the box knows nothing of
     second.Show();
-    DialogRecorder boxes(second.Handle());
+    testsupport::DialogRecorder boxes(second.Handle());
     forms::Application::Instance().ShowMessage("Hallo Welt");
     ASSERT_EQ(1u, boxes.Boxes().size());
     EXPECT_EQ("Hallo Welt", boxes.Boxes()[0].text);
     EXPECT_EQ("Formstest", boxes.Boxes()[0].caption);
-    EXPECT_EQ(BoxIcon::None, boxes.Boxes()[0].icon);
+    EXPECT_EQ(testsupport::BoxIcon::None, boxes.Boxes()[0].icon);
     EXPECT_FALSE(boxes.Boxes()[0].watchedEnabled);
     EXPECT_TRUE(IsWindowEnabled(second.Handle()));
     EXPECT_TRUE(IsWindowEnabled(form->Handle()));
@@ -341,7 +343,7 @@ TEST_F(FormTest, FormEventExceptionIsShownAndTheFormStillShows) {
             onShow_ = [] { throw std::runtime_error("Anzeige misslungen!"); };
         }
     } throwing;
-    DialogRecorder boxes;
+    testsupport::DialogRecorder boxes;
     throwing.Show();
     ASSERT_EQ(1u, boxes.Boxes().size());
     EXPECT_EQ("Anzeige misslungen!", boxes.Boxes()[0].text);
@@ -357,7 +359,7 @@ TEST_F(FormTest, TabFollowsTheTableIntoAndOutOfTheGroupOnAPlainLoop) {
                              "ListBox1", "TrackBar2", "Button4", "Edit1"};
     Strings visited;
     for (size_t i = 0; i < forward.size(); ++i) {
-        PressKey(GetFocus(), VK_TAB);
+        PostKeyPress(GetFocus(), VK_TAB);
         visited.push_back(forms::ControlName(GetFocus()));
     }
     EXPECT_EQ(forward, visited);
@@ -368,7 +370,7 @@ TEST_F(FormTest, TabFollowsTheTableIntoAndOutOfTheGroupOnAPlainLoop) {
     SetKeyboardState(keys);
     visited.clear();
     for (int i = 0; i < 3; ++i) {
-        PressKey(GetFocus(), VK_TAB);
+        PostKeyPress(GetFocus(), VK_TAB);
         visited.push_back(forms::ControlName(GetFocus()));
     }
     keys[VK_SHIFT] = 0;
@@ -390,11 +392,11 @@ TEST_F(FormTest, FocusReturnsToTheLastControlWhenTheFormIsActivatedAgain) {
 
 TEST_F(FormTest, EnterClicksTheFocusedButtonAndEscapeDoesNothing) {
     ShowActive();
-    PressKey(GetFocus(), VK_TAB);
+    PostKeyPress(GetFocus(), VK_TAB);
     ASSERT_EQ(form->Button1.Handle(), GetFocus());
-    PressKey(GetFocus(), VK_RETURN);
+    PostKeyPress(GetFocus(), VK_RETURN);
     EXPECT_EQ(1, form->clicks);
-    PressKey(GetFocus(), VK_ESCAPE);
+    PostKeyPress(GetFocus(), VK_ESCAPE);
     EXPECT_EQ(1, form->clicks);
     EXPECT_TRUE(form->Visible());
     EXPECT_EQ(Strings({"show"}), form->events);
@@ -404,8 +406,8 @@ TEST_F(FormTest, EscapeInTheMemoNeitherClosesNorChangesAnything) {
     ShowActive();
     form->Memo1.AddLine("Zeile");
     SetFocus(form->Memo1.Handle());
-    PressKey(GetFocus(), VK_ESCAPE);
-    PressKey(GetFocus(), VK_RETURN);  // a line break: the memo takes Enter
+    PostKeyPress(GetFocus(), VK_ESCAPE);
+    PostKeyPress(GetFocus(), VK_RETURN);  // a line break: the memo takes Enter
     EXPECT_TRUE(form->Visible());
     EXPECT_EQ(Strings({"show"}), form->events);
     EXPECT_EQ(Strings({"Zeile", ""}), form->Memo1.Lines());
@@ -413,9 +415,9 @@ TEST_F(FormTest, EscapeInTheMemoNeitherClosesNorChangesAnything) {
 
 TEST_F(FormTest, TabStillMovesAfterAKeyTypedIntoAnEdit) {
     ShowActive();
-    PressKey(form->Edit1.Handle(), 'X');
+    PostKeyPress(form->Edit1.Handle(), 'X');
     EXPECT_EQ(std::string("Eingabe").size() + 1, form->Edit1.Text().size()) << form->Edit1.Text();
-    PressKey(GetFocus(), VK_TAB);
+    PostKeyPress(GetFocus(), VK_TAB);
     EXPECT_EQ(form->Button1.Handle(), GetFocus());
 }
 
@@ -529,3 +531,5 @@ TEST(FormLifetime, DeletingAFormWithoutDestroyRunsNoEvents) {
 }
 
 }  // namespace
+
+}  // namespace formstests

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace formstests {
+
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -71,7 +73,7 @@ TEST_F(LibraryForm, TabFollowsTheLibraryFormsOrderOnTheHostsPlainLoop) {
     ASSERT_EQ("ProbeEdit", forms::ControlName(GetFocus()));
     Strings visited;
     for (int i = 0; i < 5; ++i) {
-        PressKey(GetFocus(), VK_TAB);
+        PostKeyPress(GetFocus(), VK_TAB);
         visited.push_back(forms::ControlName(GetFocus()));
     }
     EXPECT_EQ(Strings({"ProbeFirst", "ProbeInA", "ProbeInB", "ProbeLast", "ProbeEdit"}), visited);
@@ -80,7 +82,7 @@ TEST_F(LibraryForm, TabFollowsTheLibraryFormsOrderOnTheHostsPlainLoop) {
     SetForegroundWindow(hostForm.Handle());
     PumpMessages();
     ASSERT_EQ(hostForm.Edit1.Handle(), GetFocus());
-    PressKey(GetFocus(), VK_TAB);
+    PostKeyPress(GetFocus(), VK_TAB);
     EXPECT_EQ(hostForm.Button1.Handle(), GetFocus());
 }
 
@@ -113,7 +115,7 @@ TEST_F(LibraryForm, UnloadTakesTheFormClassAndHookAndTheLibraryLoadsAgain) {
     // A hook left behind would now run code that is gone.
     TestForm hostForm;
     hostForm.Show();
-    PressKey(GetFocus(), VK_TAB);
+    PostKeyPress(GetFocus(), VK_TAB);
     EXPECT_EQ(hostForm.Button1.Handle(), GetFocus());
 
     SetUp();
@@ -123,3 +125,5 @@ TEST_F(LibraryForm, UnloadTakesTheFormClassAndHookAndTheLibraryLoadsAgain) {
 }
 
 }  // namespace
+
+}  // namespace formstests

@@ -1,11 +1,14 @@
 // The open dialog, answered by a timer that fires inside the dialog's own
 // message loop: it reads the file type list, may type a name, and closes.
 #include "forms.h"
+#include "programpath.h"
 
 #include <gtest/gtest.h>
 
 #include <commdlg.h>
 #include <dlgs.h>
+
+namespace formstests {
 
 namespace {
 
@@ -44,18 +47,11 @@ void CALLBACK Answer(HWND, UINT, UINT_PTR timer, DWORD) {
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
 }
 
-std::string ProgramFolder() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder = path;
-    return folder.substr(0, folder.find_last_of('\\') + 1);
-}
-
 forms::OpenDialog PluginDialog() {
     forms::OpenDialog dialog;
     dialog.filter = "Plugins (*.dll)|*.dll|Alle Dateien (*.*)|*.*";
     dialog.defaultExt = "*.dll";
-    dialog.initialDir = ProgramFolder();
+    dialog.initialDir = hostkit::ProgramFolder();
     dialog.options = OFN_ENABLESIZING;
     return dialog;
 }
@@ -76,7 +72,9 @@ TEST(OpenDialog, ReturnsTheChosenFileInTheInitialFolder) {
     forms::OpenDialog dialog = PluginDialog();
     SetTimer(nullptr, 0, 20, Answer);
     ASSERT_TRUE(dialog.Execute(nullptr));
-    EXPECT_EQ(0, lstrcmpiA((ProgramFolder() + "formsprobe.dll").c_str(), dialog.fileName.c_str())) << dialog.fileName;
+    EXPECT_EQ(0, lstrcmpiA((hostkit::ProgramFolder() + "formsprobe.dll").c_str(), dialog.fileName.c_str())) << dialog.fileName;
 }
 
 }  // namespace
+
+}  // namespace formstests

@@ -4,7 +4,7 @@
 #include "probe.h"
 
 #include "forms.h"
-#include "runtimeunload.h"
+#include <zephyra/runtimeunload.hpp>
 
 namespace {
 
@@ -67,6 +67,6 @@ PROBE_EXPORT HINSTANCE ProbeModule() { return forms::Application::Instance().Mod
 BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
     // Unloaded by FreeLibrary (not at process end): the forms go with it.
     if (reason == DLL_PROCESS_DETACH && !reserved) forms::Application::Instance().DestroyForms();
-    ReleaseRuntimeAtUnload(reason, reserved);
+    zephyra::ReleaseRuntimeAtUnload(reason, reserved);
     return TRUE;
 }

@@ -1,5 +1,7 @@
 #include "pump.h"
 
+namespace formstests {
+
 void PumpMessages() {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -8,9 +10,11 @@ void PumpMessages() {
     }
 }
 
-void PressKey(HWND target, WPARAM key) {
+void PostKeyPress(HWND target, WPARAM key) {
     const UINT scan = MapVirtualKeyA(static_cast<UINT>(key), MAPVK_VK_TO_VSC);
     PostMessageA(target, WM_KEYDOWN, key, 1 | (scan << 16));
     PostMessageA(target, WM_KEYUP, key, 1 | (scan << 16) | 0xC0000000u);
     PumpMessages();
 }
+
+}  // namespace formstests

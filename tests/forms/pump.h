@@ -4,6 +4,10 @@
 
 #include <windows.h>
 
+namespace formstests {
+
 void PumpMessages();
 // Posts a key press (down and up) to `target` and pumps.
-void PressKey(HWND target, WPARAM key);
+void PostKeyPress(HWND target, WPARAM key);
+
+}  // namespace formstests

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+namespace formstests {
+
 namespace {
 
 using forms::ControlKind;
@@ -73,3 +75,5 @@ const forms::FormDef<TestForm> kDefinition = {
 TestForm::TestForm() : FormOf(kDefinition, kControls) {}
 
 void TestForm::Button2Click() { throw std::runtime_error(kHandlerError); }
+
+}  // namespace formstests

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace formstests {
+
 class TestForm : public forms::FormOf<TestForm> {
 public:
     static constexpr const char* kClassName = "TFormsTestForm";
@@ -44,3 +46,5 @@ public:
     void TrackBar1Change() { tempo.push_back(TrackBar1.Position()); }
     void CheckBox1MouseUp() { mute.push_back(CheckBox1.Checked()); }
 };
+
+}  // namespace formstests

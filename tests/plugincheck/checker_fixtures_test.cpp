@@ -13,6 +13,7 @@
 
 #include "checkcatalogue.h"
 #include "checkeroutput.h"
+#include "programpath.h"
 
 using namespace plugincheck;
 
@@ -139,7 +140,7 @@ void ExpectReport(const FixtureCase& c) {
 }  // namespace
 
 TEST(CheckerOnGoodPlugins, EveryCheckPasses) {
-    for (const char* dll : {"demoplugin.dll", "minimalplugin.dll", "broken_none.dll"}) {
+    for (const char* dll : {"demoplugin.dll", "minimalplugin.dll", "cplugin.dll", "broken_none.dll"}) {
         CheckerRun run = RunChecker(dll);
         EXPECT_EQ(run.checks.size(), CheckCatalogue().size()) << dll;
         EXPECT_EQ(run.exitCode, 0u) << dll << "\n" << run.output;
@@ -211,7 +212,7 @@ namespace {
 
 // A copy of a good DLL, cut short or with its headers changed.
 std::string WriteAltered(const char* name, size_t keepBytes, bool sixtyFourBit) {
-    std::string folder = ExecutableFolderPath();
+    std::string folder = hostkit::ProgramFolder();
     std::FILE* in = std::fopen((folder + "minimalplugin.dll").c_str(), "rb");
     std::vector<unsigned char> bytes(1 << 20);
     bytes.resize(in ? std::fread(bytes.data(), 1, bytes.size(), in) : 0);
@@ -264,7 +265,7 @@ TEST(CheckerOnBadInput, EachIsOneClearLineAndExitOne) {
 TEST(CheckerReports, OneRunWritesEveryFormat) {
     for (const char* dll : {"broken_bool", "demoplugin"}) {
         std::string stem = std::string("reports_") + dll;
-        std::string folder = ExecutableFolderPath();
+        std::string folder = hostkit::ProgramFolder();
         for (const char* extension : {".json", ".xml", ".sarif", ".github"}) std::remove((folder + stem + extension).c_str());
         CheckerRun run = RunCheckerText("--format json --output " + stem + ".json --format junit --output " + stem +
                                         ".xml --format sarif --output " + stem + ".sarif --format github --output " +
@@ -334,7 +335,7 @@ TEST(CheckerSoak, DemopluginPassesEverySeedAndEachBreachFailsAt3000Steps) {
 }
 
 TEST(CheckerSoak, AFailingSoakIsShrunkToAReplayThatFailsAgain) {
-    std::string folder = ExecutableFolderPath();
+    std::string folder = hostkit::ProgramFolder();
     std::remove((folder + "plugincheck-replay-seed2.txt").c_str());
     CheckerRun soak = RunCheckerText("--soak 3000 --seed 2 broken_keepstext.dll");
     EXPECT_EQ(soak.exitCode, 1u) << soak.output;

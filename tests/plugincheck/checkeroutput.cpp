@@ -1,6 +1,7 @@
 #include "checkeroutput.h"
 
 #include "childprocess.h"
+#include "programpath.h"
 
 using namespace plugincheck;
 
@@ -18,17 +19,12 @@ std::string FieldOf(const std::string& line, const std::string& key) {
     return value;
 }
 
-std::string ExecutableFolder() {
-    std::string path = OwnExecutablePath();
-    return path.substr(0, path.find_last_of('\\') + 1);
-}
-
 }  // namespace
 
 CheckerRun RunCheckerText(const std::string& arguments) {
     CheckerRun run;
     // From the folder that holds the DLLs, so they are named by file name alone.
-    std::string folder = ExecutableFolder();
+    std::string folder = hostkit::ProgramFolder();
     ChildOutcome outcome = RunChild(QuoteArgument(folder + "plugincheck.exe") + " " + arguments, 120000, folder.c_str());
     run.exitCode = outcome.exitCode;
     for (const std::string& line : outcome.lines) run.output += line + "\n";
@@ -48,4 +44,4 @@ CheckerRun RunChecker(const std::string& arguments) {
     return run;
 }
 
-std::string ExecutableFolderPath() { return ExecutableFolder(); }
+

@@ -20,5 +20,4 @@ struct CheckerRun {
 CheckerRun RunChecker(const std::string& arguments);
 // As given, the output kept as it came.
 CheckerRun RunCheckerText(const std::string& arguments);
-// The folder of the test executable, plugincheck.exe and the DLLs, with its backslash.
-std::string ExecutableFolderPath();
+

@@ -7,6 +7,8 @@
 
 #include "windowtext.h"
 
+namespace testsupport {
+
 namespace {
 
 BOOL CALLBACK FindShownIcon(HWND child, LPARAM found) {
@@ -64,7 +66,7 @@ void DialogRecorder::Answer(HWND dialog) {
 }
 
 void DialogRecorder::RecordAndConfirmBox(HWND box) {
-    boxes_.push_back({WindowTextOf(box), MessageBoxTextOf(box), IconOf(box),
+    boxes_.push_back({hostkit::WindowTextOf(box), hostkit::MessageBoxTextOf(box), IconOf(box),
                       watched_ && IsWindowEnabled(watched_) != FALSE});
     PostMessageA(box, WM_COMMAND, IDOK, 0);
 }
@@ -81,3 +83,5 @@ void DialogRecorder::RecordAndAnswerOpenDialog(HWND dialog) {
     SetDlgItemTextA(dialog, GetDlgItem(dialog, cmb13) ? cmb13 : edt1, fileName.c_str());
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
 }
+
+}  // namespace testsupport

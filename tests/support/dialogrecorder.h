@@ -13,6 +13,8 @@
 
 #include "dialogcatcher.h"
 
+namespace testsupport {
+
 enum class BoxIcon { None, Error, Other };
 
 struct RecordedBox {
@@ -60,5 +62,7 @@ private:
     std::vector<RecordedBox> boxes_;
     std::vector<RecordedOpenDialog> openDialogs_;
     std::string openAnswer_;
-    DialogCatcher catcher_;  // last: hooks the thread once the rest is ready
+    hostkit::DialogCatcher catcher_;  // last: hooks the thread once the rest is ready
 };
+
+}  // namespace testsupport

@@ -1,9 +1,13 @@
 #include "loadedplugin.h"
 
+#include "programpath.h"
+
 #include "forms.h"
 
 #include <algorithm>
 #include <stdexcept>
+
+namespace testsupport {
 
 namespace {
 
@@ -25,12 +29,7 @@ BOOL CALLBACK CollectPanel(HWND window, LPARAM panels) {
 
 }  // namespace
 
-std::string BesideTestExecutable(const char* file) {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    const std::string executable(path);
-    return executable.substr(0, executable.find_last_of('\\') + 1) + file;
-}
+std::string BesideTestExecutable(const char* file) { return hostkit::ProgramFolder() + file; }
 
 std::string LoadedPlugin::Path() { return BesideTestExecutable("demoplugin.dll"); }
 
@@ -75,3 +74,5 @@ HWND ControlOf(HWND panel, const char* name) {
     if (control == nullptr) throw std::runtime_error(std::string("no control ") + name);
     return control;
 }
+
+}  // namespace testsupport

@@ -3,10 +3,12 @@
 // CallbackSendMessage.
 #pragma once
 
-#include "plugininterface.h"
+#include <zephyra/plugininterface.h>
 
 #include <string>
 #include <vector>
+
+namespace testsupport {
 
 // The nine exports, each through the type a host calls it with.
 struct PluginExports {
@@ -47,3 +49,5 @@ std::vector<HWND> PanelWindows();
 
 // A control of a panel by its table name; throws when there is none.
 HWND ControlOf(HWND panel, const char* name);
+
+}  // namespace testsupport

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <functional>
 
+namespace testertests {
+
 namespace {
 
 std::vector<std::string> CallNames(const FixtureState& record) {
@@ -81,8 +83,8 @@ TEST(AutoLoad, LoadsActivatesAndOpensByKind) {
         TesterWindow tester(c.commandLine);
         EXPECT_EQ(c.expectedCalls, CallNames(fixture.record())) << c.what;
         std::vector<std::string> boxes;
-        for (const RecordedBox& box : tester.dialogs().Boxes()) {
-            EXPECT_EQ(BoxIcon::Error, box.icon) << c.what;
+        for (const testsupport::RecordedBox& box : tester.dialogs().Boxes()) {
+            EXPECT_EQ(testsupport::BoxIcon::Error, box.icon) << c.what;
             boxes.push_back(box.text);
         }
         EXPECT_EQ(c.expectedBoxes, boxes) << c.what;
@@ -98,9 +100,11 @@ TEST(AutoLoad, HandsDLLCreateTheFiveHostCallbacksInOrder) {
     FixtureLibrary fixture("fx_recorder.dll");
     TesterWindow tester("plugintester.exe fx_recorder.dll");
     const HostCallbacks& given = fixture.record().calls[0].callbacks;
-    EXPECT_EQ(&CallbackSetDLLValues, given.CallbackSetDLLValues);
-    EXPECT_EQ(&CallbackGetDLLValueEvent, given.CallbackGetDLLValueEvent);
-    EXPECT_EQ(&CallbackGetDLLNames, given.CallbackGetDLLNames);
-    EXPECT_EQ(&CallbackSetDLLValue, given.CallbackSetDLLValue);
-    EXPECT_EQ(&CallbackSendMessage, given.CallbackSendMessage);
+    EXPECT_EQ(&plugintester::CallbackSetDLLValues, given.CallbackSetDLLValues);
+    EXPECT_EQ(&plugintester::CallbackGetDLLValueEvent, given.CallbackGetDLLValueEvent);
+    EXPECT_EQ(&plugintester::CallbackGetDLLNames, given.CallbackGetDLLNames);
+    EXPECT_EQ(&plugintester::CallbackSetDLLValue, given.CallbackSetDLLValue);
+    EXPECT_EQ(&plugintester::CallbackSendMessage, given.CallbackSendMessage);
 }
+
+}  // namespace testertests

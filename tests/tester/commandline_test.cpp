@@ -1,11 +1,13 @@
 // Splitting the command line, the automatic load's path rule and the
 // program folder, as tables.
 #include "commandline.h"
-#include "programfolder.h"
+#include "programpath.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
+
+namespace testertests {
 
 using Arguments = std::vector<std::string>;
 
@@ -36,7 +38,7 @@ TEST(CommandLine, SplitsAfterTheProgramsOwnName) {
         {"plugintester.exe \"\"a.dll", {"a.dll"}},
         {"", {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.expected, CommandLineArguments(c.commandLine)) << c.commandLine;
+    for (const Case& c : cases) EXPECT_EQ(c.expected, plugintester::CommandLineArguments(c.commandLine)) << c.commandLine;
 }
 
 TEST(CommandLine, AutoLoadPathFollowsTheArgumentCount) {
@@ -57,7 +59,7 @@ TEST(CommandLine, AutoLoadPathFollowsTheArgumentCount) {
         {{"w", "x", "a.dll", "y"}, std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.expected, AutoLoadPath(c.arguments, folder)) << c.arguments.size() << " arguments";
+        EXPECT_EQ(c.expected, plugintester::AutoLoadPath(c.arguments, folder)) << c.arguments.size() << " arguments";
 }
 
 TEST(ProgramFolder, CutsAfterTheLastBackslashOrDriveColon) {
@@ -72,15 +74,17 @@ TEST(ProgramFolder, CutsAfterTheLastBackslashOrDriveColon) {
         {"\\\\server\\share\\plugintester.exe", "\\\\server\\share\\"},
         {"plugintester.exe", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.folder, FolderOf(c.path)) << c.path;
+    for (const Case& c : cases) EXPECT_EQ(c.folder, hostkit::FolderOf(c.path)) << c.path;
 }
 
 TEST(ProgramFolder, IsTheFolderOfTheRunningProgram) {
     char path[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, path, MAX_PATH);
-    const std::string folder = ProgramFolder();
+    const std::string folder = hostkit::ProgramFolder();
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ('\\', folder.back());
     EXPECT_EQ(0u, std::string(path).rfind(folder, 0));
     EXPECT_EQ(std::string::npos, std::string(path).find('\\', folder.size()));
 }
+
+}  // namespace testertests

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <functional>
 
+namespace testertests {
+
 namespace {
 
 const char* const kText1 = "Die About-Funktion ist bei diesem Plugin nicht verfügbar!";
@@ -28,30 +30,30 @@ void Fail(FixtureState& r, unsigned entries, int kind) {
 }
 
 // The one box a click showed, or a failure when it showed another number.
-RecordedBox OnlyBox(TesterWindow& tester) {
+testsupport::RecordedBox OnlyBox(TesterWindow& tester) {
     const auto& boxes = tester.dialogs().Boxes();
     EXPECT_EQ(1u, boxes.size());
-    return boxes.empty() ? RecordedBox{"", "(no box)", BoxIcon::Other, false} : boxes.back();
+    return boxes.empty() ? testsupport::RecordedBox{"", "(no box)", testsupport::BoxIcon::Other, false} : boxes.back();
 }
 
 void ExpectMessage(TesterWindow& tester, const std::string& text, const std::string& context) {
-    const RecordedBox box = OnlyBox(tester);
-    EXPECT_EQ(kTesterTitle, box.caption) << context;
+    const testsupport::RecordedBox box = OnlyBox(tester);
+    EXPECT_EQ(plugintester::kTesterTitle, box.caption) << context;
     EXPECT_EQ(text, box.text) << context;
-    EXPECT_EQ(BoxIcon::None, box.icon) << context;
+    EXPECT_EQ(testsupport::BoxIcon::None, box.icon) << context;
 }
 
 void ExpectError(TesterWindow& tester, const std::string& text, const std::string& context) {
-    const RecordedBox box = OnlyBox(tester);
-    EXPECT_EQ(kTesterTitle, box.caption) << context;
+    const testsupport::RecordedBox box = OnlyBox(tester);
+    EXPECT_EQ(plugintester::kTesterTitle, box.caption) << context;
     EXPECT_EQ(text, box.text) << context;
-    EXPECT_EQ(BoxIcon::Error, box.icon) << context;
+    EXPECT_EQ(testsupport::BoxIcon::Error, box.icon) << context;
 }
 
 // What a failing button must leave alone.
 struct TesterState {
     HMODULE handle;
-    EntryPointSlots slots;
+    plugintester::EntryPointSlots slots;
     std::vector<bool> shown;
 
     static TesterState Of(TesterWindow& t) {
@@ -114,7 +116,7 @@ TEST(ExportActions, ActivationCallsDLLCreateWithTheCallbacksThenDLLStartIfBound)
         std::vector<std::string> calls;
         for (int i = 0; i < r.callCount; ++i) calls.push_back(r.calls[i].name);
         EXPECT_EQ(c.calls, calls) << c.fixture;
-        EXPECT_EQ(0, std::memcmp(&kTesterCallbacks, &r.calls[0].callbacks, sizeof(HostCallbacks))) << c.fixture;
+        EXPECT_EQ(0, std::memcmp(&plugintester::kTesterCallbacks, &r.calls[0].callbacks, sizeof(HostCallbacks))) << c.fixture;
         EXPECT_TRUE(tester.dialogs().Boxes().empty()) << c.fixture;
     }
 }
@@ -374,8 +376,8 @@ TEST(ExportActions, AFailureInsideThePluginEndsInTheErrorBoxAndTheWindowGoesOn) 
             Fail(plugin.record(), FX_ALL_ENTRIES, kind);
             tester.dialogs().Clear();
             tester.Click(b.button);
-            const RecordedBox box = OnlyBox(tester);
-            EXPECT_EQ(BoxIcon::Error, box.icon) << context;
+            const testsupport::RecordedBox box = OnlyBox(tester);
+            EXPECT_EQ(testsupport::BoxIcon::Error, box.icon) << context;
             if (kind == FX_FAIL_CPP_EXCEPTION)
                 EXPECT_EQ("Das Plugin ist kaputt.", box.text) << context;
             else
@@ -405,7 +407,7 @@ TEST(ExportActions, TheGuardHoldsOverAThousandFailuresInARow) {
     EXPECT_EQ(kClicks, plugin.record().entryCounts[FX_DLLIdentify]);
     const auto& boxes = tester.dialogs().Boxes();
     ASSERT_EQ(static_cast<size_t>(kClicks), boxes.size());
-    for (const RecordedBox& box : boxes) ASSERT_EQ(BoxIcon::Error, box.icon) << box.text;
+    for (const testsupport::RecordedBox& box : boxes) ASSERT_EQ(testsupport::BoxIcon::Error, box.icon) << box.text;
     tester.dialogs().Clear();
     tester.Click("btnDLLGetVersion");
     ExpectMessage(tester, plugin.record().versionText, "after the failures");
@@ -421,18 +423,20 @@ TEST(ExportActions, OnTheDemoPluginTheOutputFunctionsAndDLLIsSendingAreMissing) 
     const struct {
         const char* button;
         const char* text;
-        BoxIcon icon;
+        testsupport::BoxIcon icon;
     } cases[] = {
-        {"btnDLLConfigure", kText2, BoxIcon::None},
-        {"btnDLLAbout", kText1, BoxIcon::None},
-        {"Button1", "Der Einsprungpunkt DLLIsSending ist im Plugin nicht vorhanden.", BoxIcon::Error},
+        {"btnDLLConfigure", kText2, testsupport::BoxIcon::None},
+        {"btnDLLAbout", kText1, testsupport::BoxIcon::None},
+        {"Button1", "Der Einsprungpunkt DLLIsSending ist im Plugin nicht vorhanden.", testsupport::BoxIcon::Error},
     };
     for (const auto& c : cases) {
         tester.dialogs().Clear();
         tester.Click(c.button);
-        const RecordedBox box = OnlyBox(tester);
-        EXPECT_EQ(kTesterTitle, box.caption) << c.button;
+        const testsupport::RecordedBox box = OnlyBox(tester);
+        EXPECT_EQ(plugintester::kTesterTitle, box.caption) << c.button;
         EXPECT_EQ(c.text, box.text) << c.button;
         EXPECT_EQ(c.icon, box.icon) << c.button;
     }
 }
+
+}  // namespace testertests

@@ -1,14 +1,17 @@
 // The five host callbacks: the lines each writes into the info box, the
 // random answer, their stack accounting, and calls from a real plugin.
 #include "hostcallbacks.h"
-#include "messagevalue.h"
 #include "stackprobe.h"
 #include "testerwindow.h"
+
+#include <zephyra/values.hpp>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <set>
+
+namespace testertests {
 
 namespace {
 
@@ -17,7 +20,7 @@ using Lines = std::vector<std::string>;
 KitValue Integer(int32_t value) {
     KitValue v;
     VariantInit(&v);
-    MakeIntegerValue(v, value);
+    zephyra::MakeIntegerValue(v, value);
     return v;
 }
 
@@ -32,30 +35,30 @@ TEST(HostCallbacks, EachWritesExactlyItsLines) {
         std::function<void()> call;
         Lines lines;
     };
-    ScopedValue text, array;
-    MakeTextValue(text.get(), AnsiText("Szene"));
-    MakeArrayValue(array.get(), 0, 2);
+    zephyra::ScopedValue text, array;
+    zephyra::MakeTextValue(text.get(), zephyra::AnsiText("Szene"));
+    zephyra::MakeArrayValue(array.get(), 0, 2);
     const Case cases[] = {
-        {"SetDLLValues", [] { CallbackSetDLLValues(1, 0, 255, 5000, 0); },
+        {"SetDLLValues", [] { plugintester::CallbackSetDLLValues(1, 0, 255, 5000, 0); },
          {"CallbackSetDLLValues", "Adresse: 1", "Startwert: 0, Endwert: 255", "Fadetime: 5000ms, Delay: 0ms"}},
-        {"SetDLLValues, negative", [] { CallbackSetDLLValues(-1, -20, -2147483647 - 1, -5, -100); },
+        {"SetDLLValues, negative", [] { plugintester::CallbackSetDLLValues(-1, -20, -2147483647 - 1, -5, -100); },
          {"CallbackSetDLLValues", "Adresse: -1", "Startwert: -20, Endwert: -2147483648",
           "Fadetime: -5ms, Delay: -100ms"}},
-        {"GetDLLValueEvent", [] { CallbackGetDLLValueEvent(512, 128); },
+        {"GetDLLValueEvent", [] { plugintester::CallbackGetDLLValueEvent(512, 128); },
          {"CallbackGetDLLValueEvent", "Adresse: 512", "Wert: 128"}},
-        {"GetDLLValueEvent, negative", [] { CallbackGetDLLValueEvent(-7, -1); },
+        {"GetDLLValueEvent, negative", [] { plugintester::CallbackGetDLLValueEvent(-7, -1); },
          {"CallbackGetDLLValueEvent", "Adresse: -7", "Wert: -1"}},
-        {"GetDLLNames", [] { CallbackGetDLLNames(3, "Kanal 3 ü"); },
+        {"GetDLLNames", [] { plugintester::CallbackGetDLLNames(3, "Kanal 3 ü"); },
          {"CallbackGetDLLNames", "Adresse: 3", "Kanalname: Kanal 3 ü"}},
-        {"GetDLLNames, null name", [] { CallbackGetDLLNames(0, nullptr); },
+        {"GetDLLNames, null name", [] { plugintester::CallbackGetDLLNames(0, nullptr); },
          {"CallbackGetDLLNames", "Adresse: 0", "Kanalname: "}},
-        {"SetDLLValue", [] { CallbackSetDLLValue(-3); },
+        {"SetDLLValue", [] { plugintester::CallbackSetDLLValue(-3); },
          {"CallbackSetDLLValue", "Adresse: -3", "Sende Zufallswert zurück..."}},
-        {"SendMessage 5", [] { CallbackSendMessage(5, Integer(1), Integer(2)); },
+        {"SendMessage 5", [] { plugintester::CallbackSendMessage(5, Integer(1), Integer(2)); },
          {"CallbackSendMessage", "MSG: 5", kDataLine}},
-        {"SendMessage 270 is 14", [] { CallbackSendMessage(270, Integer(1), Integer(2)); },
+        {"SendMessage 270 is 14", [] { plugintester::CallbackSendMessage(270, Integer(1), Integer(2)); },
          {"CallbackSendMessage", "MSG: 14", kDataLine}},
-        {"SendMessage with text and array", [&] { CallbackSendMessage(0xFFFFFF05u, text.get(), array.get()); },
+        {"SendMessage with text and array", [&] { plugintester::CallbackSendMessage(0xFFFFFF05u, text.get(), array.get()); },
          {"CallbackSendMessage", "MSG: 5", kDataLine}},
     };
     TesterWindow tester;  // no plugin: the info box is written while its group is hidden
@@ -70,15 +73,15 @@ TEST(HostCallbacks, EachWritesExactlyItsLines) {
 
 TEST(HostCallbacks, TwoInARowLeaveOnlyTheSecondsLines) {
     TesterWindow tester;
-    CallbackSetDLLValues(1, 2, 3, 4, 5);
-    CallbackGetDLLValueEvent(9, 8);
+    plugintester::CallbackSetDLLValues(1, 2, 3, 4, 5);
+    plugintester::CallbackGetDLLValueEvent(9, 8);
     EXPECT_EQ((Lines{"CallbackGetDLLValueEvent", "Adresse: 9", "Wert: 8"}), tester.InfoLines());
 }
 
 TEST(HostCallbacks, TheRandomAnswerCoversZeroTo255AndNothingElse) {
     TesterWindow tester;
     for (int i = 0; i < 200; ++i) {
-        const int value = CallbackSetDLLValue(i);
+        const int value = plugintester::CallbackSetDLLValue(i);
         ASSERT_GE(value, 0);
         ASSERT_LE(value, 255);
     }
@@ -86,7 +89,7 @@ TEST(HostCallbacks, TheRandomAnswerCoversZeroTo255AndNothingElse) {
     // of the 256 values with a chance of about 1e-15.
     std::set<int> seen;
     for (int i = 0; i < 10000; ++i) {
-        const int value = RandomChannelValue();
+        const int value = plugintester::RandomChannelValue();
         ASSERT_GE(value, 0);
         ASSERT_LE(value, 255);
         seen.insert(value);
@@ -100,22 +103,22 @@ TEST(HostCallbacks, RemoveExactlyTheirArgumentBytes) {
     struct Case {
         const char* name;
         const void* fn;
-        StackImage args;
+        hostkit::StackImage args;
         int bytes;
     };
     const Case cases[] = {
-        {"CallbackSetDLLValues", reinterpret_cast<const void*>(&CallbackSetDLLValues),
-         StackImage().Int(1).Int(0).Int(255).Int(5000).Int(0), 20},
-        {"CallbackGetDLLValueEvent", reinterpret_cast<const void*>(&CallbackGetDLLValueEvent),
-         StackImage().Int(1).Int(2), 8},
-        {"CallbackGetDLLNames", reinterpret_cast<const void*>(&CallbackGetDLLNames),
-         StackImage().Int(1).Pointer("Kanal"), 8},
-        {"CallbackSetDLLValue", reinterpret_cast<const void*>(&CallbackSetDLLValue), StackImage().Int(1), 4},
-        {"CallbackSendMessage", reinterpret_cast<const void*>(&CallbackSendMessage),
-         StackImage().Word(270).Value(one).Value(one), 36},
+        {"CallbackSetDLLValues", reinterpret_cast<const void*>(&plugintester::CallbackSetDLLValues),
+         hostkit::StackImage().Int(1).Int(0).Int(255).Int(5000).Int(0), 20},
+        {"CallbackGetDLLValueEvent", reinterpret_cast<const void*>(&plugintester::CallbackGetDLLValueEvent),
+         hostkit::StackImage().Int(1).Int(2), 8},
+        {"CallbackGetDLLNames", reinterpret_cast<const void*>(&plugintester::CallbackGetDLLNames),
+         hostkit::StackImage().Int(1).Pointer("Kanal"), 8},
+        {"CallbackSetDLLValue", reinterpret_cast<const void*>(&plugintester::CallbackSetDLLValue), hostkit::StackImage().Int(1), 4},
+        {"CallbackSendMessage", reinterpret_cast<const void*>(&plugintester::CallbackSendMessage),
+         hostkit::StackImage().Word(270).Value(one).Value(one), 36},
     };
     for (const Case& c : cases) {
-        const ProbeResult result = c.args.Call(c.fn);
+        const hostkit::ProbeResult result = c.args.Call(c.fn);
         EXPECT_EQ(c.bytes, result.bytesRemoved) << c.name;
         EXPECT_EQ(c.name, tester.InfoLines().at(0)) << c.name;
     }
@@ -139,3 +142,5 @@ TEST(HostCallbacks, APluginCallsThemDuringATesterCall) {
               tester.InfoLines());
     EXPECT_TRUE(tester.dialogs().Boxes().empty());
 }
+
+}  // namespace testertests

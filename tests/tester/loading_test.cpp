@@ -7,32 +7,34 @@
 
 #include <functional>
 
+namespace testertests {
+
 namespace {
 
 // A slot's address as a plain pointer, for comparing with GetProcAddress.
 struct SlotRow {
     const char* name;
-    std::function<void*(const EntryPointSlots&)> address;
+    std::function<void*(const plugintester::EntryPointSlots&)> address;
 };
 
 template <auto Slot>
-void* AddressOf(const EntryPointSlots& slots) {
+void* AddressOf(const plugintester::EntryPointSlots& slots) {
     return reinterpret_cast<void*>(slots.*Slot);
 }
 
 const SlotRow kSlots[] = {
-    {"DLLCreate", AddressOf<&EntryPointSlots::DLLCreate>},
-    {"DLLStart", AddressOf<&EntryPointSlots::DLLStart>},
-    {"DLLDestroy", AddressOf<&EntryPointSlots::DLLDestroy>},
-    {"DLLIdentify", AddressOf<&EntryPointSlots::DLLIdentify>},
-    {"DLLGetVersion", AddressOf<&EntryPointSlots::DLLGetVersion>},
-    {"DLLGetName", AddressOf<&EntryPointSlots::DLLGetName>},
-    {"DLLConfigure", AddressOf<&EntryPointSlots::DLLConfigure>},
-    {"DLLShow", AddressOf<&EntryPointSlots::DLLShow>},
-    {"DLLAbout", AddressOf<&EntryPointSlots::DLLAbout>},
-    {"DLLSendData", AddressOf<&EntryPointSlots::DLLSendData>},
-    {"DLLIsSending", AddressOf<&EntryPointSlots::DLLIsSending>},
-    {"DLLSendMessage", AddressOf<&EntryPointSlots::DLLSendMessage>},
+    {"DLLCreate", AddressOf<&plugintester::EntryPointSlots::DLLCreate>},
+    {"DLLStart", AddressOf<&plugintester::EntryPointSlots::DLLStart>},
+    {"DLLDestroy", AddressOf<&plugintester::EntryPointSlots::DLLDestroy>},
+    {"DLLIdentify", AddressOf<&plugintester::EntryPointSlots::DLLIdentify>},
+    {"DLLGetVersion", AddressOf<&plugintester::EntryPointSlots::DLLGetVersion>},
+    {"DLLGetName", AddressOf<&plugintester::EntryPointSlots::DLLGetName>},
+    {"DLLConfigure", AddressOf<&plugintester::EntryPointSlots::DLLConfigure>},
+    {"DLLShow", AddressOf<&plugintester::EntryPointSlots::DLLShow>},
+    {"DLLAbout", AddressOf<&plugintester::EntryPointSlots::DLLAbout>},
+    {"DLLSendData", AddressOf<&plugintester::EntryPointSlots::DLLSendData>},
+    {"DLLIsSending", AddressOf<&plugintester::EntryPointSlots::DLLIsSending>},
+    {"DLLSendMessage", AddressOf<&plugintester::EntryPointSlots::DLLSendMessage>},
 };
 
 void* Export(HMODULE module, const char* name) {
@@ -118,7 +120,7 @@ TEST(Loading, PluginSchliessenReleasesWithoutDLLDestroyAndHidesTheControls) {
         FixtureLibrary fixture("fx_nostart.dll");
         TesterWindow tester;
         tester.LoadThroughDialog(BinPath("fx_nostart.dll"));
-        const EntryPointSlots bound = tester.form().Slots;
+        const plugintester::EntryPointSlots bound = tester.form().Slots;
         tester.Click("Button5");
         EXPECT_EQ(nullptr, tester.form().PluginHandle);
         EXPECT_EQ(bound.DLLDestroy, tester.form().Slots.DLLDestroy);  // the slots keep their values
@@ -194,3 +196,5 @@ TEST(Closing, SkipsAnUnboundDLLDestroyAndStillReleases) {
     }
     EXPECT_EQ(loadedBefore, Loaded("version.dll"));
 }
+
+}  // namespace testertests

@@ -7,7 +7,12 @@
 
 #include <cstdio>
 
+namespace testertests {
+
 namespace {
+
+using hostkit::CurrentProcessFootprint;
+using hostkit::ProcessFootprint;
 
 constexpr long kAllowedGrowth = 16 * 1024;
 
@@ -49,3 +54,5 @@ TEST(PluginRelease, LoadingAndClosingThreeTimesLeavesNothingBehind) {
         EXPECT_EQ(after.nextFreeTlsSlot, before.nextFreeTlsSlot);
     }
 }
+
+}  // namespace testertests

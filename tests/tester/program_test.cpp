@@ -1,11 +1,14 @@
 // plugintester.exe itself, started as a user starts it: its own command line,
 // its title, the automatic load and what closing the window calls.
+#include "programpath.h"
 #include "testerwindow.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
+
+namespace testertests {
 
 namespace {
 
@@ -21,7 +24,7 @@ public:
         std::string commandLine = "\"" + BinPath("plugintester.exe") + "\" " + arguments;
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
-        if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, BinFolder().c_str(),
+        if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, hostkit::ProgramFolder().c_str(),
                             &startup, &process_))
             throw std::runtime_error("cannot start plugintester.exe");
         SetEnvironmentVariableA("FIXTURE_LOG_FILE", nullptr);
@@ -115,3 +118,5 @@ TEST(Program, ReportsAnUnloadableLibraryInItsErrorBoxAndGoesOn) {
     PostMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, program.WaitForExit());
 }
+
+}  // namespace testertests

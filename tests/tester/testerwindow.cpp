@@ -1,29 +1,26 @@
 #include "testerwindow.h"
 
+#include "programpath.h"
+
 #include <stdexcept>
 
-std::string BinFolder() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path);
-    return folder.substr(0, folder.find_last_of('\\') + 1);
-}
+namespace testertests {
 
-std::string BinPath(const std::string& fileName) { return BinFolder() + fileName; }
+std::string BinPath(const std::string& fileName) { return hostkit::ProgramFolder() + fileName; }
 
 const char* const kPluginControls[5] = {"GroupBox4", "GroupBox3", "GroupBox2", "GroupBox1", "Button5"};
 
 TesterWindow::TesterWindow(const std::string& commandLine) {
-    forms::Application::Instance().SetTitle(kTesterTitle);
-    form_ = std::make_unique<TForm1>(commandLine);
-    Form1 = form_.get();
+    forms::Application::Instance().SetTitle(plugintester::kTesterTitle);
+    form_ = std::make_unique<plugintester::TForm1>(commandLine);
+    plugintester::Form1 = form_.get();
     form_->Show();
 }
 
 TesterWindow::~TesterWindow() {
     if (form_->Visible()) form_->Close();
     form_.reset();
-    Form1 = nullptr;
+    plugintester::Form1 = nullptr;
 }
 
 HWND TesterWindow::Control(const char* name) const {
@@ -53,3 +50,5 @@ TesterWindow& PluginUnderTest::Load() {
     tester_.LoadThroughDialog(BinPath(fileName_));
     return tester_;
 }
+
+}  // namespace testertests

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-// The folder of the test executable, where the fixture DLLs lie too.
-std::string BinFolder();
+namespace testertests {
+
+// A file beside the test executable, where the fixture DLLs lie too.
 std::string BinPath(const std::string& fileName);
 
 class TesterWindow {
@@ -21,8 +22,8 @@ public:
     // Closes the window (running its close handler) when still open.
     ~TesterWindow();
 
-    TForm1& form() { return *form_; }
-    DialogRecorder& dialogs() { return dialogs_; }
+    plugintester::TForm1& form() { return *form_; }
+    testsupport::DialogRecorder& dialogs() { return dialogs_; }
 
     HWND Control(const char* name) const;
     void Click(const char* name);  // BM_CLICK, as a mouse click on the button
@@ -36,8 +37,8 @@ public:
     void Close() { Click("Button3"); }  // "Beenden"
 
 private:
-    DialogRecorder dialogs_;  // before the form: showing it may open boxes
-    std::unique_ptr<TForm1> form_;
+    testsupport::DialogRecorder dialogs_;  // before the form: showing it may open boxes
+    std::unique_ptr<plugintester::TForm1> form_;
 };
 
 // A fixture plugin, its record set up by the test, loaded into a shown tester
@@ -59,3 +60,5 @@ private:
 
 // The controls that only a loaded plugin shows.
 extern const char* const kPluginControls[5];
+
+}  // namespace testertests

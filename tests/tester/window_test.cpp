@@ -1,5 +1,6 @@
 // The window as the user first sees it: caption, size, layout, what is
 // hidden, its icons and manifest, and the open dialog of "Plugin laden".
+#include "programpath.h"
 #include "resources.h"
 #include "testerwindow.h"
 #include "windowtext.h"
@@ -9,6 +10,8 @@
 #include <commdlg.h>
 
 #include <set>
+
+namespace testertests {
 
 namespace {
 
@@ -29,7 +32,7 @@ std::vector<HWND> AllControls(HWND form) {
 TEST(Window, HasItsCaptionAndClientSizeAndAFixedBorder) {
     TesterWindow tester;
     const HWND form = tester.form().Handle();
-    EXPECT_EQ("ZEPHYRA2012 Plugintester", WindowTextOf(form));
+    EXPECT_EQ("ZEPHYRA2012 Plugintester", hostkit::WindowTextOf(form));
     RECT client;
     GetClientRect(form, &client);
     EXPECT_EQ(713, client.right);
@@ -91,7 +94,7 @@ TEST(Window, ControlsSitWhereTheLayoutPutsThem) {
         EXPECT_EQ(row.bounds.top, r.top) << row.name;
         EXPECT_EQ(row.bounds.right, r.right) << row.name;
         EXPECT_EQ(row.bounds.bottom, r.bottom) << row.name;
-        EXPECT_EQ(row.caption, WindowTextOf(tester.Control(row.name))) << row.name;
+        EXPECT_EQ(row.caption, hostkit::WindowTextOf(tester.Control(row.name))) << row.name;
     }
     EXPECT_EQ(tester.Control("GroupBox4"), GetParent(tester.Control("btnDLLConfigure")));
     EXPECT_EQ(tester.Control("GroupBox2"), GetParent(tester.Control("Memo1")));
@@ -185,8 +188,8 @@ TEST(OpenDialog, OpensInTheProgramFolderEveryTimeWithItsFilter) {
     }
     const auto& seen = tester.dialogs().OpenDialogs();
     ASSERT_EQ(2u, seen.size());
-    for (const RecordedOpenDialog& dialog : seen) {
-        EXPECT_EQ(BinFolder(), dialog.folder);
+    for (const testsupport::RecordedOpenDialog& dialog : seen) {
+        EXPECT_EQ(hostkit::ProgramFolder(), dialog.folder);
         EXPECT_EQ((std::vector<std::string>{"ZEPHYRA2010 Plugins (*.dll)", "Alle Dateien (*.*)"}),
                   dialog.filterEntries);
         EXPECT_EQ(0, dialog.selectedFilter);
@@ -198,3 +201,5 @@ TEST(OpenDialog, OpensInTheProgramFolderEveryTimeWithItsFilter) {
     EXPECT_EQ(static_cast<DWORD>(OFN_ENABLESIZING), settings.options);
     EXPECT_TRUE(tester.dialogs().Boxes().empty());
 }
+
+}  // namespace testertests

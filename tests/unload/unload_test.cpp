@@ -1,11 +1,12 @@
 // Every library of the kit loaded and released 50 times in one process, with
 // and without DLLCreate, DLLShow and DLLDestroy in each cycle: the process
 // ends the run holding what it held at the start.
-#include "boundary.h"
 #include "dialogrecorder.h"
+#include "guardedcall.h"
 #include "loadedplugin.h"
-#include "plugininterface.h"
 #include "processfootprint.h"
+
+#include <zephyra/plugininterface.h>
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,15 @@
 #include <string>
 #include <vector>
 
+namespace unloadtests {
+
 namespace {
+
+using namespace testsupport;
+using callguard::CallFailure;
+using callguard::Guarded;
+using hostkit::CurrentProcessFootprint;
+using hostkit::ProcessFootprint;
 
 constexpr int kCycles = 50;
 constexpr long kAllowedGrowth = 16 * 1024;
@@ -141,3 +150,5 @@ TEST(Unload, ALibraryLoadedAThousandTimesStillLoads) {
         if (HasFatalFailure()) FAIL() << "load " << i + 1;
     }
 }
+
+}  // namespace unloadtests

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace valuetests {
+
 namespace {
 
 struct Peer {
@@ -39,12 +41,12 @@ struct Peer {
         Bind(dropKept, "PeerDropKept");
     }
     size_t BlocksInUse() const {
-        TextHeapUsage usage;
+        zephyra::TextHeapUsage usage;
         textHeapUsage(&usage);
         return usage.blocks;
     }
     size_t BytesInUse() const {
-        TextHeapUsage usage;
+        zephyra::TextHeapUsage usage;
         textHeapUsage(&usage);
         return usage.bytes;
     }
@@ -170,9 +172,9 @@ TEST_F(CrossModule, ALongRunReturnsEveryHeapToItsStart) {
 // MSG in the low byte of the first slot, Data1 in the next four, Data2 in the
 // four after that; the callee removes all nine.
 TEST_F(CrossModule, TheCalleeReadsTheStackImageAndRemovesThirtySixBytes) {
-    ScopedValue data1, data2;
-    MakeTextValue(data1.get(), AnsiText("Bild"));
-    MakeArrayValue(data2.get(), 0, 2);
+    zephyra::ScopedValue data1, data2;
+    zephyra::MakeTextValue(data1.get(), zephyra::AnsiText("Bild"));
+    zephyra::MakeArrayValue(data2.get(), 0, 2);
     uint32_t slots[9];
     slots[0] = 0xABCDEF00u | kPeerInspect;  // the upper bytes are not read
     std::memcpy(&slots[1], &data1.get(), 16);
@@ -190,3 +192,5 @@ TEST_F(CrossModule, TheCalleeReadsTheStackImageAndRemovesThirtySixBytes) {
 }
 
 }  // namespace
+
+}  // namespace valuetests

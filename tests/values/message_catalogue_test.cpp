@@ -1,10 +1,12 @@
 // The message numbers, row by row as host and plugin exchange them.
-#include "messagesystem.h"
+#include <zephyra/messagesystem.h>
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <type_traits>
+
+namespace valuetests {
 
 namespace {
 
@@ -31,7 +33,7 @@ const Row kCatalogue[] = {
 };
 #undef KIT_ROW
 
-static_assert(std::is_same<decltype(MSG_NEW), const KitMsg>::value, "message numbers are of the message number type");
+static_assert(std::is_same<decltype(MSG_NEW), KitMessageNumber>::value, "message numbers are of the message number type");
 
 TEST(MessageCatalogue, EveryRowHasItsNumberAndNoNumberIsTakenTwice) {
     std::set<int> numbers;
@@ -46,3 +48,5 @@ TEST(MessageCatalogue, EveryRowHasItsNumberAndNoNumberIsTakenTwice) {
 }
 
 }  // namespace
+
+}  // namespace valuetests

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace valuetests {
+
 namespace {
 
 class PinnedLocale : public ::testing::Environment {
@@ -20,3 +22,5 @@ public:
 const auto* const kPinnedLocale = ::testing::AddGlobalTestEnvironment(new PinnedLocale);
 
 }  // namespace
+
+}  // namespace valuetests

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace valuetests {
+
 // Pushes words[count-1] first and words[0] last (so words[0] lies at the
 // lowest address, where the first argument belongs), calls `function` and
 // returns the number of argument bytes the callee removed. ESP is restored
@@ -29,3 +31,5 @@ inline uint32_t CallWithSlots(const void* function, const uint32_t* words, uint3
         : "esi", "memory", "cc");
     return static_cast<uint32_t>(static_cast<int32_t>(pushed) + espChange);
 }
+
+}  // namespace valuetests

@@ -1,12 +1,14 @@
 // The text-to-integer conversion of the number fields: a table of accepted
 // and refused texts, and random texts against a reference model of the rule.
-#include "messagevalue.h"
+#include <zephyra/values.hpp>
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <random>
 #include <regex>
+
+namespace valuetests {
 
 namespace {
 
@@ -36,7 +38,7 @@ const char* const kRefused[] = {
 TEST(TextToInteger, AcceptsTheTableOfNumbers) {
     for (const Accepted& a : kAccepted) {
         SCOPED_TRACE(a.text);
-        EXPECT_EQ(a.value, TextToInteger(a.text));
+        EXPECT_EQ(a.value, zephyra::TextToInteger(a.text));
     }
 }
 
@@ -44,12 +46,12 @@ TEST(TextToInteger, RefusesEverythingElseWithTheWholeText) {
     for (const char* text : kRefused) {
         SCOPED_TRACE(text);
         int32_t untouched = 99;
-        EXPECT_FALSE(TryTextToInteger(text, untouched));
+        EXPECT_FALSE(zephyra::TryTextToInteger(text, untouched));
         EXPECT_EQ(99, untouched);
         try {
-            TextToInteger(text);
+            zephyra::TextToInteger(text);
             ADD_FAILURE() << "accepted";
-        } catch (const ConversionError& e) {
+        } catch (const zephyra::ConversionError& e) {
             EXPECT_EQ("'" + std::string(text) + "' ist kein gültiger Integerwert", e.what());
         }
     }
@@ -102,7 +104,7 @@ TEST(TextToInteger, AgreesWithTheReferenceOnRandomTexts) {
         std::string text = RandomText(random);
         std::optional<int32_t> expected = ReferenceReading(text);
         int32_t actual = 0;
-        bool read = TryTextToInteger(text, actual);
+        bool read = zephyra::TryTextToInteger(text, actual);
         ASSERT_EQ(expected.has_value(), read) << "'" << text << "'";
         if (read) {
             ASSERT_EQ(*expected, actual) << "'" << text << "'";
@@ -115,3 +117,5 @@ TEST(TextToInteger, AgreesWithTheReferenceOnRandomTexts) {
 }
 
 }  // namespace
+
+}  // namespace valuetests

@@ -8,12 +8,14 @@
 #include <functional>
 #include <optional>
 
+namespace valuetests {
+
 namespace {
 
 using Builder = std::function<void(KitValue&)>;
 
 Builder Text(const char* text) {
-    return [text](KitValue& v) { MakeTextValue(v, AnsiText(text)); };
+    return [text](KitValue& v) { zephyra::MakeTextValue(v, zephyra::AnsiText(text)); };
 }
 
 Builder Wide(const wchar_t* text) {
@@ -45,12 +47,12 @@ struct ConversionCase {
 
 const ConversionCase kCases[] = {
     // The kinds of the interface.
-    {"integer -5", [](KitValue& v) { MakeIntegerValue(v, -5); }, 4, "-5", -5},
-    {"integer min", [](KitValue& v) { MakeIntegerValue(v, -2147483647 - 1); }, 4, "-2147483648", -2147483647 - 1},
-    {"byte 200", [](KitValue& v) { MakeByteValue(v, 200); }, 1, "200", 200},
-    {"byte 255", [](KitValue& v) { MakeByteValue(v, 255); }, 1, "255", 255},
-    {"boolean true", [](KitValue& v) { MakeBooleanValue(v, true); }, 2, "True", -1},
-    {"boolean false", [](KitValue& v) { MakeBooleanValue(v, false); }, 2, "False", 0},
+    {"integer -5", [](KitValue& v) { zephyra::MakeIntegerValue(v, -5); }, 4, "-5", -5},
+    {"integer min", [](KitValue& v) { zephyra::MakeIntegerValue(v, -2147483647 - 1); }, 4, "-2147483648", -2147483647 - 1},
+    {"byte 200", [](KitValue& v) { zephyra::MakeByteValue(v, 200); }, 1, "200", 200},
+    {"byte 255", [](KitValue& v) { zephyra::MakeByteValue(v, 255); }, 1, "255", 255},
+    {"boolean true", [](KitValue& v) { zephyra::MakeBooleanValue(v, true); }, 2, "True", -1},
+    {"boolean false", [](KitValue& v) { zephyra::MakeBooleanValue(v, false); }, 2, "False", 0},
     {"text 123", Text("123"), 4, "123", 123},
     {"text 42", Text("42"), 4, "42", 42},
     {"text of letters", Text("abc"), 4, "abc", std::nullopt, "'abc' ist kein gültiger Integerwert"},
@@ -71,7 +73,7 @@ const ConversionCase kCases[] = {
     {"text hex after $", Text("$1F"), 4, "$1F", 31},
     {"text hex out of range", Text("0x80000000"), 4, "0x80000000", std::nullopt},
     {"text trailing letters", Text("12abc"), 4, "12abc", std::nullopt},
-    {"array", [](KitValue& v) { MakeArrayValue(v, 0, 2); }, 4, std::nullopt, std::nullopt},
+    {"array", [](KitValue& v) { zephyra::MakeArrayValue(v, 0, 2); }, 4, std::nullopt, std::nullopt},
     // Kinds no host should send, read all the same.
     {"empty", TypeOnly(VT_EMPTY), 0, "", 0},
     {"null", TypeOnly(VT_NULL), 0, std::nullopt, std::nullopt},
@@ -106,18 +108,18 @@ const ConversionCase kCases[] = {
 
 void ExpectForms(const ConversionCase& c, const KitValue& value) {
     if (c.text) {
-        EXPECT_EQ(*c.text, ValueToText(value).str());
+        EXPECT_EQ(*c.text, zephyra::ValueToText(value).str());
     } else {
-        EXPECT_THROW(ValueToText(value), ConversionError);
+        EXPECT_THROW(zephyra::ValueToText(value), zephyra::ConversionError);
     }
     if (c.integer) {
-        EXPECT_EQ(*c.integer, ValueToInteger(value));
+        EXPECT_EQ(*c.integer, zephyra::ValueToInteger(value));
         return;
     }
     try {
-        int32_t unexpected = ValueToInteger(value);
+        int32_t unexpected = zephyra::ValueToInteger(value);
         ADD_FAILURE() << "integer form " << unexpected;
-    } catch (const ConversionError& e) {
+    } catch (const zephyra::ConversionError& e) {
         if (c.integerError) {
             EXPECT_STREQ(c.integerError, e.what());
         }
@@ -128,35 +130,37 @@ TEST(ValueConversion, EveryKindReadsAsItsTextAndIntegerForm) {
     for (const ConversionCase& c : kCases) {
         for (bool scribbled : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (scribbled ? ", garbage in unused bytes" : ""));
-            ScopedValue sent;
+            zephyra::ScopedValue sent;
             c.build(sent.get());
             if (scribbled) Scribble(sent.get(), c.payloadBytes);
             KitValue received = sent.get();
-            AdoptValue(received);
+            zephyra::AdoptValue(received);
             ExpectForms(c, received);
-            ReleaseValue(received);
+            zephyra::ReleaseValue(received);
         }
     }
 }
 
 TEST(ValueConversion, TheTextFormOfATextSharesItsBlock) {
-    ScopedValue value;
-    MakeTextValue(value.get(), AnsiText("geteilt"));
-    AnsiText text = ValueToText(value.get());
+    zephyra::ScopedValue value;
+    zephyra::MakeTextValue(value.get(), zephyra::AnsiText("geteilt"));
+    zephyra::AnsiText text = zephyra::ValueToText(value.get());
     EXPECT_EQ(value.get().pcVal, text.Payload());
     EXPECT_EQ(2, BlockCount(text.Payload()));
 }
 
 TEST(ValueConversion, TheConversionErrorNamesTheWholeText) {
-    ScopedValue value;
-    MakeTextValue(value.get(), AnsiText(" 12 x"));
+    zephyra::ScopedValue value;
+    zephyra::MakeTextValue(value.get(), zephyra::AnsiText(" 12 x"));
     try {
-        ValueToInteger(value.get());
+        zephyra::ValueToInteger(value.get());
         FAIL() << "no conversion error";
-    } catch (const ConversionError& e) {
+    } catch (const zephyra::ConversionError& e) {
         EXPECT_STREQ("' 12 x' ist kein gültiger Integerwert", e.what());
         EXPECT_NE(std::string::npos, std::string(e.what()).find("g\xFCltig"));  // code page 1252
     }
 }
 
 }  // namespace
+
+}  // namespace valuetests

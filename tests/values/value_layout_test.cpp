@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace valuetests {
+
 namespace {
 
 // A target that holds a value owning nothing, its other bytes garbage: the
@@ -23,13 +25,13 @@ struct PlainKind {
 };
 
 const PlainKind kPlainKinds[] = {
-    {"integer -5", [](KitValue& v) { MakeIntegerValue(v, -5); }, Image(0x0003, 0xFFFFFFFBu)},
-    {"integer max", [](KitValue& v) { MakeIntegerValue(v, 2147483647); }, Image(0x0003, 0x7FFFFFFFu)},
-    {"byte 200", [](KitValue& v) { MakeByteValue(v, 200); }, Image(0x0011, 200)},
-    {"byte 0", [](KitValue& v) { MakeByteValue(v, 0); }, Image(0x0011, 0)},
-    {"boolean true", [](KitValue& v) { MakeBooleanValue(v, true); }, Image(0x000B, 0xFFFF)},
-    {"boolean false", [](KitValue& v) { MakeBooleanValue(v, false); }, Image(0x000B, 0)},
-    {"empty text", [](KitValue& v) { MakeTextValue(v, AnsiText("")); }, Image(0x0100, 0)},
+    {"integer -5", [](KitValue& v) { zephyra::MakeIntegerValue(v, -5); }, Image(0x0003, 0xFFFFFFFBu)},
+    {"integer max", [](KitValue& v) { zephyra::MakeIntegerValue(v, 2147483647); }, Image(0x0003, 0x7FFFFFFFu)},
+    {"byte 200", [](KitValue& v) { zephyra::MakeByteValue(v, 200); }, Image(0x0011, 200)},
+    {"byte 0", [](KitValue& v) { zephyra::MakeByteValue(v, 0); }, Image(0x0011, 0)},
+    {"boolean true", [](KitValue& v) { zephyra::MakeBooleanValue(v, true); }, Image(0x000B, 0xFFFF)},
+    {"boolean false", [](KitValue& v) { zephyra::MakeBooleanValue(v, false); }, Image(0x000B, 0)},
+    {"empty text", [](KitValue& v) { zephyra::MakeTextValue(v, zephyra::AnsiText("")); }, Image(0x0100, 0)},
 };
 
 TEST(ValueLayout, PlainKindsAreTheirExactBytesAndAdoptionKeepsThem) {
@@ -38,34 +40,34 @@ TEST(ValueLayout, PlainKindsAreTheirExactBytesAndAdoptionKeepsThem) {
         KitValue value = GarbageTarget();
         kind.build(value);
         EXPECT_EQ(kind.expected, BytesOf(value));
-        AdoptValue(value);
+        zephyra::AdoptValue(value);
         EXPECT_EQ(kind.expected, BytesOf(value));
-        ReleaseValue(value);
+        zephyra::ReleaseValue(value);
         EXPECT_EQ(VT_EMPTY, value.vt);
         kind.build(value);  // a released value is built again
         EXPECT_EQ(kind.expected, BytesOf(value));
-        ReleaseValue(value);
+        zephyra::ReleaseValue(value);
     }
 }
 
 TEST(ValueLayout, TextValuePointsAtTheCharactersOfACountedBlock) {
-    AnsiText text("Kanal");
+    zephyra::AnsiText text("Kanal");
     KitValue value = GarbageTarget();
-    MakeTextValue(value, text);
+    zephyra::MakeTextValue(value, text);
     EXPECT_EQ(Image(0x0100, AddressOf(text.Payload())), BytesOf(value));
     const auto* header = reinterpret_cast<const LONG*>(value.pcVal) - 2;
     EXPECT_EQ(2, header[0]);  // the handle's reference and the value's
     EXPECT_EQ(5, header[1]);
     EXPECT_EQ(0, std::memcmp(value.pcVal, "Kanal", 6));  // characters and NUL
-    ReleaseValue(value);
+    zephyra::ReleaseValue(value);
     EXPECT_EQ(1, BlockCount(text.Payload()));
 }
 
 TEST(ValueLayout, ArrayValueIsAOneDimensionalIntegerSafeArray) {
     KitValue value = GarbageTarget();
-    MakeArrayValue(value, 0, 2);
+    zephyra::MakeArrayValue(value, 0, 2);
     const int32_t elements[] = {144, 60, -1};
-    for (LONG i = 0; i < 3; ++i) SetArrayElement(value, i, elements[i]);
+    for (LONG i = 0; i < 3; ++i) zephyra::SetArrayElement(value, i, elements[i]);
 
     EXPECT_EQ(Image(0x2003, AddressOf(value.parray)), BytesOf(value));
     VARTYPE elementType = VT_EMPTY;
@@ -83,44 +85,44 @@ TEST(ValueLayout, ArrayValueIsAOneDimensionalIntegerSafeArray) {
         SafeArrayGetElement(value.parray, &i, &element);
         EXPECT_EQ(elements[i], element);
     }
-    ReleaseValue(value);
+    zephyra::ReleaseValue(value);
     EXPECT_EQ(VT_EMPTY, value.vt);
 }
 
 TEST(ValueLayout, AdoptedArrayIsASeparateCopyThatOutlivesTheOriginal) {
-    ScopedValue sent;
-    MakeArrayValue(sent.get(), 0, 2);
-    SetArrayElement(sent.get(), 1, 77);
+    zephyra::ScopedValue sent;
+    zephyra::MakeArrayValue(sent.get(), 0, 2);
+    zephyra::SetArrayElement(sent.get(), 1, 77);
     KitValue adopted = sent.get();  // the image a callee receives
-    AdoptValue(adopted);
+    zephyra::AdoptValue(adopted);
     ASSERT_NE(sent.get().parray, adopted.parray);
-    SetArrayElement(adopted, 1, 5);
-    ReleaseValue(sent.get());  // the sender destroys its array at once
+    zephyra::SetArrayElement(adopted, 1, 5);
+    zephyra::ReleaseValue(sent.get());  // the sender destroys its array at once
 
     LONG index = 1, element = 0;
     ASSERT_HRESULT_SUCCEEDED(SafeArrayGetElement(adopted.parray, &index, &element));
     EXPECT_EQ(5, element);
-    ReleaseValue(adopted);
+    zephyra::ReleaseValue(adopted);
 }
 
 TEST(ValueLayout, FailingBuildersLeaveTheTargetAsItWas) {
-    AnsiText text("bleibt");
-    ScopedValue value;
-    MakeTextValue(value.get(), text);
+    zephyra::AnsiText text("bleibt");
+    zephyra::ScopedValue value;
+    zephyra::MakeTextValue(value.get(), text);
     const ValueBytes before = BytesOf(value.get());
 
-    EXPECT_THROW(MakeArrayValue(value.get(), 5, 3), std::runtime_error);  // upper below lower - 1
-    EXPECT_THROW(MakeArrayValue(value.get(), 0, 0x3FFFFFFE), std::runtime_error);  // no memory for it
-    EXPECT_THROW(MakeArrayValue(value.get(), -2147483647 - 1, 2147483647), std::runtime_error);  // size wraps
-    EXPECT_THROW(SetArrayElement(value.get(), 0, 1), std::runtime_error);  // not an array
+    EXPECT_THROW(zephyra::MakeArrayValue(value.get(), 5, 3), std::runtime_error);  // upper below lower - 1
+    EXPECT_THROW(zephyra::MakeArrayValue(value.get(), 0, 0x3FFFFFFE), std::runtime_error);  // no memory for it
+    EXPECT_THROW(zephyra::MakeArrayValue(value.get(), -2147483647 - 1, 2147483647), std::runtime_error);  // size wraps
+    EXPECT_THROW(zephyra::SetArrayElement(value.get(), 0, 1), std::runtime_error);  // not an array
     EXPECT_EQ(before, BytesOf(value.get()));
     EXPECT_EQ(2, BlockCount(text.Payload()));
 
-    MakeArrayValue(value.get(), 0, 2);
-    SetArrayElement(value.get(), 2, 9);
+    zephyra::MakeArrayValue(value.get(), 0, 2);
+    zephyra::SetArrayElement(value.get(), 2, 9);
     const ValueBytes array = BytesOf(value.get());
-    EXPECT_THROW(SetArrayElement(value.get(), 3, 1), std::runtime_error);
-    EXPECT_THROW(SetArrayElement(value.get(), -1, 1), std::runtime_error);
+    EXPECT_THROW(zephyra::SetArrayElement(value.get(), 3, 1), std::runtime_error);
+    EXPECT_THROW(zephyra::SetArrayElement(value.get(), -1, 1), std::runtime_error);
     EXPECT_EQ(array, BytesOf(value.get()));
     LONG index = 2, element = 0;
     SafeArrayGetElement(value.get().parray, &index, &element);
@@ -128,8 +130,10 @@ TEST(ValueLayout, FailingBuildersLeaveTheTargetAsItWas) {
 }
 
 TEST(ValueLayout, ScopedValueStartsFromSixteenZeroBytes) {
-    ScopedValue value;
+    zephyra::ScopedValue value;
     EXPECT_EQ(ValueBytes{}, BytesOf(value.get()));
 }
 
 }  // namespace
+
+}  // namespace valuetests

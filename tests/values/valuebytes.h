@@ -1,12 +1,14 @@
 // Looking at message values byte by byte.
 #pragma once
 
-#include "messagevalue.h"
-#include "textblock.h"
+#include <zephyra/values.hpp>
+#include <zephyra/values.hpp>
 
 #include <array>
 #include <cstdint>
 #include <cstring>
+
+namespace valuetests {
 
 using ValueBytes = std::array<unsigned char, 16>;
 
@@ -26,7 +28,7 @@ inline ValueBytes Image(VARTYPE type, uint32_t payload) {
 
 inline uint32_t AddressOf(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 
-inline LONG BlockCount(const char* chars) { return HeaderOf(chars)->count; }
+inline LONG BlockCount(const char* chars) { return KitTextHeader(chars)->count; }
 
 // Fills the reserved words and the payload bytes past `payloadBytes` with a
 // pattern, as a sender that does not clear its values would leave them.
@@ -35,3 +37,5 @@ inline void Scribble(KitValue& value, size_t payloadBytes) {
     std::memset(bytes + 2, 0xA5, 6);
     std::memset(bytes + 8 + payloadBytes, 0x5A, 8 - payloadBytes);
 }
+
+}  // namespace valuetests

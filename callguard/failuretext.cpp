@@ -1,0 +1,47 @@
+#include "failuretext.h"
+
+#include <zephyra/messagevalue.h>
+
+#include <cstdio>
+
+namespace callguard {
+
+FailureFacts FailureFacts::Of(const EXCEPTION_RECORD& record) noexcept {
+    FailureFacts facts{};
+    facts.code = record.ExceptionCode;
+    facts.address = record.ExceptionAddress;
+    facts.infoCount = record.NumberParameters < 2 ? record.NumberParameters : 2;
+    for (DWORD i = 0; i < facts.infoCount; ++i) facts.info[i] = record.ExceptionInformation[i];
+    facts.carriesText = facts.code == KIT_EXCEPTION_CODE && facts.infoCount >= 1 && facts.info[0] != 0;
+    return facts;
+}
+
+namespace {
+
+const char* AccessKind(ULONG_PTR kind) {
+    switch (kind) {
+    case 0: return "Lesen von";
+    case 1: return "Schreiben auf";
+    case 8: return "Ausführen von";
+    default: return "Zugriff auf";
+    }
+}
+
+}  // namespace
+
+std::string DescribePlatformFailure(const FailureFacts& facts) {
+    char text[160];
+    unsigned at = static_cast<unsigned>(reinterpret_cast<ULONG_PTR>(facts.address));
+    if (facts.code == EXCEPTION_ACCESS_VIOLATION && facts.infoCount == 2) {
+        snprintf(text, sizeof text, "Zugriffsverletzung bei Adresse 0x%08X: %s Adresse 0x%08X", at,
+                 AccessKind(facts.info[0]), static_cast<unsigned>(facts.info[1]));
+    } else if (facts.code == EXCEPTION_ACCESS_VIOLATION) {
+        snprintf(text, sizeof text, "Zugriffsverletzung bei Adresse 0x%08X", at);
+    } else {
+        snprintf(text, sizeof text, "Ausnahme 0x%08X im Plugin bei Adresse 0x%08X",
+                 static_cast<unsigned>(facts.code), at);
+    }
+    return text;
+}
+
+}  // namespace callguard

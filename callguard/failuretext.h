@@ -1,0 +1,24 @@
+// What a guard learns about a platform exception, and the text it reports
+// for one that carries none of its own.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace callguard {
+
+struct FailureFacts {
+    DWORD code;
+    const void* address;  // where it was raised
+    DWORD infoCount;
+    ULONG_PTR info[2];    // access violation: 0 read / 1 write / 8 execute, then the address
+    bool carriesText;     // ours, with its text in parameter 0
+
+    static FailureFacts Of(const EXCEPTION_RECORD& record) noexcept;
+};
+
+// "Zugriffsverletzung bei Adresse 0x...: Lesen von Adresse 0x..." and the like.
+std::string DescribePlatformFailure(const FailureFacts& facts);
+
+}  // namespace callguard

@@ -1,0 +1,115 @@
+/* A program plugin in plain C: a window of its own that DLLShow opens, the
+ * three texts, the last channel's data, and the host's time code and New,
+ * Open and Save messages shown in the window's caption. It reads message
+ * values with the C value library (<zephyra/messagevalue.h>, zephyra_cvalues)
+ * and is made a plugin DLL by zephyra_plugin() (cmake/PluginAuthorKit.cmake). */
+#include <zephyra/messagesystem.h>
+#include <zephyra/messagevalue.h>
+
+#include <stdio.h>
+
+static HostCallbacks host;
+static HWND window;
+
+static void ShowLine(const char *line) {
+    if (window != NULL) SetWindowTextA(window, line);
+}
+
+void KIT_CALL DLLCreate(CallbackSetDLLValuesFn setDLLValues, CallbackGetDLLValueEventFn getDLLValueEvent,
+                        CallbackGetDLLNamesFn getDLLNames, CallbackSetDLLValueFn setDLLValue,
+                        CallbackSendMessageFn sendMessage) {
+    host.CallbackSetDLLValues = setDLLValues;
+    host.CallbackGetDLLValueEvent = getDLLValueEvent;
+    host.CallbackGetDLLNames = getDLLNames;
+    host.CallbackSetDLLValue = setDLLValue;
+    host.CallbackSendMessage = sendMessage;
+    if (window == NULL)
+        window = CreateWindowExA(0, "STATIC", "C plugin", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 320, 120,
+                                 NULL, NULL, NULL, NULL);
+}
+
+void KIT_CALL DLLStart(void) {}
+
+KitBool KIT_CALL DLLDestroy(void) {
+    static const HostCallbacks none;
+    if (window != NULL) ShowWindow(window, SW_HIDE);
+    host = none; /* no callback after DLLDestroy */
+    return 1;
+}
+
+const char *KIT_CALL DLLIdentify(void) { return KIT_KIND_PROGRAM_PLUGIN; }
+const char *KIT_CALL DLLGetVersion(void) { return "1.0"; }
+const char *KIT_CALL DLLGetName(void) { return "C plugin"; }
+
+void KIT_CALL DLLShow(void) {
+    if (window != NULL) ShowWindow(window, SW_SHOW);
+}
+
+void KIT_CALL DLLSendData(int address, int startValue, int endValue, int fadeTimeMs, const KitNameBlock *name) {
+    /* The name is the caller's for this call only: copied here. A block whose
+     * count byte is 0 is the empty name; the NUL lies within the 255 bytes
+     * after the count. */
+    char line[KIT_NAME_MAX_CHARS + 64];
+    const char *chars = "";
+    char copy[KIT_NAME_MAX_CHARS + 1] = "";
+    if (name != NULL && name->bytes[0] != 0) {
+        size_t length = strnlen((const char *)name->bytes + 1, KIT_NAME_MAX_CHARS);
+        memcpy(copy, name->bytes + 1, length);
+        copy[length] = '\0';
+        chars = copy;
+    }
+    snprintf(line, sizeof line, "Kanal %d: %d -> %d in %d ms, %s", address, startValue, endValue, fadeTimeMs, chars);
+    ShowLine(line);
+}
+
+/* The caption for one message, or KIT_OK without one for a message this
+ * plugin does not show. */
+static KitStatus DescribeMessage(unsigned char msg, const KitValue *data1, char *line, size_t size,
+                                 KitFailure *failure) {
+    KitStatus status = KIT_OK;
+    switch (msg) {
+        case MSG_AUDIO_TIMECODE: {
+            int32_t timecode = 0;
+            status = KitValueToInteger(data1, &timecode, failure);
+            if (status == KIT_OK) snprintf(line, size, "Timecode %ld", (long)timecode);
+            break;
+        }
+        case MSG_NEW:
+        case MSG_OPEN:
+        case MSG_SAVE: {
+            static const char *const names[] = {"MSG_NEW", "MSG_OPEN", "MSG_SAVE"};
+            char *text = NULL;
+            status = KitValueToText(data1, &text, failure);
+            if (status == KIT_OK) snprintf(line, size, "%s, %s", names[msg - MSG_NEW], text ? text : "");
+            KitReleaseText(text);
+            break;
+        }
+        default: break;
+    }
+    return status;
+}
+
+void KIT_CALL DLLSendMessage(KitMsgSlot msg, KitValue data1, KitValue data2) {
+    /* The images are the caller's: adopt both first, release both on every
+     * way out, and raise a failure only once nothing is held. */
+    KitFailure failure = {KIT_OK, NULL};
+    char line[160] = "";
+    KitStatus status = KitAdoptValue(&data1, &failure);
+    if (status == KIT_OK) {
+        status = KitAdoptValue(&data2, &failure);
+        if (status == KIT_OK)
+            status = DescribeMessage((unsigned char)(msg & 0xFF), &data1, line, sizeof line, &failure);
+    }
+    KitReleaseValue(&data1);
+    KitReleaseValue(&data2);
+    if (status != KIT_OK) KitRaiseFailure(&failure);
+    if (line[0] != '\0') ShowLine(line);
+}
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
+    (void)instance;
+    /* A window belongs to the thread that made it; at process exit (reserved
+     * set) that thread may be gone already. */
+    if (reason == DLL_PROCESS_DETACH && reserved == NULL && window != NULL) DestroyWindow(window);
+    return TRUE;
+}

@@ -1,0 +1,20 @@
+// The entry points' names as texts, from the one table of
+// <zephyra/entrypoints.h>: EntryName::DLLCreate is "DLLCreate", and
+// EntryName::DLLCreateAlternative "DLLActivate" ("" where a row has none).
+// A host that names an entry point in a message or a look-up takes it from
+// here, so a misspelt name does not compile.
+#pragma once
+
+#include <zephyra/entrypoints.h>
+
+namespace hostkit {
+
+struct EntryName {
+#define HOSTKIT_ENTRY_NAME(name, alternative, bytes, result, program, output) \
+    static constexpr const char* name = #name;                               \
+    static constexpr const char* name##Alternative = #alternative;
+    ZEPHYRA_ENTRY_POINTS(HOSTKIT_ENTRY_NAME)
+#undef HOSTKIT_ENTRY_NAME
+};
+
+}  // namespace hostkit

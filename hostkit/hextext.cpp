@@ -1,0 +1,13 @@
+#include "hextext.h"
+
+#include <cstdio>
+
+namespace hostkit {
+
+std::string Hex(uint32_t value, int digits) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%0*lX", digits, static_cast<unsigned long>(value));
+    return text;
+}
+
+}  // namespace hostkit

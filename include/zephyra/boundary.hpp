@@ -1,0 +1,53 @@
+// Failures across the module boundary, the callee's side.
+//
+// A C++ exception must never leave an entry point or a callback: the modules
+// have separate runtimes and the caller could not catch it. So the callee
+// runs its body under AtBoundary, which turns any C++ exception into the
+// kit's platform exception (KIT_EXCEPTION_CODE, <zephyra/messagevalue.h>)
+// carrying the exception's text, raised after the catch block has ended. The
+// caller runs each call under a structured-exception guard of its own (the
+// host's business; the kit's hosts use hostkit's GuardedCall).
+// Nothing that must be freed may live in a frame that a platform exception
+// crosses: the frames it unwinds run no C++ destructors.
+#pragma once
+
+#include <zephyra/messagevalue.h>
+
+#include <cstddef>
+#include <string>
+#include <utility>
+
+namespace zephyra {
+
+// Raises KIT_EXCEPTION_CODE with parameter 0 = address of the NUL-terminated
+// text (valid while the exception is dispatched), parameter 1 = its length.
+[[noreturn]] inline void RaiseKitException(const char* text, size_t length) { KitRaiseText(text, length); }
+// The same for a string that is moved in: its heap block is freed before the
+// raise, and the text travels in a copy on the stack (at most
+// KIT_MAX_RAISED_TEXT characters).
+[[noreturn]] void RaiseKitException(std::string&& text);
+
+namespace boundary_detail {
+// The text of the C++ exception being handled, in a string of its own on the
+// heap; called only inside a catch block.
+std::string* CurrentFailureText() noexcept;
+// Frees the string and its heap block, then raises with a copy of its text.
+[[noreturn]] void RaiseFailure(std::string* text);
+}  // namespace boundary_detail
+
+// Runs `body`; a C++ exception that leaves it becomes a platform exception,
+// raised after the catch block has ended (raising inside it would skip the
+// end of the catch and leak the exception object). Only a failure makes a
+// failure text: a call that succeeds constructs nothing here.
+template <class Body>
+void AtBoundary(Body&& body) noexcept(false) {
+    std::string* failure = nullptr;
+    try {
+        std::forward<Body>(body)();
+    } catch (...) {
+        failure = boundary_detail::CurrentFailureText();
+    }
+    if (failure != nullptr) boundary_detail::RaiseFailure(failure);
+}
+
+}  // namespace zephyra
