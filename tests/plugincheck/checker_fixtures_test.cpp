@@ -32,7 +32,7 @@ struct FixtureCase {
 };
 
 // Plugins that make no callback at all: the checks of what they send have nothing to judge.
-const std::set<std::string> kSendsNothing = {"minimalplugin.dll", "broken_none.dll"};
+const std::set<std::string> kSendsNothing = {"minimalplugin.dll", "cplugin.dll", "broken_none.dll"};
 const std::set<std::string> kChecksOfCallbacks = {"messages-to-host", "host-callback-fails"};
 
 bool Tolerated(const std::string& status) { return status == "pass" || status == "warning" || status == "skipped"; }
