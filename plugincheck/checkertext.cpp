@@ -42,7 +42,7 @@ std::string CheckerText::Verify() const {
     if (count != 1)
         return "its count is " + std::to_string(count) + " instead of 1" +
                (count > 1 ? ": a reference the plugin took was not given back; release every value it adopts, and "
-                            "keep a text beyond the call in a copy of its own (OwnCopy in C++, the C API's copy in C)"
+                            "keep a text beyond the call in a copy of its own (AnsiText::OwnCopy in C++, KitNewText in C)"
                           : ": the plugin dropped a reference it never took");
     if (length != static_cast<int32_t>(text_.size()) || std::memcmp(block_ + 8, text_.data(), text_.size()) != 0 ||
         block_[8 + text_.size()] != 0)

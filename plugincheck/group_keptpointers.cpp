@@ -93,7 +93,7 @@ Verdict KeptText(KeptState& s) {
     if (!touched.empty())
         return MakeVerdict(CheckStatus::Fail,
                            touched + ": the plugin kept the pointer; copy the characters before the call returns "
-                                     "(OwnCopy in C++, the C API's copy in C)",
+                                     "(AnsiText::OwnCopy in C++, KitNewText in C)",
                            figure);
     return MakeVerdict(CheckStatus::Pass, "no text read after its call", figure);
 }
