@@ -78,7 +78,7 @@ Verdict MessagesToHost(PanelState& s) {
 // Each failure may cost the plugin an error box: a few prove the point.
 constexpr int kFailingCallbacks = 2;
 
-// What makes a plugin call back: its panel, its window, a message and a channel.
+// What makes a plugin call back: its panel, a message and a channel.
 struct Round {
     int callbacks = 0;
     std::string failedCall;  // a call that did not return (allowed while the callbacks fail)
@@ -92,7 +92,6 @@ Round Provoke(PanelState& s) {
     };
     callguard::CallFailure failure;
     if (!WorkPanel(false, failure) && round.failedCall.empty()) round.failedCall = "working the panel failed: " + failure.text;
-    if (s.library.Has(Entry::DLLShow)) note("DLLShow", s.log.Call(s.library, Entry::DLLShow));
     if (s.library.Has(Entry::DLLSendMessage)) {
         const char* what = "DLLSendMessage(MSG_NEW, integer 1, one-byte 0)";
         note(what, s.log.Call(s.library, Entry::DLLSendMessage, SendMessageArgs(MSG_NEW, IntegerImage(1), ByteImage(0)), what));
