@@ -4,6 +4,8 @@
 
 #include "windowtext.h"
 
+namespace plugincheck {
+
 namespace {
 
 // A box of the plugin's own (not a message box) has no text static of the
@@ -19,12 +21,14 @@ BOOL CALLBACK TakeLongestStatic(HWND child, LPARAM param) {
 
 }  // namespace
 
-BoxWatch::BoxWatch(std::function<void(const RecordedBox&)> onBox)
+BoxWatch::BoxWatch(std::function<void(const ClosedBox&)> onBox)
     : onBox_(std::move(onBox)), catcher_([this](HWND box) { Close(box); }) {}
 
 void BoxWatch::Close(HWND box) {
-    RecordedBox recorded{hostkit::WindowTextOf(box), hostkit::MessageBoxTextOf(box)};
+    ClosedBox recorded{hostkit::WindowTextOf(box), hostkit::MessageBoxTextOf(box)};
     if (recorded.text.empty()) EnumChildWindows(box, &TakeLongestStatic, reinterpret_cast<LPARAM>(&recorded.text));
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     if (onBox_) onBox_(recorded);
 }
+
+}  // namespace plugincheck

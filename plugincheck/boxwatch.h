@@ -10,15 +10,19 @@
 #include "checkresult.h"
 #include "dialogcatcher.h"
 
+namespace plugincheck {
+
 class BoxWatch {
 public:
-    explicit BoxWatch(std::function<void(const RecordedBox&)> onBox);
+    explicit BoxWatch(std::function<void(const ClosedBox&)> onBox);
     BoxWatch(const BoxWatch&) = delete;
     BoxWatch& operator=(const BoxWatch&) = delete;
 
 private:
     void Close(HWND box);
 
-    std::function<void(const RecordedBox&)> onBox_;
+    std::function<void(const ClosedBox&)> onBox_;
     hostkit::DialogCatcher catcher_;  // last: hooks the thread once the rest is ready
 };
+
+}  // namespace plugincheck

@@ -1,16 +1,13 @@
 #include "callchecks.h"
 
-#include <cstdio>
 #include <map>
 #include <set>
 
-namespace {
+#include "hextext.h"
 
-std::string Hex(uint32_t value, int digits) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%0*lX", digits, static_cast<unsigned long>(value));
-    return text;
-}
+namespace plugincheck {
+
+namespace {
 
 std::string StackFix(const EntryInfo& info, int removed) {
     std::string text = std::string(info.name) + " removed " + std::to_string(removed) + " bytes, the contract says " +
@@ -36,8 +33,7 @@ bool TrueOutsideAl(uint32_t eax) {
 
 }  // namespace
 
-CheckResult JudgeStackBytes(const std::vector<LoggedCall>& calls) {
-    const char* name = "stack-bytes";
+Verdict JudgeStackBytes(const std::vector<LoggedCall>& calls) {
     std::map<Entry, std::set<int>> removedBy;
     int measured = 0;
     for (const LoggedCall& call : calls)
@@ -45,7 +41,7 @@ CheckResult JudgeStackBytes(const std::vector<LoggedCall>& calls) {
             removedBy[call.entry].insert(call.outcome.bytesRemoved);
             ++measured;
         }
-    if (measured == 0) return MakeResult(name, CheckStatus::Skipped, "no call returned normally");
+    if (measured == 0) return MakeVerdict(CheckStatus::Skipped, "no call returned normally");
     std::string figure, problems;
     for (const auto& [entry, removed] : removedBy) {
         const EntryInfo& info = InfoOf(entry);
@@ -55,30 +51,31 @@ CheckResult JudgeStackBytes(const std::vector<LoggedCall>& calls) {
         }
     }
     figure += " (" + std::to_string(measured) + " calls)";
-    if (!problems.empty()) return MakeResult(name, CheckStatus::Fail, problems, figure);
-    return MakeResult(name, CheckStatus::Pass, "every call removed the contract's bytes", figure);
+    if (!problems.empty()) return MakeVerdict(CheckStatus::Fail, problems, figure);
+    return MakeVerdict(CheckStatus::Pass, "every call removed the contract's bytes", figure);
 }
 
-CheckResult JudgeBooleans(const std::vector<LoggedCall>& calls) {
-    const char* name = "bool-in-al";
+Verdict JudgeBooleans(const std::vector<LoggedCall>& calls) {
     std::string figure, failures, warnings;
     std::set<std::string> seen;
     for (const LoggedCall& call : calls) {
         const EntryInfo& info = InfoOf(call.entry);
         if (info.result != EntryResult::Boolean || !call.outcome.returned) continue;
         uint32_t eax = call.outcome.eax, al = eax & 0xFF;
-        std::string line = std::string(info.name) + " AL " + Hex(al, 2) + " (EAX " + Hex(eax, 8) + ")";
+        std::string line = std::string(info.name) + " AL " + hostkit::Hex(al, 2) + " (EAX " + hostkit::Hex(eax, 8) + ")";
         if (!seen.insert(line).second) continue;
         AppendItem(figure, line, ", ");
         if (al == 0 && TrueOutsideAl(eax))
-            AppendItem(failures, std::string(info.name) + " leaves AL 0 (false) but EAX " + Hex(eax, 8) +
+            AppendItem(failures, std::string(info.name) + " leaves AL 0 (false) but EAX " + hostkit::Hex(eax, 8) +
                                      ": its true lies outside AL, a host reads false; return a one-byte boolean");
         else if (al > 1)
-            AppendItem(warnings, std::string(info.name) + " returns AL " + Hex(al, 2) +
+            AppendItem(warnings, std::string(info.name) + " returns AL " + hostkit::Hex(al, 2) +
                         ": reads as true, but the contract's true is 1");
     }
-    if (figure.empty()) return MakeResult(name, CheckStatus::Skipped, "no boolean entry point returned");
-    if (!failures.empty()) return MakeResult(name, CheckStatus::Fail, failures, figure);
-    if (!warnings.empty()) return MakeResult(name, CheckStatus::Warning, warnings, figure);
-    return MakeResult(name, CheckStatus::Pass, "booleans are 1 or 0 in AL", figure);
+    if (figure.empty()) return MakeVerdict(CheckStatus::Skipped, "no boolean entry point returned");
+    if (!failures.empty()) return MakeVerdict(CheckStatus::Fail, failures, figure);
+    if (!warnings.empty()) return MakeVerdict(CheckStatus::Warning, warnings, figure);
+    return MakeVerdict(CheckStatus::Pass, "booleans are 1 or 0 in AL", figure);
 }
+
+}  // namespace plugincheck

@@ -7,5 +7,9 @@
 #include "checkresult.h"
 #include "plugincall.h"
 
-CheckResult JudgeStackBytes(const std::vector<LoggedCall>& calls);
-CheckResult JudgeBooleans(const std::vector<LoggedCall>& calls);
+namespace plugincheck {
+
+Verdict JudgeStackBytes(const std::vector<LoggedCall>& calls);
+Verdict JudgeBooleans(const std::vector<LoggedCall>& calls);
+
+}  // namespace plugincheck

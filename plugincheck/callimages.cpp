@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#include <zephyra/values.hpp>
+
+namespace plugincheck {
+
 hostkit::StackImage CreateArgs(const HostCallbacks& c) {
     hostkit::StackImage image;
     image.Pointer(reinterpret_cast<const void*>(c.CallbackSetDLLValues))
@@ -49,4 +53,12 @@ KitValue BooleanImage(bool flag) {
     return value;
 }
 
-KitValue EmptyTextImage() { return KindImage(0x0100); }
+KitValue EmptyTextImage() { return KindImage(VT_ANSITEXT); }
+
+KitValue TextImage(const char* characters) {
+    KitValue value = KindImage(VT_ANSITEXT);
+    value.byref = const_cast<char*>(characters);
+    return value;
+}
+
+}  // namespace plugincheck

@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
+#include <zephyra/plugininterface.h>
 #include "stackprobe.h"
 
-#include <zephyra/plugininterface.h>
+namespace plugincheck {
 
 hostkit::StackImage CreateArgs(const HostCallbacks& callbacks);
 hostkit::StackImage SendDataArgs(int address, int startValue, int endValue, int fadeTimeMs, const void* name);
@@ -17,4 +18,9 @@ KitValue IntegerImage(int32_t value);
 KitValue ByteImage(uint8_t value);
 KitValue BooleanImage(bool value);
 KitValue EmptyTextImage();  // the empty text: text kind, payload 0
+// A text value pointing at the characters of a counted block, as a sender
+// pushes it (no count raised).
+KitValue TextImage(const char* characters);
 KitValue KindImage(VARTYPE type);  // any kind with a zero payload (empty, null, ...)
+
+}  // namespace plugincheck

@@ -1,5 +1,7 @@
-// Every check the checker knows: its kebab-case name, the group it runs in
-// and its one-line description. A group is the unit that runs in a child
+// Every check the checker knows, each from one row: its kebab-case name, its
+// one-line description, the checks of its group it needs, and the function
+// that runs it. The list, the filters, the run order and the name of every
+// result come from these rows. A group is the unit that runs in a child
 // process of its own; the "file" group reads the DLL's file only and runs in
 // the checker itself.
 #pragma once
@@ -7,17 +9,64 @@
 #include <string>
 #include <vector>
 
+#include "checkresult.h"
+
+namespace plugincheck {
+
+struct ChildOptions;
+
+// A row as a group file writes it, typed by the state its group's checks share.
+template <class State>
+struct CheckRow {
+    const char* name;
+    const char* description;
+    const char* needs;  // comma-separated names of earlier rows of the same group, or ""
+    Verdict (*run)(State&);
+};
+
+// A row without its function, for everything but running it.
 struct CheckInfo {
     const char* name;
     const char* group;
     const char* description;
+    std::vector<std::string> needs;
 };
 
+struct CheckGroup {
+    const char* name;
+    std::vector<CheckInfo> checks;
+    // Runs the group in a child process and ends it; null for the file group.
+    void (*runInChild)(const ChildOptions&);
+};
+
+std::vector<std::string> SplitNames(const std::string& commaList);
+
+template <class State, size_t N>
+CheckGroup MakeGroup(const char* group, const CheckRow<State> (&rows)[N], void (*runInChild)(const ChildOptions&)) {
+    CheckGroup made{group, {}, runInChild};
+    for (const CheckRow<State>& row : rows) made.checks.push_back({row.name, group, row.description, SplitNames(row.needs)});
+    return made;
+}
+
+// The groups in the order they run.
+const std::vector<CheckGroup>& CheckGroups();
+const CheckGroup* FindGroup(const std::string& name);
+// Every row, in run order.
 const std::vector<CheckInfo>& CheckCatalogue();
 const CheckInfo* FindCheck(const std::string& name);
-// The groups in the order they run, each listed once.
-std::vector<std::string> CheckGroups();
-// The checks of one group, in catalogue order.
-std::vector<const CheckInfo*> ChecksOfGroup(const std::string& group);
+
+// The groups, one file each.
+const CheckGroup& FileGroup();
+const CheckGroup& TextsGroup();
+const CheckGroup& RoadGroup();
+const CheckGroup& ReloadGroup();
+const CheckGroup& NamesGroup();
+const CheckGroup& KeptPointersGroup();
+const CheckGroup& PanelGroup();
+const CheckGroup& FailuresGroup();
+const CheckGroup& UnloadGroup();
+const CheckGroup& LeftoversGroup();
 
 constexpr const char* kFileGroup = "file";
+
+}  // namespace plugincheck

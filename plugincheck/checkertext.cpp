@@ -4,6 +4,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "callimages.h"
+
+namespace plugincheck {
+
 namespace {
 
 // One heap for all of the checker's blocks: a block the plugin frees (through
@@ -27,13 +31,7 @@ CheckerText::CheckerText(const std::string& text) : text_(text), size_(8 + text.
 
 CheckerText::~CheckerText() { HeapFree(CheckerHeap(), 0, block_); }
 
-KitValue CheckerText::Value() const noexcept {
-    KitValue value;
-    std::memset(&value, 0, sizeof value);
-    value.vt = 0x0100;  // the system's own text kind
-    value.byref = block_ + 8;
-    return value;
-}
+KitValue CheckerText::Value() const noexcept { return TextImage(block_ + 8); }
 
 std::string CheckerText::Verify() const {
     if (!HeapValidate(CheckerHeap(), 0, block_) || HeapSize(CheckerHeap(), 0, block_) != size_)
@@ -43,7 +41,8 @@ std::string CheckerText::Verify() const {
     std::memcpy(&length, block_ + 4, 4);
     if (count != 1)
         return "its count is " + std::to_string(count) + " instead of 1" +
-               (count > 1 ? ": a reference the plugin took was not given back"
+               (count > 1 ? ": a reference the plugin took was not given back; release every value it adopts, and "
+                            "keep a text beyond the call in a copy of its own (AnsiText::OwnCopy in C++, KitNewText in C)"
                           : ": the plugin dropped a reference it never took");
     if (length != static_cast<int32_t>(text_.size()) || std::memcmp(block_ + 8, text_.data(), text_.size()) != 0 ||
         block_[8 + text_.size()] != 0)
@@ -55,3 +54,5 @@ void CheckerText::Repair() noexcept {
     int32_t one = 1;
     std::memcpy(block_, &one, 4);
 }
+
+}  // namespace plugincheck

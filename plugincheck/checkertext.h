@@ -8,6 +8,8 @@
 
 #include <zephyra/plugininterface.h>
 
+namespace plugincheck {
+
 class CheckerText {
 public:
     explicit CheckerText(const std::string& text);
@@ -28,3 +30,5 @@ private:
     char* block_;  // count at +0, length at +4, characters at +8
     size_t size_;
 };
+
+}  // namespace plugincheck

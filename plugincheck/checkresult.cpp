@@ -1,5 +1,7 @@
 #include "checkresult.h"
 
+namespace plugincheck {
+
 namespace {
 struct StatusRow {
     CheckStatus status;
@@ -7,8 +9,9 @@ struct StatusRow {
 };
 constexpr StatusRow kStatusNames[] = {
     {CheckStatus::Pass, "pass"},       {CheckStatus::Warning, "warning"}, {CheckStatus::Fail, "fail"},
-    {CheckStatus::Crashed, "crashed"}, {CheckStatus::Skipped, "skipped"},
+    {CheckStatus::Crashed, "crashed"}, {CheckStatus::Hung, "hung"},       {CheckStatus::Skipped, "skipped"},
 };
+static_assert(sizeof kStatusNames / sizeof kStatusNames[0] == kStatusCount, "one name per status");
 }  // namespace
 
 const char* StatusName(CheckStatus status) {
@@ -16,8 +19,6 @@ const char* StatusName(CheckStatus status) {
         if (row.status == status) return row.name;
     return "?";
 }
-
-bool StatusFailsRun(CheckStatus status) { return status == CheckStatus::Fail || status == CheckStatus::Crashed; }
 
 bool ParseStatus(const std::string& name, CheckStatus& status) {
     for (const StatusRow& row : kStatusNames)
@@ -28,13 +29,12 @@ bool ParseStatus(const std::string& name, CheckStatus& status) {
     return false;
 }
 
-CheckResult MakeResult(const char* name, CheckStatus status, std::string reason, std::string figure) {
-    CheckResult r;
-    r.name = name;
-    r.status = status;
-    r.reason = std::move(reason);
-    r.figure = std::move(figure);
-    return r;
+bool FailsRun(CheckStatus status) noexcept {
+    return status == CheckStatus::Fail || status == CheckStatus::Crashed || status == CheckStatus::Hung;
+}
+
+Verdict MakeVerdict(CheckStatus status, std::string reason, std::string figure) {
+    return Verdict{status, std::move(reason), std::move(figure)};
 }
 
 void AppendItem(std::string& list, const std::string& item, const char* separator) {
@@ -47,3 +47,5 @@ std::string FirstOfMany(const std::vector<std::string>& problems) {
     if (problems.size() == 1) return problems.front();
     return problems.front() + "; and " + std::to_string(problems.size() - 1) + " more like it";
 }
+
+}  // namespace plugincheck

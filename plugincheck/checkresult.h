@@ -1,33 +1,49 @@
-// One check's outcome, as the checker reports it on its console line and in
-// its JSON output.
+// One check's outcome. A check's body gives a verdict (status, reason,
+// figure); the runner turns it into a result under the name of the check's
+// row, so a result never carries a name that no row has.
 #pragma once
 
 #include <string>
 #include <vector>
 
-enum class CheckStatus { Pass, Warning, Fail, Crashed, Skipped };
+namespace plugincheck {
+
+enum class CheckStatus { Pass, Warning, Fail, Crashed, Hung, Skipped };
+constexpr int kStatusCount = 6;
 
 const char* StatusName(CheckStatus status);
-// Fail and Crashed make the run fail; Warning does not.
-bool StatusFailsRun(CheckStatus status);
 bool ParseStatus(const std::string& name, CheckStatus& status);
+// Fail, Crashed and Hung make the run fail; Warning does not.
+bool FailsRun(CheckStatus status) noexcept;
 
 // A modal box the plugin opened during a check, recorded and closed.
-struct RecordedBox {
+struct ClosedBox {
     std::string caption;
     std::string text;
 };
 
-struct CheckResult {
-    std::string name;         // kebab-case, see checkcatalogue.h
+struct Verdict {
     CheckStatus status = CheckStatus::Skipped;
-    std::string reason;       // why it passed or failed, with the fix where one is known
-    std::string figure;       // what was measured
-    std::vector<RecordedBox> boxes;
+    std::string reason;  // why it passed or failed, with the fix where one is known
+    std::string figure;  // what was measured
 };
 
-CheckResult MakeResult(const char* name, CheckStatus status, std::string reason, std::string figure = {});
+Verdict MakeVerdict(CheckStatus status, std::string reason, std::string figure = {});
+
+struct CheckResult {
+    std::string name;  // the row's kebab-case name, see checkcatalogue.h
+    Verdict verdict;
+    std::vector<ClosedBox> boxes;
+    std::vector<std::string> callbacks;  // decoded, with --verbose
+    std::string neededBy;   // set when the filters left it out but a chosen check needs it
+    std::string reproduce;  // for a check that failed: the one command that runs it again
+    long durationMs = 0;
+    CheckStatus status() const noexcept { return verdict.status; }
+};
+
 // Appends `item` to a list, `separator` between two.
 void AppendItem(std::string& list, const std::string& item, const char* separator = "; ");
 // The first of several problems, and how many more there were.
 std::string FirstOfMany(const std::vector<std::string>& problems);
+
+}  // namespace plugincheck

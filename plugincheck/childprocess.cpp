@@ -1,5 +1,9 @@
 #include "childprocess.h"
 
+#include "groupprotocol.h"
+
+namespace plugincheck {
+
 namespace {
 
 // Splits what has arrived into lines; a partial last line stays in `pending`.
@@ -29,7 +33,7 @@ bool DrainPipe(HANDLE pipe, std::string& pending) {
 
 }  // namespace
 
-ChildOutcome RunChild(const std::string& commandLine, DWORD timeoutMs, const char* folder) {
+ChildOutcome RunChild(const std::string& commandLine, DWORD timeoutMs, const char* folder, CallWatchdog* watchdog) {
     ChildOutcome outcome;
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
     HANDLE readEnd, writeEnd;
@@ -56,13 +60,27 @@ ChildOutcome RunChild(const std::string& commandLine, DWORD timeoutMs, const cha
     }
     std::string pending;
     DWORD startTick = GetTickCount();
+    auto end = [&] {
+        TerminateProcess(process.hProcess, WAIT_TIMEOUT);
+        WaitForSingleObject(process.hProcess, 5000);
+    };
     for (;;) {
         DrainPipe(readEnd, pending);
-        if (WaitForSingleObject(process.hProcess, 5) == WAIT_OBJECT_0) break;
-        if (GetTickCount() - startTick > timeoutMs) {
+        size_t seen = outcome.lines.size();
+        TakeLines(pending, outcome.lines);
+        DWORD now = GetTickCount();
+        if (watchdog != nullptr) {
+            for (size_t i = seen; i < outcome.lines.size(); ++i) watchdog->OnLine(outcome.lines[i], now);
+            if (watchdog->Overdue(now)) {
+                outcome.hungCall = watchdog->openCall();
+                end();
+                break;
+            }
+        }
+        if (WaitForSingleObject(process.hProcess, 2) == WAIT_OBJECT_0) break;
+        if (now - startTick > timeoutMs) {
             outcome.timedOut = true;
-            TerminateProcess(process.hProcess, WAIT_TIMEOUT);
-            WaitForSingleObject(process.hProcess, 5000);
+            end();
             break;
         }
     }
@@ -74,12 +92,6 @@ ChildOutcome RunChild(const std::string& commandLine, DWORD timeoutMs, const cha
     CloseHandle(process.hProcess);
     CloseHandle(readEnd);
     return outcome;
-}
-
-std::string OwnExecutablePath() {
-    char path[MAX_PATH] = {};
-    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return std::string(path, length);
 }
 
 std::string QuoteArgument(const std::string& argument) {
@@ -98,3 +110,5 @@ std::string QuoteArgument(const std::string& argument) {
     quoted.append(2 * backslashes, '\\');
     return quoted + "\"";
 }
+
+}  // namespace plugincheck

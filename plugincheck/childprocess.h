@@ -8,18 +8,26 @@
 #include <string>
 #include <vector>
 
+namespace plugincheck {
+
+class CallWatchdog;
+
 struct ChildOutcome {
     bool started = false;
-    bool timedOut = false;
+    bool timedOut = false;   // the whole child passed its limit
+    std::string hungCall;    // the watchdog ended the child in this call
     DWORD exitCode = 0;
     std::vector<std::string> lines;  // without line ends
     std::string startError;
 };
 
-// `folder` is the child's current folder (null: this process's).
-ChildOutcome RunChild(const std::string& commandLine, DWORD timeoutMs, const char* folder = nullptr);
+// `folder` is the child's current folder (null: this process's). A watchdog,
+// when given, reads each line as it comes and ends the child when the call
+// it announced does not come back in time.
+ChildOutcome RunChild(const std::string& commandLine, DWORD timeoutMs, const char* folder = nullptr,
+                      CallWatchdog* watchdog = nullptr);
 
-// The full path of the running executable, for re-invoking it.
-std::string OwnExecutablePath();
 // One argument quoted for a Windows command line.
 std::string QuoteArgument(const std::string& argument);
+
+}  // namespace plugincheck

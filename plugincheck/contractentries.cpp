@@ -5,8 +5,11 @@
 #include <cstdlib>
 
 #include "checkresult.h"
+#include "lettercase.h"
 
 #include <zephyra/entrypoints.h>
+
+namespace plugincheck {
 
 namespace {
 
@@ -49,12 +52,6 @@ const EntryInfo* FindEntryByName(const std::string& name) {
 
 namespace {
 
-bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 // The export name split into its decorations: leading underscores, the core
 // name, and the digits of an "@N" suffix (-1 when there is none).
 struct Decorated {
@@ -76,10 +73,20 @@ Decorated Undecorate(const std::string& name) {
     return d;
 }
 
-std::string FixFor(const std::string& exported, const Decorated& d, const EntryInfo& entry) {
+// The .def line in both linkers' forms: MinGW's ld aliases the decorated
+// symbol, MSVC's link undecorates a plain name itself.
+std::string DefLines(const EntryInfo& entry) {
+    return "the .def line \"" + std::string(entry.name) + " = " + entry.name + "@" + std::to_string(entry.argBytes) +
+           "\" (MinGW ld) or \"" + entry.name + "\" (MSVC link)";
+}
+
+std::string FixFor(const Decorated& d, const EntryInfo& entry) {
     std::string fix;
-    if (d.suffixBytes >= 0 || d.underscores > 0)
-        fix = "export it undecorated, e.g. the .def line \"" + std::string(entry.name) + " = " + exported + "\"";
+    if (d.suffixBytes >= 0 && d.underscores == 0)
+        fix = "the @N form is what __declspec(dllexport) makes of a stdcall function: drop dllexport and export it "
+              "through " + DefLines(entry);
+    else if (d.suffixBytes >= 0 || d.underscores > 0)
+        fix = "export it undecorated, with " + DefLines(entry);
     if (d.core != entry.name)
         AppendItem(fix, std::string("names are case-sensitive: spell it \"") + entry.name + "\"");
     if (d.suffixBytes >= 0 && d.suffixBytes != entry.argBytes)
@@ -96,10 +103,12 @@ std::vector<NearMiss> FindNearMisses(const std::vector<std::string>& exportNames
         if (FindEntryByName(exported) != nullptr) continue;
         Decorated d = Undecorate(exported);
         for (const EntryInfo& entry : ContractEntries()) {
-            if (!EqualIgnoringCase(d.core, entry.name)) continue;
+            if (!hostkit::EqualIgnoringCase(d.core, entry.name)) continue;
             bool exactToo = std::find(exportNames.begin(), exportNames.end(), entry.name) != exportNames.end();
-            misses.push_back({exported, &entry, exactToo, FixFor(exported, d, entry)});
+            misses.push_back({exported, &entry, exactToo, FixFor(d, entry)});
         }
     }
     return misses;
 }
+
+}  // namespace plugincheck

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace plugincheck {
+
 enum class Entry {
     DLLCreate,
     DLLStart,
@@ -46,3 +48,5 @@ struct NearMiss {
 };
 
 std::vector<NearMiss> FindNearMisses(const std::vector<std::string>& exportNames);
+
+}  // namespace plugincheck

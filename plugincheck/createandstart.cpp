@@ -2,6 +2,8 @@
 
 #include "callimages.h"
 
+namespace plugincheck {
+
 std::string CreateAndStart(PluginLibrary& library, CallLog& log, RecordingHost& host) {
     Entry create = library.CreateEntry();
     if (!library.Has(create)) return "neither DLLCreate nor DLLActivate is exported";
@@ -14,3 +16,13 @@ std::string CreateAndStart(PluginLibrary& library, CallLog& log, RecordingHost& 
     }
     return {};
 }
+
+std::string DestroyAndForget(PluginLibrary& library, CallLog& log, RecordingHost& host) {
+    Entry destroy = library.DestroyEntry();
+    if (!library.Has(destroy)) return "neither DLLDestroy nor DLLDeactivate is exported";
+    CallOutcome outcome = log.Call(library, destroy);
+    host.SetDestroyed(true);
+    return outcome.returned ? std::string() : FailedCall(InfoOf(destroy).name, outcome);
+}
+
+}  // namespace plugincheck

@@ -1,6 +1,6 @@
 // Group "road": the road a host drives, step by step, with recording host
 // callbacks: create and start, identify, show (or configure and about), send
-// data and every message, destroy, unload, load again. The calls of the whole
+// data and every message, destroy, unload. The calls of the whole
 // road are then judged together (argument bytes, booleans, texts).
 #include <climits>
 
@@ -15,7 +15,13 @@
 #include "recordinghost.h"
 #include "testvalues.h"
 
+namespace plugincheck {
+
 namespace {
+
+// Long enough for a timer the plugin forgot (a few of its periods), short
+// enough for a check that runs on every build.
+constexpr DWORD kQuietAfterDestroyMs = 60;
 
 struct TextRound {
     const char* when;
@@ -26,79 +32,58 @@ struct RoadState : GroupState {
     explicit RoadState(const ChildOptions& o) : GroupState(o) {}
     RecordingHost host;
     TestValues values;
-    std::vector<TextRound> textRounds;  // within the first load only
+    std::vector<TextRound> textRounds;
     std::vector<std::string> blockProblems;
     int textCalls = 0;
     PluginKind kind = PluginKind::None;
-    bool created = false;
-    bool destroyed = false;
-    bool unloaded = false;
 };
 
 void AskTextsFor(RoadState& s, const char* when) {
-    if (!s.unloaded) s.textRounds.push_back({when, AskTexts(s.library, s.log)});
+    s.textRounds.push_back({when, AskTexts(s.library, s.log)});
 }
 
-std::string Destroy(RoadState& s) {
-    Entry destroy = s.library.DestroyEntry();
-    if (!s.library.Has(destroy)) return "neither DLLDestroy nor DLLDeactivate is exported";
-    CallOutcome outcome = s.log.Call(s.library, destroy);
-    s.host.SetDestroyed(true);
-    return outcome.returned ? std::string() : FailedCall(InfoOf(destroy).name, outcome);
-}
-
-CheckResult NeedsCreated(const char* name) {
-    return MakeResult(name, CheckStatus::Skipped, "needs a plugin created by road-create");
-}
-
-CheckResult Create(RoadState& s) {
-    const char* name = "road-create";
-    if (!Ready(s)) return MakeResult(name, CheckStatus::Fail, s.loadError);
+Verdict Create(RoadState& s) {
+    if (!Ready(s)) return MakeVerdict(CheckStatus::Fail, s.loadError);
     AskTextsFor(s, "before DLLCreate");
     std::string problem = CreateAndStart(s.library, s.log, s.host);
-    if (!problem.empty()) return MakeResult(name, CheckStatus::Fail, problem);
-    s.created = true;
+    if (!problem.empty()) return MakeVerdict(CheckStatus::Fail, problem);
     AskTextsFor(s, "after DLLCreate");
     std::string figure = std::string(InfoOf(s.library.CreateEntry()).name) +
                          (s.library.Has(Entry::DLLStart) ? ", DLLStart" : ", no DLLStart") + "; " +
                          std::to_string(s.host.calls()) + " callbacks";
-    return MakeResult(name, CheckStatus::Pass, "created and started", figure);
+    return MakeVerdict(CheckStatus::Pass, "created and started", figure);
 }
 
-CheckResult Identify(RoadState& s) {
-    const char* name = "road-identify";
-    if (!s.created) return NeedsCreated(name);
+Verdict Identify(RoadState& s) {
     TextAnswer now = AskText(s.library, s.log, Entry::DLLIdentify);
-    if (!now.exported) return MakeResult(name, CheckStatus::Fail, "DLLIdentify is not exported");
-    if (!now.answered) return MakeResult(name, CheckStatus::Fail, "DLLIdentify " + now.problem);
+    if (!now.exported) return MakeVerdict(CheckStatus::Fail, "DLLIdentify is not exported");
+    if (!now.answered) return MakeVerdict(CheckStatus::Fail, "DLLIdentify " + now.problem);
     s.kind = KindOf(now.text);
     const TextAnswer& before = s.textRounds.front().answers[0];
     if (before.answered && before.text != now.text)
-        return MakeResult(name, CheckStatus::Fail,
+        return MakeVerdict(CheckStatus::Fail,
                           "\"" + before.text + "\" before DLLCreate, \"" + now.text + "\" after: a host reads the kind once",
                           "\"" + now.text + "\"");
-    return MakeResult(name, s.kind == PluginKind::None ? CheckStatus::Fail : CheckStatus::Pass,
+    return MakeVerdict(s.kind == PluginKind::None ? CheckStatus::Fail : CheckStatus::Pass,
                       s.kind == PluginKind::None ? WhyNoKind(now.text) : "the same kind as before DLLCreate",
                       "\"" + now.text + "\"");
 }
 
-CheckResult Show(RoadState& s) {
-    const char* name = "road-show";
-    if (!s.created) return NeedsCreated(name);
-    if (s.kind == PluginKind::None) return MakeResult(name, CheckStatus::Skipped, "DLLIdentify named no plugin kind");
+Verdict Show(RoadState& s) {
+    if (s.kind == PluginKind::None) return MakeVerdict(CheckStatus::Skipped, "DLLIdentify named no plugin kind");
     std::vector<Entry> entries = s.kind == PluginKind::Program ? std::vector<Entry>{Entry::DLLShow}
                                                                : std::vector<Entry>{Entry::DLLConfigure, Entry::DLLAbout};
     if (s.library.Has(Entry::DLLIsSending)) entries.push_back(Entry::DLLIsSending);
     std::string called;
     for (Entry entry : entries) {
-        if (!s.library.Has(entry)) return MakeResult(name, CheckStatus::Fail, std::string(InfoOf(entry).name) + " is not exported");
+        if (!s.library.Has(entry)) return MakeVerdict(CheckStatus::Fail, std::string(InfoOf(entry).name) + " is not exported");
         CallOutcome outcome = s.log.Call(s.library, entry);
-        if (!outcome.returned) return MakeResult(name, CheckStatus::Fail, FailedCall(InfoOf(entry).name, outcome));
+        if (!outcome.returned) return MakeVerdict(CheckStatus::Fail, FailedCall(InfoOf(entry).name, outcome));
         AppendItem(called, InfoOf(entry).name, ", ");
-        PumpMessages(50);
+        PumpMessages(20);
     }
     AskTextsFor(s, "after showing");
-    return MakeResult(name, CheckStatus::Pass, "returned normally", called);
+    return MakeVerdict(CheckStatus::Pass, "returned normally", called);
 }
 
 struct DataCase {
@@ -107,10 +92,8 @@ struct DataCase {
     bool raw;  // the name's first byte is 0, with bytes after it
 };
 
-CheckResult SendData(RoadState& s) {
-    const char* name = "road-send-data";
-    if (!s.created) return NeedsCreated(name);
-    if (!s.library.Has(Entry::DLLSendData)) return MakeResult(name, CheckStatus::Skipped, "DLLSendData is not exported");
+Verdict SendData(RoadState& s) {
+    if (!s.library.Has(Entry::DLLSendData)) return MakeVerdict(CheckStatus::Skipped, "DLLSendData is not exported");
     const DataCase cases[] = {
         {1, 0, 255, 5000, "Kanalname", false},
         {1, 100, 255, 0, "Kanalname", false},
@@ -135,17 +118,15 @@ CheckResult SendData(RoadState& s) {
             AppendItem(problems, what + " wrote into the caller's name block");
     }
     std::string figure = std::to_string(std::size(cases)) + " calls, addresses 1 and 512, names of 0 and 254 characters";
-    if (!problems.empty()) return MakeResult(name, CheckStatus::Fail, problems, figure);
-    return MakeResult(name, CheckStatus::Pass, "every call returned normally", figure);
+    if (!problems.empty()) return MakeVerdict(CheckStatus::Fail, problems, figure);
+    return MakeVerdict(CheckStatus::Pass, "every call returned normally", figure);
 }
 
-CheckResult SendMessages(RoadState& s) {
-    const char* name = "road-send-message";
-    if (!s.created) return NeedsCreated(name);
-    if (!s.library.Has(Entry::DLLSendMessage)) return MakeResult(name, CheckStatus::Skipped, "DLLSendMessage is not exported");
+Verdict SendMessages(RoadState& s) {
+    if (!s.library.Has(Entry::DLLSendMessage)) return MakeVerdict(CheckStatus::Skipped, "DLLSendMessage is not exported");
     std::string problems;
     for (const MessageCase& c : MessagesToPlugin()) {
-        SentMessage sent = SendCase(s.library, s.log, s.values, c);
+        MessageSendOutcome sent = SendCase(s.library, s.log, s.values, c);
         if (s.values.TextOf(c.data1) || s.values.TextOf(c.data2)) ++s.textCalls;
         s.blockProblems.insert(s.blockProblems.end(), sent.blockProblems.begin(), sent.blockProblems.end());
         if (!sent.outcome.returned)
@@ -153,63 +134,40 @@ CheckResult SendMessages(RoadState& s) {
     }
     std::string figure = std::to_string(MessagesToPlugin().size()) + " messages, " +
                          std::to_string(s.host.messages()) + " CallbackSendMessage in return";
-    if (!problems.empty()) return MakeResult(name, CheckStatus::Fail, problems, figure);
-    return MakeResult(name, CheckStatus::Pass, "every message returned normally", figure);
+    if (!problems.empty()) return MakeVerdict(CheckStatus::Fail, problems, figure);
+    return MakeVerdict(CheckStatus::Pass, "every message returned normally", figure);
 }
 
-CheckResult TextBlockCount(RoadState& s) {
-    const char* name = "text-block-count";
-    if (s.textCalls == 0) return MakeResult(name, CheckStatus::Skipped, "no message with a text value was sent");
+Verdict TextBlockCount(RoadState& s) {
+    if (s.textCalls == 0) return MakeVerdict(CheckStatus::Skipped, "no message with a text value was sent");
     std::string figure = std::to_string(s.textCalls) + " calls with the checker's text blocks";
-    if (s.blockProblems.empty()) return MakeResult(name, CheckStatus::Pass, "count 1, characters unchanged, nothing freed", figure);
-    return MakeResult(name, CheckStatus::Fail, FirstOfMany(s.blockProblems), figure + ", " + std::to_string(s.blockProblems.size()) + " wrong");
+    if (s.blockProblems.empty()) return MakeVerdict(CheckStatus::Pass, "count 1, characters unchanged, nothing freed", figure);
+    return MakeVerdict(CheckStatus::Fail, FirstOfMany(s.blockProblems), figure + ", " + std::to_string(s.blockProblems.size()) + " wrong");
 }
 
-CheckResult DestroyStage(RoadState& s) {
-    const char* name = "road-destroy";
-    if (!s.created) return NeedsCreated(name);
-    std::string problem = Destroy(s);
-    s.destroyed = true;
+Verdict DestroyStage(RoadState& s) {
+    std::string problem = DestroyAndForget(s.library, s.log, s.host);
     AskTextsFor(s, "after DLLDestroy");
-    if (!problem.empty()) return MakeResult(name, CheckStatus::Fail, problem);
-    return MakeResult(name, CheckStatus::Pass, "returned normally", InfoOf(s.library.DestroyEntry()).name);
+    if (!problem.empty()) return MakeVerdict(CheckStatus::Fail, problem);
+    return MakeVerdict(CheckStatus::Pass, "returned normally", InfoOf(s.library.DestroyEntry()).name);
 }
 
-CheckResult NoCallbackAfterDestroy(RoadState& s) {
-    const char* name = "no-callback-after-destroy";
-    if (!s.destroyed) return MakeResult(name, CheckStatus::Skipped, "needs road-destroy");
+Verdict NoCallbackAfterDestroy(RoadState& s) {
     int before = s.host.calls();
-    PumpMessages(300);
-    EmitCall("FreeLibrary");
-    s.library.Unload();
-    s.unloaded = true;
+    PumpMessages(kQuietAfterDestroyMs);
+    UnloadAnnounced(s.library);
     std::string figure = std::to_string(before) + " callbacks before, " +
                          std::to_string(s.host.callsAfterDestroy()) + " after DLLDestroy";
     if (s.host.callsAfterDestroy() == 0)
-        return MakeResult(name, CheckStatus::Pass, "silent after DLLDestroy, through 300 ms of messages and the unload", figure);
-    return MakeResult(name, CheckStatus::Fail,
+        return MakeVerdict(CheckStatus::Pass, "silent after DLLDestroy, through " + std::to_string(kQuietAfterDestroyMs) + " ms of messages and the unload", figure);
+    return MakeVerdict(CheckStatus::Fail,
                       "the plugin called " + s.host.afterDestroy().front() +
                           " after DLLDestroy had returned: forget the callbacks in DLLDestroy and stop timers there",
                       figure);
 }
 
-CheckResult Reload(RoadState& s) {
-    const char* name = "road-reload";
-    s.library.Unload();
-    s.unloaded = true;
-    if (!s.library.Load(s.options.plugin, s.loadError)) return MakeResult(name, CheckStatus::Fail, "loading again: " + s.loadError);
-    AskTexts(s.library, s.log);
-    std::string problem = CreateAndStart(s.library, s.log, s.host);
-    if (problem.empty()) problem = Destroy(s);
-    EmitCall("FreeLibrary");
-    s.library.Unload();
-    if (!problem.empty()) return MakeResult(name, CheckStatus::Fail, "after loading again: " + problem);
-    return MakeResult(name, CheckStatus::Pass, "unloaded, loaded, created, destroyed, unloaded", "2 loads");
-}
-
-CheckResult TextsStable(RoadState& s) {
-    const char* name = "texts-stable";
-    if (s.textRounds.size() < 2) return MakeResult(name, CheckStatus::Skipped, "the texts were read fewer than two times");
+Verdict TextsStable(RoadState& s) {
+    if (s.textRounds.size() < 2) return MakeVerdict(CheckStatus::Skipped, "the texts were read fewer than two times");
     const TextRound& first = s.textRounds.front();
     std::string problems;
     for (const TextRound& round : s.textRounds)
@@ -225,31 +183,32 @@ CheckResult TextsStable(RoadState& s) {
         }
     std::string figure = std::to_string(s.textRounds.size()) + " readings: " + DescribeTexts(first.answers);
     if (!problems.empty())
-        return MakeResult(name, CheckStatus::Fail, problems + ": a host may keep the address while the library is loaded", figure);
-    return MakeResult(name, CheckStatus::Pass, "same addresses, same characters", figure);
+        return MakeVerdict(CheckStatus::Fail, problems + ": a host may keep the address while the library is loaded", figure);
+    return MakeVerdict(CheckStatus::Pass, "same addresses, same characters", figure);
 }
 
-CheckResult StackBytes(RoadState& s) { return JudgeStackBytes(s.log.calls()); }
-CheckResult Booleans(RoadState& s) { return JudgeBooleans(s.log.calls()); }
+Verdict StackBytes(RoadState& s) { return JudgeStackBytes(s.log.calls()); }
+Verdict Booleans(RoadState& s) { return JudgeBooleans(s.log.calls()); }
 
-constexpr Stage<RoadState> kStages[] = {
-    {"road-create", &Create},
-    {"road-identify", &Identify},
-    {"road-show", &Show},
-    {"road-send-data", &SendData},
-    {"road-send-message", &SendMessages},
-    {"text-block-count", &TextBlockCount},
-    {"road-destroy", &DestroyStage},
-    {"no-callback-after-destroy", &NoCallbackAfterDestroy},
-    {"road-reload", &Reload},
-    {"texts-stable", &TextsStable},
-    {"stack-bytes", &StackBytes},
-    {"bool-in-al", &Booleans},
+constexpr CheckRow<RoadState> kRows[] = {
+    {"road-create", "DLLCreate (or DLLActivate) with five recording host callbacks, then DLLStart, return normally", "", &Create},
+    {"road-identify", "DLLIdentify after DLLCreate names the same kind as before", "road-create", &Identify},
+    {"road-show", "DLLShow (Input) or DLLConfigure and DLLAbout (Output) return normally", "road-identify", &Show},
+    {"road-send-data", "DLLSendData with edge values returns normally and leaves the caller's name block alone", "road-create", &SendData},
+    {"road-send-message", "DLLSendMessage with every message to the plugin, in the value kinds of the catalogue, returns normally", "road-create", &SendMessages},
+    {"text-block-count", "after every DLLSendMessage with the checker's text block its count is 1 again and nothing was freed or changed", "road-send-message", &TextBlockCount},
+    {"road-destroy", "DLLDestroy (or DLLDeactivate) returns normally", "road-create", &DestroyStage},
+    {"no-callback-after-destroy", "no host callback is called after DLLDestroy has returned, unload included", "road-destroy", &NoCallbackAfterDestroy},
+    {"texts-stable", "the three texts keep their address and content while the library is loaded", "road-create", &TextsStable},
+    {"stack-bytes", "every entry point removes exactly the contract's argument bytes (measured by ESP)", "road-create", &StackBytes},
+    {"bool-in-al", "DLLDestroy and DLLIsSending return their boolean in AL: 1 or 0", "road-destroy", &Booleans},
 };
 
 }  // namespace
 
-void RunRoadGroup(const ChildOptions& options) {
-    RoadState state(options);
-    RunStages(kStages, state, options);
+const CheckGroup& RoadGroup() {
+    static const CheckGroup group = MakeGroup("road", kRows, &RunGroupRows<RoadState, std::size(kRows), kRows>);
+    return group;
 }
+
+}  // namespace plugincheck

@@ -5,6 +5,8 @@
 #include "pluginkind.h"
 #include "plugintexts.h"
 
+namespace plugincheck {
+
 namespace {
 
 struct TextsState : GroupState {
@@ -13,9 +15,7 @@ struct TextsState : GroupState {
     bool asked = false;
 };
 
-CheckResult TextsBeforeCreate(TextsState& s) {
-    const char* name = "texts-before-create";
-    if (!Ready(s)) return MakeResult(name, CheckStatus::Fail, s.loadError);
+Verdict TextsBeforeCreate(TextsState& s) {
     s.answers = AskTexts(s.library, s.log);
     s.asked = true;
     std::string problems;
@@ -26,12 +26,12 @@ CheckResult TextsBeforeCreate(TextsState& s) {
         if (a.exported && !a.answered)
             AppendItem(problems, std::string(InfoOf(kTextEntries[i]).name) + " " + a.problem);
     }
-    if (exported == 0) return MakeResult(name, CheckStatus::Skipped, "none of the three is exported");
+    if (exported == 0) return MakeVerdict(CheckStatus::Skipped, "none of the three is exported");
     if (!problems.empty())
-        return MakeResult(name, CheckStatus::Fail,
+        return MakeVerdict(CheckStatus::Fail,
                           "before DLLCreate " + problems + ": a host may ask for the texts at any time",
                           DescribeTexts(s.answers));
-    return MakeResult(name, CheckStatus::Pass, "every exported text answers before DLLCreate", DescribeTexts(s.answers));
+    return MakeVerdict(CheckStatus::Pass, "every exported text answers before DLLCreate", DescribeTexts(s.answers));
 }
 
 const TextAnswer& Identify(TextsState& s) {
@@ -40,32 +40,37 @@ const TextAnswer& Identify(TextsState& s) {
     return s.answers[0];
 }
 
-CheckResult Kind(TextsState& s) {
-    const char* name = "plugin-kind";
-    if (!Ready(s)) return MakeResult(name, CheckStatus::Skipped, s.loadError);
+Verdict Kind(TextsState& s) {
     const TextAnswer& a = Identify(s);
-    if (!a.exported) return MakeResult(name, CheckStatus::Fail, "DLLIdentify is not exported");
-    if (!a.answered) return MakeResult(name, CheckStatus::Fail, "DLLIdentify " + a.problem);
-    if (KindOf(a.text) == PluginKind::None) return MakeResult(name, CheckStatus::Fail, WhyNoKind(a.text), "\"" + a.text + "\"");
-    return MakeResult(name, CheckStatus::Pass,
+    if (!a.exported) return MakeVerdict(CheckStatus::Fail, "DLLIdentify is not exported");
+    if (!a.answered) return MakeVerdict(CheckStatus::Fail, "DLLIdentify " + a.problem);
+    if (KindOf(a.text) == PluginKind::None) return MakeVerdict(CheckStatus::Fail, WhyNoKind(a.text), "\"" + a.text + "\"");
+    return MakeVerdict(CheckStatus::Pass,
                       KindOf(a.text) == PluginKind::Program ? "a program plugin" : "an output plugin", "\"" + a.text + "\"");
 }
 
-CheckResult ExportSet(TextsState& s) {
-    if (!Ready(s)) return MakeResult("kind-export-set", CheckStatus::Skipped, s.loadError);
+Verdict ExportSet(TextsState& s) {
     const TextAnswer& a = Identify(s);
     return JudgeExportSet(s.library, a.answered ? KindOf(a.text) : PluginKind::None);
 }
 
-constexpr Stage<TextsState> kStages[] = {
-    {"texts-before-create", &TextsBeforeCreate},
-    {"plugin-kind", &Kind},
-    {"kind-export-set", &ExportSet},
+Verdict Loads(TextsState& s) {
+    if (!Ready(s)) return MakeVerdict(CheckStatus::Fail, s.loadError);
+    return MakeVerdict(CheckStatus::Pass, "LoadLibrary loaded it");
+}
+
+constexpr CheckRow<TextsState> kRows[] = {
+    {"library-loads", "the platform's loader loads the DLL (its imports found, its DllMain returns TRUE)", "", &Loads},
+    {"texts-before-create", "DLLIdentify, DLLGetName, DLLGetVersion answer non-null texts before DLLCreate", "library-loads", &TextsBeforeCreate},
+    {"plugin-kind", "DLLIdentify names a plugin kind: \"Input\" or \"Output\", exactly", "library-loads", &Kind},
+    {"kind-export-set", "the exports are those the plugin kind implies", "library-loads", &ExportSet},
 };
 
 }  // namespace
 
-void RunTextsGroup(const ChildOptions& options) {
-    TextsState state(options);
-    RunStages(kStages, state, options);
+const CheckGroup& TextsGroup() {
+    static const CheckGroup group = MakeGroup("texts", kRows, &RunGroupRows<TextsState, std::size(kRows), kRows>);
+    return group;
 }
+
+}  // namespace plugincheck

@@ -5,6 +5,10 @@
 #include <cstdio>
 
 #include "boxwatch.h"
+#include "checkcatalogue.h"
+#include "recordinghost.h"
+
+namespace plugincheck {
 
 namespace {
 
@@ -22,18 +26,6 @@ LONG WINAPI EndOnUnhandledFault(EXCEPTION_POINTERS* pointers) {
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
-struct GroupEntry {
-    const char* name;
-    void (*run)(const ChildOptions&);
-};
-
-constexpr GroupEntry kGroups[] = {
-    {"texts", &RunTextsGroup},
-    {"road", &RunRoadGroup},
-    {"failures", &RunFailuresGroup},
-    {"soak", &RunSoakGroup},
-};
-
 }  // namespace
 
 void RunGroupChildAndExit(const std::string& group, const ChildOptions& options) {
@@ -41,13 +33,18 @@ void RunGroupChildAndExit(const std::string& group, const ChildOptions& options)
     SetUnhandledExceptionFilter(&EndOnUnhandledFault);
     UINT exitCode = 2;
     {
-        BoxWatch boxes([](const RecordedBox& box) { EmitBox(box); });
-        for (const GroupEntry& entry : kGroups)
-            if (group == entry.name) {
-                entry.run(options);
-                EmitDone();
-                exitCode = 0;
-            }
+        BoxWatch boxes([](const ClosedBox& box) { EmitBox(box); });
+        if (options.verbose) RecordingHost::SetDecodedSink(&EmitCallback);
+        const CheckGroup* found = FindGroup(group);
+        void (*run)(const ChildOptions&) = group == "soak"    ? &RunSoakGroup
+                                           : group == "bench" ? &RunBenchGroup
+                                           : found            ? found->runInChild
+                                                              : nullptr;
+        if (run != nullptr) {
+            run(options);
+            EmitDone();
+            exitCode = 0;
+        }
     }
     // No process-detach for a library still loaded: the groups that check
     // unloading do it themselves, while they watch.
@@ -55,3 +52,5 @@ void RunGroupChildAndExit(const std::string& group, const ChildOptions& options)
     for (;;) {
     }
 }
+
+}  // namespace plugincheck

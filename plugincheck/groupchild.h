@@ -1,43 +1,44 @@
-// The child-process side of a check group: runs the group's stages in order,
-// one check each, and reports each on standard output (groupprotocol.h).
-// Stages the checker asks to leave out (they crashed in an earlier run) are
-// not run; a stage that needs one of them says so.
+// The child-process side of a check group: runs the group's rows that the
+// checker chose (rowrunner.h) and reports each on standard output
+// (groupprotocol.h).
 #pragma once
 
-#include <set>
 #include <string>
+#include <vector>
 
 #include "checkresult.h"
 #include "groupprotocol.h"
+#include "rowrunner.h"
+
+namespace plugincheck {
 
 struct ChildOptions {
     std::string plugin;
-    std::set<std::string> omitted;
+    RunPlan plan;
     long long soakSteps = 0;
     unsigned soakSeed = 1;
-};
-
-template <class State>
-struct Stage {
-    const char* name;
-    CheckResult (*run)(State&);
+    bool verbose = false;  // tell every callback the plugin makes
+    bool replay = false;   // run only these soak steps (none: only the start)
+    std::vector<long long> replaySteps;
 };
 
 template <class State, size_t N>
-void RunStages(const Stage<State> (&stages)[N], State& state, const ChildOptions& options) {
-    for (const Stage<State>& stage : stages) {
-        if (options.omitted.count(stage.name)) continue;
-        EmitStage(stage.name);
-        EmitResult(stage.run(state));
-    }
+void RunRowsInChild(const CheckRow<State> (&rows)[N], State& state, const ChildOptions& options) {
+    RunRows(rows, state, options.plan, RowEvents{[](const char* name) { EmitStage(name); }, &EmitResult});
+}
+
+// A group's whole run in its child: its state made, its rows run.
+template <class State, size_t N, const CheckRow<State> (&Rows)[N]>
+void RunGroupRows(const ChildOptions& options) {
+    State state(options);
+    RunRowsInChild(Rows, state, options);
 }
 
 // Runs the named group (or the soak) in this process and ends it; the
-// library is not unloaded at the end unless a stage does it.
+// library is not unloaded at the end unless a check does it.
 [[noreturn]] void RunGroupChildAndExit(const std::string& group, const ChildOptions& options);
 
-// The groups, one file each.
-void RunTextsGroup(const ChildOptions& options);
-void RunRoadGroup(const ChildOptions& options);
-void RunFailuresGroup(const ChildOptions& options);
 void RunSoakGroup(const ChildOptions& options);
+void RunBenchGroup(const ChildOptions& options);
+
+}  // namespace plugincheck

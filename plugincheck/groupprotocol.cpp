@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+
+namespace plugincheck {
+
 namespace {
 
 constexpr char kSeparator = '\x1f';
@@ -40,12 +44,14 @@ bool StartsWith(const std::string& line, const char* prefix, std::string& rest) 
 
 void EmitStage(const std::string& name) { WriteLine("@stage " + Field(name)); }
 void EmitCall(const std::string& what) { WriteLine("@call " + Field(what)); }
-void EmitBox(const RecordedBox& box) { WriteLine("@box " + Field(box.caption) + kSeparator + Field(box.text)); }
+void EmitReturned() { WriteLine("@returned"); }
+void EmitBox(const ClosedBox& box) { WriteLine("@box " + Field(box.caption) + kSeparator + Field(box.text)); }
 void EmitDone() { WriteLine("@done"); }
+void EmitCallback(const std::string& call) { WriteLine("@callback " + Field(call)); }
 
 void EmitResult(const CheckResult& r) {
-    WriteLine("@result " + Field(r.name) + kSeparator + StatusName(r.status) + kSeparator + Field(r.reason) +
-              kSeparator + Field(r.figure));
+    WriteLine("@result " + Field(r.name) + kSeparator + StatusName(r.status()) + kSeparator + Field(r.verdict.reason) +
+              kSeparator + Field(r.verdict.figure) + kSeparator + std::to_string(r.durationMs));
 }
 
 GroupReport ParseGroupOutput(const std::vector<std::string>& lines) {
@@ -56,8 +62,12 @@ GroupReport ParseGroupOutput(const std::vector<std::string>& lines) {
             report.openStage = rest;
             report.lastCall.clear();
             report.openBoxes.clear();
+            report.openCallbacks.clear();
+        } else if (StartsWith(line, "@callback ", rest)) {
+            report.openCallbacks.push_back(rest);
         } else if (StartsWith(line, "@call ", rest)) {
             report.lastCall = rest;
+        } else if (line == "@returned") {
         } else if (StartsWith(line, "@box ", rest)) {
             std::vector<std::string> f = SplitFields(rest);
             report.openBoxes.push_back({f[0], f.size() > 1 ? f[1] : ""});
@@ -65,14 +75,17 @@ GroupReport ParseGroupOutput(const std::vector<std::string>& lines) {
             std::vector<std::string> f = SplitFields(rest);
             CheckResult r;
             r.name = f[0];
-            if (f.size() < 4 || !ParseStatus(f[1], r.status)) {
+            if (f.size() < 5 || !ParseStatus(f[1], r.verdict.status)) {
                 report.otherLines.push_back(line);
                 continue;
             }
-            r.reason = f[2];
-            r.figure = f[3];
+            r.verdict.reason = f[2];
+            r.verdict.figure = f[3];
+            r.durationMs = std::atol(f[4].c_str());
             r.boxes = std::move(report.openBoxes);
+            r.callbacks = std::move(report.openCallbacks);
             report.openBoxes.clear();
+            report.openCallbacks.clear();
             report.results.push_back(std::move(r));
             report.openStage.clear();
             report.lastCall.clear();
@@ -84,3 +97,16 @@ GroupReport ParseGroupOutput(const std::vector<std::string>& lines) {
     }
     return report;
 }
+
+void CallWatchdog::OnLine(const std::string& line, unsigned long nowMs) {
+    std::string rest;
+    if (StartsWith(line, "@call ", rest)) {
+        open_ = true;
+        openedAt_ = nowMs;
+        call_ = rest;
+    } else if (line == "@returned" || line.compare(0, 7, "@stage ") == 0 || line.compare(0, 8, "@result ") == 0) {
+        open_ = false;
+    }
+}
+
+}  // namespace plugincheck

@@ -4,20 +4,18 @@
 #include <cstdio>
 
 #include "checkcatalogue.h"
-#include "checkresult.h"
-#include "childprocess.h"
 #include "groupprotocol.h"
+#include "programpath.h"
+#include "rowrunner.h"
+
+namespace plugincheck {
 
 namespace {
 
-std::string CommandLine(const std::string& group, const GroupSettings& settings, const std::vector<std::string>& omit) {
-    std::string line = QuoteArgument(OwnExecutablePath()) + " --group " + group;
-    if (!omit.empty()) {
-        std::string list;
-        for (const std::string& name : omit) AppendItem(list, name, ",");
-        line += " --omit " + list;
-    }
-    for (const std::string& argument : settings.extraArguments) line += " " + QuoteArgument(argument);
+std::string CommandLine(const std::string& group, const GroupSettings& settings, const RunPlan& plan) {
+    std::string line = QuoteArgument(hostkit::ProgramPath()) + " --group " + group + " --run " + JoinNames(plan.run);
+    if (!plan.crashed.empty()) line += " --omit " + JoinNames(plan.crashed);
+    if (settings.verbose) line += " --verbose";
     return line + " " + QuoteArgument(settings.plugin);
 }
 
@@ -42,48 +40,68 @@ std::string LastWords(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-std::string CrashReason(bool timedOut, DWORD exitCode, DWORD timeoutMs, const std::string& lastCall,
+std::string JoinNames(const std::set<std::string>& names) {
+    std::string list;
+    for (const std::string& name : names) AppendItem(list, name, ",");
+    return list;
+}
+
+CheckStatus EndStatus(const ChildOutcome& outcome) {
+    return outcome.timedOut || !outcome.hungCall.empty() ? CheckStatus::Hung : CheckStatus::Crashed;
+}
+
+std::string CrashReason(const ChildOutcome& outcome, DWORD timeoutMs, DWORD callTimeoutMs, const std::string& lastCall,
                         const std::vector<std::string>& otherLines) {
-    char head[96];
-    if (timedOut)
+    char head[128];
+    if (!outcome.hungCall.empty())
+        std::snprintf(head, sizeof head, "hung: no return within %lu ms, ended by the checker",
+                      static_cast<unsigned long>(callTimeoutMs));
+    else if (outcome.timedOut)
         std::snprintf(head, sizeof head, "hung: no answer within %lu s, ended by the checker",
                       static_cast<unsigned long>(timeoutMs / 1000));
     else
-        std::snprintf(head, sizeof head, "the process ended with code 0x%08lX", static_cast<unsigned long>(exitCode));
+        std::snprintf(head, sizeof head, "the process ended with code 0x%08lX",
+                      static_cast<unsigned long>(outcome.exitCode));
     std::string reason = head;
-    if (!lastCall.empty()) reason += " during " + lastCall;
+    const std::string& call = outcome.hungCall.empty() ? lastCall : outcome.hungCall;
+    if (!call.empty()) reason += " during " + call;
     std::string words = LastWords(otherLines);
     if (!words.empty()) reason += "; " + words;
     return reason;
 }
 
-std::vector<CheckResult> RunGroupInChild(const std::string& group, const GroupSettings& settings) {
+std::vector<CheckResult> RunGroupInChild(const std::string& group, const std::set<std::string>& run,
+                                         const GroupSettings& settings) {
     std::vector<CheckResult> results;
-    std::vector<std::string> omit;
+    RunPlan plan{run, {}};
     for (;;) {
-        ChildOutcome outcome = RunChild(CommandLine(group, settings, omit), settings.timeoutMs);
+        CallWatchdog watchdog(settings.callTimeoutMs);
+        ChildOutcome outcome = RunChild(CommandLine(group, settings, plan), settings.timeoutMs, nullptr, &watchdog);
         GroupReport report = ParseGroupOutput(outcome.lines);
         for (CheckResult& r : report.results)
             if (!Reported(results, r.name)) results.push_back(std::move(r));
         if (report.done && outcome.exitCode == 0) break;
-        CheckResult crashed;
-        crashed.status = CheckStatus::Crashed;
-        crashed.boxes = report.openBoxes;
-        crashed.reason = outcome.started ? CrashReason(outcome.timedOut, outcome.exitCode, settings.timeoutMs,
-                                                       report.lastCall, report.otherLines)
-                                         : outcome.startError;
+        CheckResult ended;
+        ended.verdict.status = EndStatus(outcome);
+        ended.boxes = report.openBoxes;
+        ended.verdict.reason = outcome.started ? CrashReason(outcome, settings.timeoutMs, settings.callTimeoutMs,
+                                                             report.lastCall, report.otherLines)
+                                               : outcome.startError;
         if (report.openStage.empty() || Reported(results, report.openStage)) {
-            // Nothing to leave out next time: every check not reported shares the crash.
-            for (const CheckInfo* info : ChecksOfGroup(group))
-                if (!Reported(results, info->name)) {
-                    crashed.name = info->name;
-                    results.push_back(crashed);
+            // Nothing to leave out next time: every check not reported shares the end.
+            for (const std::string& name : plan.run)
+                if (!Reported(results, name)) {
+                    ended.name = name;
+                    results.push_back(ended);
                 }
             break;
         }
-        crashed.name = report.openStage;
-        results.push_back(crashed);
-        omit.push_back(report.openStage);
+        ended.name = report.openStage;
+        results.push_back(ended);
+        plan.run.erase(report.openStage);
+        plan.crashed.insert(report.openStage);
     }
     return results;
 }
+
+}  // namespace plugincheck

@@ -1,24 +1,37 @@
 // The checker's side of a check group: runs the group in a child process of
-// its own (this executable, hidden argument --group), with a time limit. When
-// the child crashes or hangs, the check it was in is reported as crashed and
-// the group runs again without that check, so the checks after it still run.
+// its own (this executable, hidden argument --group) with a watchdog on each
+// call and a limit on the whole child. When the child crashes or hangs, the
+// check it was in is reported as crashed or hung and the group runs again
+// without that check, so the checks after it still run.
 #pragma once
 
 #include <windows.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "checkresult.h"
+#include "childprocess.h"
+
+namespace plugincheck {
 
 struct GroupSettings {
     std::string plugin;  // full path
     DWORD timeoutMs = 30000;
-    std::vector<std::string> extraArguments;  // passed on to the child
+    DWORD callTimeoutMs = 2000;
+    bool verbose = false;
 };
 
-std::vector<CheckResult> RunGroupInChild(const std::string& group, const GroupSettings& settings);
+std::vector<CheckResult> RunGroupInChild(const std::string& group, const std::set<std::string>& run,
+                                         const GroupSettings& settings);
 
-// The reason given for a child that ended without reporting its stage.
-std::string CrashReason(bool timedOut, DWORD exitCode, DWORD timeoutMs, const std::string& lastCall,
+// The status and reason of a child that ended without reporting its stage.
+CheckStatus EndStatus(const ChildOutcome& outcome);
+std::string CrashReason(const ChildOutcome& outcome, DWORD timeoutMs, DWORD callTimeoutMs, const std::string& lastCall,
                         const std::vector<std::string>& otherLines);
+
+// "a,b,c"
+std::string JoinNames(const std::set<std::string>& names);
+
+}  // namespace plugincheck

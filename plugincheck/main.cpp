@@ -1,10 +1,14 @@
 // plugincheck: loads a plugin DLL, runs every check of the plugin contract on
-// it (each group of checks in a child process of its own, with a time limit),
-// prints one line per check and a summary, and exits 0 only when nothing
+// it (each group of checks in a child process of its own, side by side, with
+// a watchdog on every call), writes its reports and exits 0 only when nothing
 // failed. With --soak it drives random host calls instead.
 #include <windows.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "checkcatalogue.h"
 #include "childprocess.h"
@@ -13,8 +17,13 @@
 #include "groupprotocol.h"
 #include "grouprunner.h"
 #include "options.h"
+#include "programpath.h"
 #include "report.h"
+#include "selection.h"
 #include "soakfigures.h"
+#include "soakreplay.h"
+
+using namespace plugincheck;
 
 namespace {
 
@@ -24,50 +33,184 @@ std::string FullPath(const std::string& path) {
     return length > 0 && length < MAX_PATH ? std::string(full, length) : path;
 }
 
-// The checks in catalogue order, whatever order the groups reported them in.
-std::vector<CheckResult> InCatalogueOrder(const std::vector<CheckResult>& results, const Options& options) {
+long MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
+unsigned JobCount(const Options& options, size_t groups) {
+    unsigned jobs = options.jobs ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<unsigned>(std::min<size_t>(jobs, std::max<size_t>(groups, 1)));
+}
+
+// The groups that load the plugin, each in its child process, `jobs` at a time.
+std::vector<CheckResult> RunLoadingGroups(const std::vector<std::pair<const CheckGroup*, std::set<std::string>>>& work,
+                                          const GroupSettings& settings, unsigned jobs) {
+    std::vector<std::vector<CheckResult>> byGroup(work.size());
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i; (i = next++) < work.size();)
+            byGroup[i] = RunGroupInChild(work[i].first->name, work[i].second, settings);
+    };
+    std::vector<std::thread> threads;
+    for (unsigned j = 1; j < jobs; ++j) threads.emplace_back(worker);
+    worker();
+    for (std::thread& t : threads) t.join();
+    std::vector<CheckResult> results;
+    for (auto& group : byGroup) results.insert(results.end(), group.begin(), group.end());
+    return results;
+}
+
+// The results in catalogue order, each marked when it ran only because another needed it.
+std::vector<CheckResult> InCatalogueOrder(std::vector<CheckResult> results, const Selection& selection) {
     std::vector<CheckResult> ordered;
-    for (const CheckInfo& info : CheckCatalogue()) {
-        if (!Selected(options, info.name)) continue;
-        for (const CheckResult& r : results)
-            if (r.name == info.name) ordered.push_back(r);
-    }
+    for (const CheckInfo& info : CheckCatalogue())
+        for (CheckResult& r : results)
+            if (r.name == info.name) {
+                auto needed = selection.neededBy.find(r.name);
+                if (needed != selection.neededBy.end()) r.neededBy = needed->second;
+                ordered.push_back(std::move(r));
+            }
     return ordered;
 }
 
-int RunChecks(const Options& options) {
-    std::string plugin = FullPath(options.plugin);
-    FileVerdict file = RunFileChecks(plugin);
-    std::vector<CheckResult> results = file.results;
-    GroupSettings settings{plugin, options.timeoutSeconds * 1000u, {}};
-    for (const std::string& group : CheckGroups()) {
-        if (group == kFileGroup) continue;
-        std::vector<const CheckInfo*> checks = ChecksOfGroup(group);
-        bool wanted = false;
-        for (const CheckInfo* info : checks) wanted |= Selected(options, info->name);
-        if (!wanted) continue;
-        if (!file.loadable) {
-            for (const CheckInfo* info : checks)
-                results.push_back(MakeResult(info->name, CheckStatus::Skipped, "the file is not a 32-bit x86 DLL: nothing was loaded"));
+// The command that runs one check again, alone with what it needs.
+void AddReproduceCommands(std::vector<CheckResult>& results, const Options& options, const std::string& plugin) {
+    for (CheckResult& r : results) {
+        if (!FailsRun(r.status())) continue;
+        r.reproduce = "plugincheck --only " + r.name;
+        if (options.callTimeoutMs != Options().callTimeoutMs)
+            r.reproduce += " --call-timeout " + std::to_string(options.callTimeoutMs / 1000);
+        if (options.timeoutGiven) r.reproduce += " --timeout " + std::to_string(options.timeoutSeconds);
+        r.reproduce += " " + QuoteArgument(plugin);
+    }
+}
+
+// A file that cannot be a plugin at all gets one line in the text report.
+std::string WhyNothingRan(const std::string& whyNotLoadable, const std::vector<CheckResult>& results) {
+    if (!whyNotLoadable.empty()) return whyNotLoadable;
+    for (const CheckResult& r : results)
+        if (r.name == "library-loads" && r.status() == CheckStatus::Fail) return r.verdict.reason;
+    return {};
+}
+
+bool WriteReports(const Options& options, const RunReport& report, const std::string& whyNothingRan) {
+    std::vector<OutputTarget> outputs = options.outputs;
+    if (outputs.empty()) outputs.push_back({"text", ""});
+    bool written = true;
+    for (const OutputTarget& target : outputs) {
+        if (target.file.empty() && target.format == "text" && !whyNothingRan.empty()) {
+            std::printf("plugincheck: %s: %s\n", report.plugin.c_str(), whyNothingRan.c_str());
             continue;
         }
-        std::vector<CheckResult> groupResults = RunGroupInChild(group, settings);
-        results.insert(results.end(), groupResults.begin(), groupResults.end());
+        std::FILE* out = target.file.empty() ? stdout : std::fopen(target.file.c_str(), "wb");
+        if (out == nullptr) {
+            std::fprintf(stderr, "plugincheck: cannot write %s\n", target.file.c_str());
+            written = false;
+            continue;
+        }
+        WriteReport(out, target.format, report);
+        if (out != stdout) std::fclose(out);
     }
-    std::vector<CheckResult> ordered = InCatalogueOrder(results, options);
-    (options.json ? PrintJson : PrintText)(stdout, plugin, ordered);
-    return Summarise(ordered).failed() ? 1 : 0;
+    return written;
+}
+
+int RunChecks(const Options& options) {
+    auto start = std::chrono::steady_clock::now();
+    Selection selection;
+    std::string error;
+    if (!SelectChecks(options.only, options.skip, selection, error)) {
+        std::fprintf(stderr, "plugincheck: %s\n", error.c_str());
+        return 2;
+    }
+    RunReport report;
+    report.plugin = FullPath(options.plugin);
+    FileFacts file = ReadFileFacts(report.plugin);
+    std::string whyNotLoadable = WhyNotLoadable(file);
+    std::vector<CheckResult> results;
+    std::vector<std::pair<const CheckGroup*, std::set<std::string>>> work;
+    for (const CheckGroup& group : CheckGroups()) {
+        std::set<std::string> run;
+        for (const CheckInfo& info : group.checks)
+            if (selection.run.count(info.name)) run.insert(info.name);
+        if (run.empty()) continue;
+        if (group.runInChild == nullptr) {
+            std::vector<CheckResult> fileResults = RunFileGroup(file, run);
+            results.insert(results.end(), fileResults.begin(), fileResults.end());
+        } else if (!whyNotLoadable.empty()) {
+            for (const std::string& name : run) {
+                CheckResult skipped;
+                skipped.name = name;
+                skipped.verdict = MakeVerdict(CheckStatus::Skipped, "nothing was loaded: " + whyNotLoadable);
+                results.push_back(skipped);
+            }
+        } else {
+            work.push_back({&group, run});
+        }
+    }
+    GroupSettings settings{report.plugin, options.timeoutSeconds * 1000u, options.callTimeoutMs, options.verbose};
+    std::vector<CheckResult> loaded = RunLoadingGroups(work, settings, JobCount(options, work.size()));
+    results.insert(results.end(), loaded.begin(), loaded.end());
+    report.results = InCatalogueOrder(std::move(results), selection);
+    AddReproduceCommands(report.results, options, report.plugin);
+    report.durationMs = MillisecondsSince(start);
+    bool written = WriteReports(options, report, WhyNothingRan(whyNotLoadable, report.results));
+    return Summarise(report.results).failed() || !written ? 1 : 0;
+}
+
+constexpr size_t kShrunkLimit = 20;
+constexpr long kShrinkBudgetMs = 60000;
+
+void PrintShrunk(const Shrunk& shrunk, const std::string& plugin, unsigned long callTimeoutMs) {
+    if (!shrunk.found) {
+        std::printf("shrinking: no list of at most %zu steps that fails every time (%d replays in %ld ms)\n", kShrunkLimit,
+                    shrunk.replays, shrunk.elapsedMs);
+        return;
+    }
+    std::string file = "plugincheck-replay-seed" + std::to_string(shrunk.list.seed) + ".txt";
+    ReplayOutcome replay = RunReplay(shrunk.list, {plugin, callTimeoutMs});
+    std::printf("shrunk to %zu steps (%d replays in %ld ms); every call of the replay:\n", shrunk.list.steps.size(),
+                shrunk.replays, shrunk.elapsedMs);
+    for (const std::string& call : replay.told) std::printf("  %s\n", call.c_str());
+    if (WriteReplayFile(file, shrunk.list, replay.told))
+        std::printf("replay: plugincheck --replay %s %s\n", file.c_str(), QuoteArgument(plugin).c_str());
+}
+
+int RunReplayFile(const Options& options) {
+    ReplayList list;
+    std::string error;
+    if (!ReadReplayFile(options.replayFile, list, error)) {
+        std::fprintf(stderr, "plugincheck: %s\n", error.c_str());
+        return 2;
+    }
+    std::string plugin = FullPath(options.plugin);
+    ReplayOutcome replay = RunReplay(list, {plugin, options.callTimeoutMs});
+    std::printf("plugincheck --replay %s %s\n", options.replayFile.c_str(), plugin.c_str());
+    for (const std::string& call : replay.told) std::printf("  %s\n", call.c_str());
+    const SoakFigures& f = replay.figures;
+    std::printf("crashes %lld, stack mismatches %lld, text block errors %lld, callbacks after DLLDestroy %lld%s%s\n",
+                f.crashes, f.stackMismatches, f.textBlockErrors, f.callbacksAfterDestroy,
+                replay.crash.empty() ? "" : "; ", replay.crash.c_str());
+    std::printf("replay: %s\n", replay.breached ? "fail" : "pass");
+    return replay.breached ? 1 : 0;
 }
 
 int RunSoakInChild(const Options& options) {
     std::string plugin = FullPath(options.plugin);
+    FileFacts file = ReadFileFacts(plugin);
+    std::string whyNotLoadable = WhyNotLoadable(file);
+    if (!whyNotLoadable.empty()) {
+        std::printf("plugincheck: %s: %s\n", plugin.c_str(), whyNotLoadable.c_str());
+        return 1;
+    }
     // About 0.2 ms a step under Wine, and a minute for the boxes and the start.
     DWORD timeoutMs = options.timeoutGiven ? options.timeoutSeconds * 1000u
                                            : 60000u + static_cast<DWORD>(options.soakSteps / 2);
-    ChildOutcome outcome = RunChild(QuoteArgument(OwnExecutablePath()) + " --group soak --steps " +
+    CallWatchdog watchdog(options.callTimeoutMs);
+    ChildOutcome outcome = RunChild(QuoteArgument(hostkit::ProgramPath()) + " --group soak --steps " +
                                         std::to_string(options.soakSteps) + " --seed " + std::to_string(options.seed) +
                                         " " + QuoteArgument(plugin),
-                                    timeoutMs);
+                                    timeoutMs, nullptr, &watchdog);
     GroupReport report = ParseGroupOutput(outcome.lines);
     SoakFigures figures;
     figures.seed = options.seed;
@@ -77,11 +220,37 @@ int RunSoakInChild(const Options& options) {
     std::string crash;
     if (!reported || !report.done) {
         figures.crashes += 1;
-        crash = outcome.started ? CrashReason(outcome.timedOut, outcome.exitCode, timeoutMs, report.lastCall, report.otherLines)
+        crash = outcome.started ? CrashReason(outcome, timeoutMs, options.callTimeoutMs, report.lastCall, report.otherLines)
                                 : outcome.startError;
     }
-    (options.json ? PrintSoakJson : PrintSoakText)(stdout, plugin, figures, crash);
+    bool json = !options.outputs.empty() && options.outputs.front().format == "json";
+    (json ? PrintSoakJson : PrintSoakText)(stdout, plugin, figures, crash, options.soakSteps);
+    if ((!crash.empty() || figures.breaches() > 0) && !json) {
+        // The breach's step, or for a child that ended the end of its last announced thousand.
+        long long lastStep = figures.firstFailureStep;
+        if (lastStep < 0 && report.lastCall.compare(0, 5, "step ") == 0)
+            lastStep = std::min(std::atoll(report.lastCall.c_str() + 5) + 999, kSoakWarmUpSteps + options.soakSteps - 1);
+        PrintShrunk(ShrinkSoak(options.seed, lastStep, {plugin, options.callTimeoutMs}, kShrunkLimit, kShrinkBudgetMs),
+                    plugin, options.callTimeoutMs);
+    }
     return figures.passed() && crash.empty() ? 0 : 1;
+}
+
+// The bench runs in a child like every group; its table comes back as its output.
+int RunBenchInChild(const Options& options) {
+    std::string plugin = FullPath(options.plugin);
+    std::string whyNotLoadable = WhyNotLoadable(ReadFileFacts(plugin));
+    if (!whyNotLoadable.empty()) {
+        std::printf("plugincheck: %s: %s\n", plugin.c_str(), whyNotLoadable.c_str());
+        return 1;
+    }
+    ChildOutcome outcome = RunChild(QuoteArgument(hostkit::ProgramPath()) + " --group bench " + QuoteArgument(plugin),
+                                    options.timeoutSeconds * 1000u);
+    GroupReport report = ParseGroupOutput(outcome.lines);
+    std::printf("plugincheck --bench %s\n", plugin.c_str());
+    for (const std::string& line : report.otherLines) std::printf("%s\n", line.c_str());
+    if (!report.done) std::printf("the bench did not finish: %s\n", CrashReason(outcome, options.timeoutSeconds * 1000u, options.callTimeoutMs, report.lastCall, {}).c_str());
+    return report.done ? 0 : 1;
 }
 
 }  // namespace
@@ -93,13 +262,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "plugincheck: %s\n%s", error.c_str(), UsageText());
         return 2;
     }
+    if (options.help) {
+        std::printf("%s", UsageText());
+        return 0;
+    }
     if (options.list) {
         PrintCatalogue(stdout);
         return 0;
     }
     if (!options.group.empty()) {
-        ChildOptions child{options.plugin, {options.omit.begin(), options.omit.end()}, options.soakSteps, options.seed};
+        ChildOptions child{options.plugin,
+                           {{options.run.begin(), options.run.end()}, {options.omit.begin(), options.omit.end()}},
+                           options.soakSteps,
+                           options.seed,
+                           options.verbose,
+                           options.replaySteps,
+                           options.steps};
         RunGroupChildAndExit(options.group, child);
     }
+    if (options.bench) return RunBenchInChild(options);
+    if (!options.replayFile.empty()) return RunReplayFile(options);
     return options.soakSteps > 0 ? RunSoakInChild(options) : RunChecks(options);
 }

@@ -1,5 +1,7 @@
 #include "messagepump.h"
 
+namespace plugincheck {
+
 void PumpMessages(DWORD milliseconds) {
     DWORD start = GetTickCount();
     do {
@@ -11,3 +13,5 @@ void PumpMessages(DWORD milliseconds) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
     } while (GetTickCount() - start < milliseconds);
 }
+
+}  // namespace plugincheck

@@ -4,4 +4,8 @@
 
 #include <windows.h>
 
+namespace plugincheck {
+
 void PumpMessages(DWORD milliseconds);
+
+}  // namespace plugincheck

@@ -3,6 +3,10 @@
 #include <cstring>
 #include <new>
 
+#include "nameblock.h"
+
+namespace plugincheck {
+
 namespace {
 constexpr size_t kPage = 4096;
 }
@@ -12,23 +16,34 @@ GuardedNameBlock::GuardedNameBlock() {
     if (pages_ == nullptr) throw std::bad_alloc();
     DWORD old;
     VirtualProtect(pages_ + kPage, kPage, PAGE_NOACCESS, &old);
-    block_ = reinterpret_cast<KitNameBlock*>(pages_ + kPage - KIT_NAME_BLOCK_SIZE);
+    block_ = nullptr;
 }
 
 GuardedNameBlock::~GuardedNameBlock() { VirtualFree(pages_, 0, MEM_RELEASE); }
 
 const KitNameBlock* GuardedNameBlock::Counted(const std::string& name) {
-    unsigned char bytes[KIT_NAME_BLOCK_SIZE] = {};
-    size_t length = name.size() < KIT_NAME_MAX_CHARS ? name.size() : KIT_NAME_MAX_CHARS;
-    bytes[0] = static_cast<unsigned char>(length + 1);
-    std::memcpy(bytes + 1, name.data(), length);
-    return Raw(bytes);
+    KitNameBlock block = hostkit::MakeNameBlock(name);
+    return Place(block.bytes, KIT_NAME_BLOCK_SIZE);
 }
 
 const KitNameBlock* GuardedNameBlock::Raw(const unsigned char (&bytes)[KIT_NAME_BLOCK_SIZE]) {
-    std::memcpy(block_->bytes, bytes, KIT_NAME_BLOCK_SIZE);
-    copy_ = *block_;
+    return Place(bytes, KIT_NAME_BLOCK_SIZE);
+}
+
+const KitNameBlock* GuardedNameBlock::Tight(const std::string& name, bool countZero) {
+    KitNameBlock block = hostkit::MakeNameBlock(name);
+    if (countZero) block.bytes[0] = 0;
+    return Place(block.bytes, countZero ? 1 : block.bytes[0] + 1u);
+}
+
+const KitNameBlock* GuardedNameBlock::Place(const unsigned char* bytes, size_t length) {
+    block_ = reinterpret_cast<KitNameBlock*>(pages_ + kPage - length);
+    length_ = length;
+    std::memcpy(block_->bytes, bytes, length);
+    std::memcpy(copy_.bytes, bytes, length);
     return block_;
 }
 
-bool GuardedNameBlock::Unchanged() const { return std::memcmp(block_, &copy_, sizeof copy_) == 0; }
+bool GuardedNameBlock::Unchanged() const { return std::memcmp(block_->bytes, copy_.bytes, length_) == 0; }
+
+}  // namespace plugincheck

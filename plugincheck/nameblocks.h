@@ -1,12 +1,14 @@
-// Counted channel names for DLLSendData, each placed so that its 256th byte
+// Counted channel names for DLLSendData, each placed so that its last byte
 // is the last readable byte before a page the checker made inaccessible: a
-// receiver that reads past the 255 bytes after the count faults at once
-// instead of reading garbage.
+// receiver that reads past the block faults at once instead of reading
+// garbage.
 #pragma once
 
 #include <string>
 
 #include <zephyra/plugininterface.h>
+
+namespace plugincheck {
 
 class GuardedNameBlock {
 public:
@@ -19,11 +21,20 @@ public:
     const KitNameBlock* Counted(const std::string& name);
     // Exactly these 256 bytes (an odd block: no NUL, a zero count, ...).
     const KitNameBlock* Raw(const unsigned char (&bytes)[KIT_NAME_BLOCK_SIZE]);
+    // Only the bytes a receiver may read, the last of them right before the
+    // inaccessible page: the count and the NUL (or the count alone, when it
+    // is 0), so that reading one byte more faults.
+    const KitNameBlock* Tight(const std::string& name, bool countZero = false);
     // Whether the receiver left the block as it was put there.
     bool Unchanged() const;
 
 private:
+    const KitNameBlock* Place(const unsigned char* bytes, size_t length);
+
     unsigned char* pages_;
     KitNameBlock* block_;
+    size_t length_ = 0;
     KitNameBlock copy_;
 };
+
+}  // namespace plugincheck

@@ -1,80 +1,131 @@
 #include "options.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
+
+#include "checkcatalogue.h"
+
+namespace plugincheck {
 
 namespace {
 
-std::vector<std::string> SplitList(const std::string& text) {
-    std::vector<std::string> items;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t comma = text.find(',', start);
-        if (comma == std::string::npos) comma = text.size();
-        if (comma > start) items.push_back(text.substr(start, comma - start));
-        start = comma + 1;
-    }
-    return items;
-}
-
-bool Matches(const std::string& pattern, const std::string& name) {
-    if (!pattern.empty() && pattern.back() == '*')
-        return name.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0;
-    return pattern == name;
-}
-
-bool AnyMatches(const std::vector<std::string>& patterns, const std::string& name) {
-    for (const std::string& p : patterns)
-        if (Matches(p, name)) return true;
-    return false;
+// A whole number in [minimum, maximum], nothing after it.
+bool ParseNumber(const std::string& text, unsigned long long minimum, unsigned long long maximum,
+                 unsigned long long& out) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 12) return false;
+    out = std::strtoull(text.c_str(), nullptr, 10);
+    return out >= minimum && out <= maximum;
 }
 
 }  // namespace
 
+const std::vector<std::string>& KnownFormats() {
+    static const std::vector<std::string> formats = {"text", "json", "junit", "sarif", "github"};
+    return formats;
+}
+
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        auto value = [&](std::string& out) {
+        std::string v;
+        auto value = [&]() {
             if (i + 1 >= argc) {
                 error = arg + " needs a value";
                 return false;
             }
-            out = argv[++i];
+            v = argv[++i];
             return true;
         };
-        std::string v;
-        if (arg == "--json") o.json = true;
+        auto number = [&](unsigned long long minimum, unsigned long long maximum, auto& out) {
+            unsigned long long n = 0;
+            if (!value()) return false;
+            if (!ParseNumber(v, minimum, maximum, n)) {
+                error = arg + " needs a whole number from " + std::to_string(minimum) + " to " + std::to_string(maximum) +
+                        ", not \"" + v + "\"";
+                return false;
+            }
+            out = static_cast<std::remove_reference_t<decltype(out)>>(n);
+            return true;
+        };
+        bool ok = true;
+        if (arg == "--json") o.outputs.push_back({"json", ""});
+        else if (arg == "--format") {
+            ok = value();
+            if (ok && std::find(KnownFormats().begin(), KnownFormats().end(), v) == KnownFormats().end()) {
+                error = "unknown format \"" + v + "\": text, json, junit, sarif or github";
+                return false;
+            }
+            if (ok) o.outputs.push_back({v, ""});
+        } else if (arg == "--output") {
+            ok = value();
+            if (ok && (o.outputs.empty() || !o.outputs.back().file.empty())) {
+                error = "--output " + v + " follows no --format of its own";
+                return false;
+            }
+            if (ok) o.outputs.back().file = v;
+        }
         else if (arg == "--list") o.list = true;
-        else if (arg == "--only") { if (!value(v)) return false; o.only = SplitList(v); }
-        else if (arg == "--skip") { if (!value(v)) return false; o.skip = SplitList(v); }
-        else if (arg == "--omit") { if (!value(v)) return false; o.omit = SplitList(v); }
-        else if (arg == "--group") { if (!value(o.group)) return false; }
-        else if (arg == "--timeout") { if (!value(v)) return false; o.timeoutSeconds = std::strtoul(v.c_str(), nullptr, 10); o.timeoutGiven = true; }
-        else if (arg == "--soak" || arg == "--steps") { if (!value(v)) return false; o.soakSteps = std::atoll(v.c_str()); }
-        else if (arg == "--seed") { if (!value(v)) return false; o.seed = std::strtoul(v.c_str(), nullptr, 10); }
+        else if (arg == "--verbose") o.verbose = true;
+        else if (arg == "--bench") o.bench = true;
+        else if (arg == "--help" || arg == "-h") o.help = true;
+        else if (arg == "--only") { ok = value(); o.only = SplitNames(v); }
+        else if (arg == "--skip") { ok = value(); o.skip = SplitNames(v); }
+        else if (arg == "--run") { ok = value(); o.run = SplitNames(v); }
+        else if (arg == "--omit") { ok = value(); o.omit = SplitNames(v); }
+        else if (arg == "--group") { ok = value(); o.group = v; }
+        else if (arg == "--replay") { ok = value(); o.replayFile = v; }
+        else if (arg == "--replay-steps") {
+            ok = value();
+            o.replaySteps = true;
+            for (const std::string& step : SplitNames(v == "-" ? "" : v)) o.steps.push_back(std::atoll(step.c_str()));
+        }
+        else if (arg == "--timeout") { ok = number(1, 86400, o.timeoutSeconds); o.timeoutGiven = true; }
+        else if (arg == "--call-timeout") { unsigned seconds = 0; ok = number(1, 3600, seconds); o.callTimeoutMs = seconds * 1000; }
+        else if (arg == "--jobs") ok = number(1, 64, o.jobs);
+        else if (arg == "--soak" || arg == "--steps") ok = number(1, 100000000, o.soakSteps);
+        else if (arg == "--seed") ok = number(0, 4294967295ull, o.seed);
         else if (arg.compare(0, 2, "--") == 0) { error = "unknown option " + arg; return false; }
         else if (o.plugin.empty()) o.plugin = arg;
         else { error = "more than one plugin named: " + arg; return false; }
+        if (!ok) return false;
     }
-    if (!o.list && o.plugin.empty()) {
-        error = "no plugin DLL named";
+    int toStdout = 0;
+    for (const OutputTarget& target : o.outputs) toStdout += target.file.empty();
+    if (toStdout > 1) {
+        error = "more than one format on standard output: give each but one an --output FILE";
         return false;
     }
-    if (o.timeoutSeconds == 0) {
-        error = "--timeout needs a number of seconds above 0";
+    if (!o.list && !o.help && o.plugin.empty()) {
+        error = "no plugin DLL named";
         return false;
     }
     return true;
 }
 
-bool Selected(const Options& o, const std::string& check) {
-    if (!o.only.empty() && !AnyMatches(o.only, check)) return false;
-    return !AnyMatches(o.skip, check);
+const char* UsageText() {
+    return "usage: plugincheck [--format F [--output FILE]]... [--only NAMES] [--skip NAMES] [--verbose]\n"
+           "                  [--call-timeout SECONDS] [--timeout SECONDS] [--jobs N] PLUGIN.dll\n"
+           "       plugincheck --soak STEPS [--seed N] [--format text|json] [--timeout SECONDS] PLUGIN.dll\n"
+           "       plugincheck --replay FILE PLUGIN.dll\n"
+           "       plugincheck --bench PLUGIN.dll\n"
+           "       plugincheck --list | --help\n"
+           "F: text (default), json, junit, sarif or github; several at once, each but one with --output FILE.\n"
+           "NAMES: comma-separated check names, each may end in '*'; a name that matches no check is an error.\n"
+           "  A check that a chosen check needs runs too, reported as needed.\n"
+           "--call-timeout: a call into the plugin that has not returned by then is reported hung (default 2).\n"
+           "--timeout: the limit for one group's child process as a whole (default 30).\n"
+           "--jobs: groups run side by side, each in its own process (default: the number of cores).\n"
+           "--bench: what each entry point costs against an empty call of the same shape, as a table.\n"
+           "--verbose: the text report lists every callback the plugin made, decoded with the catalogue's names.\n"
+           "--soak: STEPS random host calls after a warm-up of 2,000 (and one destroy, create and show). It fails on\n"
+           "  a crash, a call that removes other argument bytes than the contract's, a text block left with a wrong\n"
+           "  count, a callback after DLLDestroy, or growth between the end of the warm-up and the end: windows,\n"
+           "  threads and handles (the value the next handle gets) not at all, the heap by more than 1,024 bytes\n"
+           "  (both readings with the plugin's tables in the same state). Wine counts no GDI or USER objects, so\n"
+           "  windows stand for the USER objects.\n"
+           "  A failing soak is shrunk (at most 20 steps, at most 60 s) to a list that fails every time, written to\n"
+           "  plugincheck-replay-seedN.txt; --replay FILE runs such a list again.\n"
+           "Exit code: 0 nothing failed, 1 a check failed, crashed or hung, 2 the command line is wrong.\n";
 }
 
-const char* UsageText() {
-    return "usage: plugincheck [--json] [--only NAMES] [--skip NAMES] [--timeout SECONDS] PLUGIN.dll\n"
-           "       plugincheck --soak STEPS [--seed N] [--json] [--timeout SECONDS] PLUGIN.dll\n"
-           "       plugincheck --list\n"
-           "NAMES: comma-separated check names, each may end in '*'. Exit code 0 only when nothing failed.\n";
-}
+}  // namespace plugincheck

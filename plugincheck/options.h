@@ -1,30 +1,43 @@
-// The checker's command line.
-//   plugincheck [--json] [--only NAMES] [--skip NAMES] [--timeout SECONDS] PLUGIN.dll
-//   plugincheck --soak STEPS [--seed N] [--json] [--timeout SECONDS] PLUGIN.dll
-//   plugincheck --list
-// NAMES is a comma-separated list of check names, each may end in '*'.
-// Hidden, for the checker's own child processes:
-//   plugincheck --group NAME [--omit NAMES] [--steps N --seed N] PLUGIN.dll
+// The checker's command line; UsageText() is its help.
 #pragma once
 
 #include <string>
 #include <vector>
 
+namespace plugincheck {
+
+// One report the run writes: a format, to a file or (empty) to standard output.
+struct OutputTarget {
+    std::string format;
+    std::string file;
+};
+
 struct Options {
     std::string plugin;
-    bool json = false;
     bool list = false;
+    bool help = false;
+    bool verbose = false;
+    bool bench = false;
+    std::vector<OutputTarget> outputs;  // none given: text on standard output
     std::vector<std::string> only, skip;
     unsigned timeoutSeconds = 30;
     bool timeoutGiven = false;
+    unsigned callTimeoutMs = 2000;
+    unsigned jobs = 0;  // 0: one per core
     long long soakSteps = 0;
     unsigned seed = 1;
-    std::string group;  // set in a child process
-    std::vector<std::string> omit;
+    // For the checker's own child processes.
+    std::string group;
+    std::vector<std::string> run, omit;
+    bool replaySteps = false;
+    std::vector<long long> steps;  // with --replay-steps
+    std::string replayFile;
 };
 
 // False with `error` set for a command line the checker cannot follow.
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
-// Whether the filters select a check.
-bool Selected(const Options& options, const std::string& check);
 const char* UsageText();
+// The formats --format knows, in the order --help lists them.
+const std::vector<std::string>& KnownFormats();
+
+}  // namespace plugincheck

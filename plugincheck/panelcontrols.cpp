@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace plugincheck {
+
 namespace {
 
 BOOL CALLBACK CollectControl(HWND child, LPARAM param) {
@@ -30,7 +32,9 @@ PanelControls FindPanelControls() {
     return controls;
 }
 
-void PressKey(HWND control, WPARAM key) {
+void PressPanelKey(HWND control, WPARAM key) {
     SendMessageA(control, WM_KEYDOWN, key, 1);
     SendMessageA(control, WM_KEYUP, key, 1 | (1u << 30) | (1u << 31));
 }
+
+}  // namespace plugincheck

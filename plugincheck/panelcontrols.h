@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace plugincheck {
+
 struct PanelControls {
     std::vector<HWND> trackBars;
     std::vector<HWND> checkBoxes;
@@ -14,4 +16,6 @@ struct PanelControls {
 
 PanelControls FindPanelControls();
 // One key press on a track bar (down and up), as the keyboard delivers it.
-void PressKey(HWND control, WPARAM key);
+void PressPanelKey(HWND control, WPARAM key);
+
+}  // namespace plugincheck

@@ -4,6 +4,8 @@
 
 #include "groupprotocol.h"
 
+namespace plugincheck {
+
 CallOutcome CallProbed(const void* fn, const hostkit::StackImage& args) noexcept {
     CallOutcome outcome;
     hostkit::ProbeResult probe = {};
@@ -32,7 +34,7 @@ bool IsFaultCode(DWORD code) noexcept {
     }
 }
 
-std::string DescribeFailure(const CallOutcome& outcome) {
+std::string DescribeCallOutcome(const CallOutcome& outcome) {
     char code[48];
     std::snprintf(code, sizeof code, "%s 0x%08lX", IsFaultCode(outcome.failure.code) ? "fault" : "platform exception",
                   static_cast<unsigned long>(outcome.failure.code));
@@ -40,12 +42,15 @@ std::string DescribeFailure(const CallOutcome& outcome) {
 }
 
 std::string FailedCall(const std::string& what, const CallOutcome& outcome) {
-    return what + " failed: " + DescribeFailure(outcome);
+    return what + " failed: " + DescribeCallOutcome(outcome);
 }
 
 CallOutcome CallLog::Call(const PluginLibrary& library, Entry entry, const hostkit::StackImage& args, const std::string& what) {
-    EmitCall(what);
-    CallOutcome outcome = CallProbed(library.Address(entry), args);
+    CallOutcome outcome;
+    {
+        AnnouncedCall announced(what);
+        outcome = CallProbed(library.Address(entry), args);
+    }
     calls_.push_back({entry, what, outcome});
     return outcome;
 }
@@ -53,3 +58,15 @@ CallOutcome CallLog::Call(const PluginLibrary& library, Entry entry, const hostk
 CallOutcome CallLog::Call(const PluginLibrary& library, Entry entry) {
     return Call(library, entry, hostkit::StackImage(), InfoOf(entry).name);
 }
+
+bool LoadAnnounced(PluginLibrary& library, const std::string& path, std::string& error) {
+    AnnouncedCall announced("LoadLibrary");
+    return library.Load(path, error);
+}
+
+void UnloadAnnounced(PluginLibrary& library) {
+    AnnouncedCall announced("FreeLibrary");
+    library.Unload();
+}
+
+}  // namespace plugincheck

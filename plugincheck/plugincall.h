@@ -14,6 +14,8 @@
 #include "pluginlibrary.h"
 #include "stackprobe.h"
 
+namespace plugincheck {
+
 struct CallOutcome {
     bool returned = false;  // false: a platform exception left the call
     int bytesRemoved = 0;
@@ -26,10 +28,15 @@ CallOutcome CallProbed(const void* fn, const hostkit::StackImage& args) noexcept
 // Codes that mean the plugin crashed (a fault), as opposed to an error it
 // raised on purpose.
 bool IsFaultCode(DWORD code) noexcept;
-// "platform exception 0xE04B4954: <text>" for a call that did not return.
-std::string DescribeFailure(const CallOutcome& outcome);
+// "platform exception 0xE04B4954 \"<text>\"" for a call that did not return.
+std::string DescribeCallOutcome(const CallOutcome& outcome);
 // "<what> failed: " and the description.
 std::string FailedCall(const std::string& what, const CallOutcome& outcome);
+
+// LoadLibrary and FreeLibrary of the plugin, announced like every call: its
+// DllMain runs inside them.
+bool LoadAnnounced(PluginLibrary& library, const std::string& path, std::string& error);
+void UnloadAnnounced(PluginLibrary& library);
 
 struct LoggedCall {
     Entry entry;
@@ -50,3 +57,5 @@ public:
 private:
     std::vector<LoggedCall> calls_;
 };
+
+}  // namespace plugincheck

@@ -1,18 +1,15 @@
 #include "pluginkind.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
+
+#include "lettercase.h"
 
 #include <zephyra/plugininterface.h>
 
-namespace {
+namespace plugincheck {
 
-std::string Lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
+namespace {
 
 std::string Trimmed(const std::string& text) {
     size_t first = text.find_first_not_of(" \t");
@@ -37,15 +34,15 @@ PluginKind KindOf(const std::string& text) {
 std::string WhyNoKind(const std::string& text) {
     for (const char* kind : {KIT_KIND_PROGRAM_PLUGIN, KIT_KIND_OUTPUT_PLUGIN}) {
         if (Trimmed(text) == kind) return "\"" + text + "\" has blanks around \"" + kind + "\": return exactly \"" + kind + "\"";
-        if (Lowered(Trimmed(text)) == Lowered(kind))
+        if (hostkit::Lowered(Trimmed(text)) == hostkit::Lowered(kind))
             return "\"" + text + "\" differs from \"" + kind + "\" in letter case: hosts compare case-sensitively";
     }
     return "\"" + text + "\" names no plugin kind: return \"Input\" for a program plugin or \"Output\" for an output plugin";
 }
 
-CheckResult JudgeExportSet(const PluginLibrary& library, PluginKind kind) {
+Verdict JudgeExportSet(const PluginLibrary& library, PluginKind kind) {
     if (kind == PluginKind::None)
-        return MakeResult("kind-export-set", CheckStatus::Skipped, "DLLIdentify names no plugin kind");
+        return MakeVerdict(CheckStatus::Skipped, "DLLIdentify names no plugin kind");
     const bool program = kind == PluginKind::Program;
     std::vector<std::string> missing, unused;
     if (!library.Has(Entry::DLLCreate) && !library.Has(Entry::DLLActivate)) missing.push_back("DLLCreate");
@@ -68,10 +65,12 @@ CheckResult JudgeExportSet(const PluginLibrary& library, PluginKind kind) {
     if (library.Has(Entry::DLLDestroy) && library.Has(Entry::DLLDeactivate)) unused.push_back("DLLDeactivate");
     const char* kindName = program ? "a program plugin (\"Input\")" : "an output plugin (\"Output\")";
     if (!missing.empty())
-        return MakeResult("kind-export-set", CheckStatus::Fail,
+        return MakeVerdict(CheckStatus::Fail,
                           std::string(kindName) + " must also export " + Joined(missing), "missing " + Joined(missing));
     if (!unused.empty())
-        return MakeResult("kind-export-set", CheckStatus::Warning,
+        return MakeVerdict(CheckStatus::Warning,
                           "a host never calls " + Joined(unused) + " for " + kindName, "unused " + Joined(unused));
-    return MakeResult("kind-export-set", CheckStatus::Pass, std::string("the exports of ") + kindName);
+    return MakeVerdict(CheckStatus::Pass, std::string("the exports of ") + kindName);
 }
+
+}  // namespace plugincheck

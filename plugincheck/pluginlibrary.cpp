@@ -1,10 +1,17 @@
 #include "pluginlibrary.h"
 
+namespace plugincheck {
+
 bool PluginLibrary::Load(const std::string& path, std::string& error) {
     Unload();
     module_ = LoadLibraryA(path.c_str());
     if (module_ == nullptr) {
-        error = "LoadLibrary refused the file (error " + std::to_string(GetLastError()) + ")";
+        DWORD code = GetLastError();
+        char text[512] = {};
+        DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
+                                      sizeof text, nullptr);
+        while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' || text[length - 1] == ' ')) text[--length] = 0;
+        error = "LoadLibrary refused the file (error " + std::to_string(code) + (length ? ": " + std::string(text) : "") + ")";
         return false;
     }
     for (const EntryInfo& info : ContractEntries())
@@ -17,3 +24,5 @@ void PluginLibrary::Unload() noexcept {
     module_ = nullptr;
     addresses_.fill(nullptr);
 }
+
+}  // namespace plugincheck

@@ -10,6 +10,8 @@
 
 #include "contractentries.h"
 
+namespace plugincheck {
+
 class PluginLibrary {
 public:
     PluginLibrary() = default;
@@ -33,3 +35,5 @@ private:
     HMODULE module_ = nullptr;
     std::array<const void*, kEntryCount> addresses_ = {};
 };
+
+}  // namespace plugincheck

@@ -4,6 +4,8 @@
 
 #include "checkresult.h"
 
+namespace plugincheck {
+
 namespace {
 
 constexpr size_t kLongestText = 4096;
@@ -27,7 +29,7 @@ TextAnswer AskText(const PluginLibrary& library, CallLog& log, Entry entry) {
     CallOutcome outcome = log.Call(library, entry);
     a.address = reinterpret_cast<const void*>(static_cast<uintptr_t>(outcome.eax));
     if (!outcome.returned)
-        a.problem = "failed: " + DescribeFailure(outcome);
+        a.problem = "failed: " + DescribeCallOutcome(outcome);
     else if (a.address == nullptr)
         a.problem = "returned null";
     else if (!CopyText(static_cast<const char*>(a.address), a.text))
@@ -53,3 +55,5 @@ std::string DescribeTexts(const TextAnswers& answers) {
     }
     return figure;
 }
+
+}  // namespace plugincheck

@@ -7,6 +7,8 @@
 
 #include "plugincall.h"
 
+namespace plugincheck {
+
 constexpr std::array<Entry, 3> kTextEntries = {Entry::DLLIdentify, Entry::DLLGetName, Entry::DLLGetVersion};
 
 struct TextAnswer {
@@ -23,3 +25,5 @@ TextAnswer AskText(const PluginLibrary& library, CallLog& log, Entry entry);
 TextAnswers AskTexts(const PluginLibrary& library, CallLog& log);
 // "DLLIdentify \"Input\", DLLGetName \"PluginSDK\", ..."
 std::string DescribeTexts(const TextAnswers& answers);
+
+}  // namespace plugincheck

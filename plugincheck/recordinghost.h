@@ -1,7 +1,8 @@
 // The five host callbacks the checker hands a plugin in DLLCreate. They count
 // what they receive, note every call made after DLLDestroy has returned (a
 // breach of the contract), and may call back into the plugin from inside
-// (the soak's re-entrant calls). One host is active at a time.
+// (the soak's re-entrant calls). Each runs at the boundary, as a host's
+// callbacks must. One host is active at a time.
 #pragma once
 
 #include <functional>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include <zephyra/plugininterface.h>
+
+namespace plugincheck {
 
 class RecordingHost {
 public:
@@ -29,14 +32,29 @@ public:
 
     // Runs inside every callback, after it was counted (the callback's name).
     std::function<void(const char*)> onCallback;
+    // Runs inside CallbackSendMessage with what the plugin sent.
+    std::function<void(KitMsgSlot, const KitValue&, const KitValue&)> onMessage;
+    // The next `count` callbacks fail: each raises a platform exception into the plugin.
+    void FailNext(int count) noexcept { toFail_ = count; }
+    int failedCallbacks() const noexcept { return failed_; }
+
+    // Where every callback is told, decoded ("CallbackSendMessage(MSG_GRAND_MASTER,
+    // integer 128, one-byte 0)"), when set; for every host of the process.
+    static void SetDecodedSink(std::function<void(const std::string&)> sink);
 
     // For the callbacks themselves.
     static RecordingHost* Active() noexcept;
+    static bool Decoding() noexcept;
+    static void TellDecoded(const std::string& call);
     void Note(const char* callback, bool isMessage);
 
 private:
     bool destroyed_ = false;
+    int toFail_ = 0;
+    int failed_ = 0;
     int calls_ = 0;
     int messages_ = 0;
     std::vector<std::string> afterDestroy_;
 };
+
+}  // namespace plugincheck

@@ -1,5 +1,6 @@
-// The checker's output: one line per check and a summary, or the same as
-// JSON for CI.
+// The checker's reports of one run, in every format CI reads: text for a
+// person, JSON, JUnit XML (CTest, GitLab, Jenkins), SARIF 2.1.0 (code
+// scanning) and GitHub workflow annotations.
 #pragma once
 
 #include <cstdio>
@@ -8,16 +9,46 @@
 
 #include "checkresult.h"
 
+namespace plugincheck {
+
+constexpr const char* kToolVersion = "1.1.0";
+constexpr int kJsonSchemaVersion = 2;
+
 struct Summary {
-    int counts[5] = {};  // by CheckStatus
+    int counts[kStatusCount] = {};  // by CheckStatus
+    int of(CheckStatus status) const noexcept { return counts[static_cast<int>(status)]; }
     bool failed() const noexcept;
 };
 
+struct RunReport {
+    std::string plugin;  // full path
+    std::vector<CheckResult> results;  // in catalogue order
+    long durationMs = 0;
+};
+
 Summary Summarise(const std::vector<CheckResult>& results);
-void PrintText(std::FILE* out, const std::string& plugin, const std::vector<CheckResult>& results);
-void PrintJson(std::FILE* out, const std::string& plugin, const std::vector<CheckResult>& results);
+// Writes the report in a format of KnownFormats() (options.h).
+void WriteReport(std::FILE* out, const std::string& format, const RunReport& report);
+void PrintText(std::FILE* out, const RunReport& report);
+void PrintJson(std::FILE* out, const RunReport& report);
+void PrintJunit(std::FILE* out, const RunReport& report);
+void PrintSarif(std::FILE* out, const RunReport& report);
+void PrintGithub(std::FILE* out, const RunReport& report);
 // Prints the catalogue: name, group, description.
 void PrintCatalogue(std::FILE* out);
 
-// A JSON string literal of an ANSI (code page 1252) text, as UTF-8.
+// The description of a check by its name ("" for none).
+const char* DescriptionOf(const std::string& name);
+const char* GroupOf(const std::string& name);
+// The reason, with " [figure]" when there is one.
+std::string ReasonWithFigure(const CheckResult& result);
+// The same, with the command that reproduces a failure.
+std::string FullAccount(const CheckResult& result);
+// An ANSI (code page 1252) text as UTF-8, for the formats that are UTF-8.
+std::string Utf8(const std::string& ansi);
+// A JSON string literal of an ANSI text, as UTF-8.
 std::string JsonString(const std::string& ansi);
+// An XML attribute or element text of an ANSI text, as UTF-8.
+std::string XmlText(const std::string& ansi);
+
+}  // namespace plugincheck

@@ -2,8 +2,10 @@
 
 #include "callimages.h"
 
-SentMessage SendCase(const PluginLibrary& library, CallLog& log, TestValues& values, const MessageCase& c) {
-    SentMessage sent;
+namespace plugincheck {
+
+MessageSendOutcome SendCase(const PluginLibrary& library, CallLog& log, TestValues& values, const MessageCase& c) {
+    MessageSendOutcome sent;
     KitValue data1 = values.Build(c.data1);
     KitValue data2 = values.Build(c.data2);
     std::string what = DescribeMessage(c);
@@ -20,3 +22,5 @@ SentMessage SendCase(const PluginLibrary& library, CallLog& log, TestValues& val
     }
     return sent;
 }
+
+}  // namespace plugincheck

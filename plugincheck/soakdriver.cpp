@@ -7,12 +7,17 @@
 
 #include "callimages.h"
 #include "heapusage.h"
+#include "hostmessages.h"
 #include "messagepump.h"
 #include "nameblocks.h"
 #include "panelcontrols.h"
 #include "plugincall.h"
+#include "processfacts.h"
+#include "processfootprint.h"
 #include "recordinghost.h"
 #include "soakvalues.h"
+
+namespace plugincheck {
 
 namespace {
 
@@ -38,28 +43,86 @@ public:
         host_.onCallback = [this](const char*) { OnCallback(); };
     }
 
-    // Warm-up first (every kind of call), then the measured part, between two
-    // heap readings taken in the same state.
+    // A warm-up first: a whole road (destroy, a quiet turn of the message
+    // loop, create, show) and kSoakWarmUpSteps random steps, so that every
+    // kind of call has run and the plugin's tables have settled. Then the
+    // measured steps, between two readings taken in the same state.
     SoakFigures Run() {
-        long long total = options_.soakSteps;
-        long long warmUp = total / 10 < 10000 ? total / 10 : 10000;
         Load();
-        for (long long step = 0; step < total; ++step) {
-            if (step == warmUp) {
-                measuring_ = true;
-                figures_.heapStart = static_cast<long long>(SettledHeapBytes());
-            }
-            if (step % 1000 == 0) EmitCall("step " + std::to_string(step));
-            Step();
-            ++figures_.steps;
-        }
-        figures_.heapEnd = static_cast<long long>(SettledHeapBytes());
+        Road();
+        for (long long step = 0; step < kSoakWarmUpSteps; ++step) Counted(step);
+        Reading start = Read();
+        for (long long step = 0; step < options_.soakSteps; ++step) Counted(kSoakWarmUpSteps + step);
+        Reading end = Read();
+        figures_.heapStart = start.heap;
+        figures_.heapEnd = end.heap;
+        figures_.windowsStart = start.windows;
+        figures_.windowsEnd = end.windows;
+        figures_.threadsStart = start.threads;
+        figures_.threadsEnd = end.threads;
+        figures_.nextHandleStart = start.handle;
+        figures_.nextHandleEnd = end.handle;
+        return Finished();
+    }
+
+    // The same start, then only the listed steps, each exactly as the soak
+    // with this seed runs it: a failure shrunk to a few steps, run again.
+    // Each step is told as it runs ("@call step N: ...").
+    SoakFigures Replay(const std::vector<long long>& steps) {
+        telling_ = true;
+        Load();
+        Road();
+        for (long long step : steps) Counted(step);
+        return Finished();
+    }
+
+private:
+    struct Reading {
+        long long heap, windows, threads, handle;
+    };
+
+    SoakFigures Finished() {
         figures_.callbacks = host_.calls();
         figures_.callbacksAfterDestroy = host_.callsAfterDestroy();
         return figures_;
     }
 
-private:
+    // Every step draws from a generator of its own, seeded from the soak's
+    // seed and the step's number, so a step runs the same alone as in the
+    // whole soak. The warm-up steps may create, show and destroy.
+    void Counted(long long step) {
+        rng_.seed(static_cast<std::mt19937::result_type>(options_.soakSeed * 1000003ull + static_cast<unsigned long long>(step)));
+        measuring_ = step >= kSoakWarmUpSteps;
+        step_ = step;
+        if (step % 1000 == 0 && !telling_) EmitCall("step " + std::to_string(step));
+        long long before = Breaches();
+        Step();
+        ++figures_.steps;
+        if (figures_.firstFailureStep < 0 && Breaches() > before) figures_.firstFailureStep = step;
+    }
+
+    long long Breaches() const {
+        return figures_.crashes + figures_.stackMismatches + figures_.textBlockErrors + host_.callsAfterDestroy();
+    }
+
+    // Destroy, the quiet turn in which a plugin's forgotten timer calls back,
+    // create and show: drawn at random these come too rarely to count on.
+    void Road() {
+        Destroy();
+        Tell("60 ms of the message loop");
+        PumpMessages(60);
+        Create();
+        Call(Entry::DLLStart);
+        ShowPanel();
+    }
+
+    Reading Read() {
+        long long heap = static_cast<long long>(SettledHeapBytes());
+        return Reading{heap, static_cast<long long>(WindowsOfProcess().size()),
+                       static_cast<long long>(ThreadsOfProcess().size()),
+                       static_cast<long long>(hostkit::CurrentProcessFootprint().nextHandle / 4)};
+    }
+
     Action Draw() {
         int sum = 0;
         for (const Weighted& w : kActions) sum += w.weight;
@@ -69,8 +132,14 @@ private:
         return Action::Pump;
     }
 
-    CallOutcome Call(Entry entry, const hostkit::StackImage& args = hostkit::StackImage()) {
+    // In a replay every call is told before it is made.
+    void Tell(const std::string& what) {
+        if (telling_) EmitCall((step_ < 0 ? std::string("start") : "step " + std::to_string(step_)) + ": " + what);
+    }
+
+    CallOutcome Call(Entry entry, const hostkit::StackImage& args = hostkit::StackImage(), const std::string& what = {}) {
         if (!library_.Has(entry)) return CallOutcome{true, InfoOf(entry).argBytes, 0, {}};
+        Tell(what.empty() ? InfoOf(entry).name : what);
         CallOutcome outcome = CallProbed(library_.Address(entry), args);
         ++figures_.calls;
         if (!outcome.returned) ++(IsFaultCode(outcome.failure.code) ? figures_.crashes : figures_.platformExceptions);
@@ -103,8 +172,14 @@ private:
     }
 
     void SendData() {
-        Call(Entry::DLLSendData, SendDataArgs(RandomAddress(), static_cast<int>(rng_()), static_cast<int>(rng_()),
-                                              static_cast<int>(rng_() % 10000), RandomName()));
+        int address = RandomAddress(), start = static_cast<int>(rng_()), end = static_cast<int>(rng_());
+        int fade = static_cast<int>(rng_() % 10000);
+        const KitNameBlock* name = RandomName();
+        std::string what = telling_ ? "DLLSendData(" + std::to_string(address) + ", " + std::to_string(start) + ", " +
+                                          std::to_string(end) + ", " + std::to_string(fade) + ", name with count " +
+                                          std::to_string(name->bytes[0]) + ")"
+                                    : std::string();
+        Call(Entry::DLLSendData, SendDataArgs(address, start, end, fade, name), what);
     }
 
     // The low byte picks the message; the three upper bytes of the slot are garbage now and then.
@@ -113,7 +188,11 @@ private:
         if (rng_() % 4 == 0) msg = rng_();
         if ((msg & 0xFF) == 30) msg = 29;  // MSG_PLUGINSCENE_EDIT opens a box for a scene the plugin has
         KitValue data1 = values_.Random(rng_), data2 = values_.Random(rng_);
-        Call(Entry::DLLSendMessage, SendMessageArgs(msg, data1, data2));
+        std::string slot = MessageName(msg) + (msg > 0xFF ? " in the slot " + std::to_string(msg) : std::string());
+        std::string what = telling_ ? "DLLSendMessage(" + slot + ", " + DescribeValue(data1) + ", " +
+                                          DescribeValue(data2) + ")"
+                                    : std::string();
+        Call(Entry::DLLSendMessage, SendMessageArgs(msg, data1, data2), what);
         values_.Release(data1);
         values_.Release(data2);
         figures_.textBlockErrors += values_.VerifyTexts();
@@ -123,10 +202,14 @@ private:
         if (rng_() % 50 == 0) controls_ = FindPanelControls();
         const WPARAM keys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT, VK_HOME, VK_END};
         if (!controls_.trackBars.empty() && rng_() % 4) {
-            HWND bar = controls_.trackBars[rng_() % controls_.trackBars.size()];
-            if (IsWindow(bar)) PressKey(bar, keys[rng_() % std::size(keys)]);
+            size_t index = rng_() % controls_.trackBars.size();
+            HWND bar = controls_.trackBars[index];
+            WPARAM key = keys[rng_() % std::size(keys)];
+            Tell("virtual key " + std::to_string(key) + " on track bar " + std::to_string(index + 1));
+            if (IsWindow(bar)) PressPanelKey(bar, key);
         } else if (!controls_.checkBoxes.empty()) {
             HWND box = controls_.checkBoxes[rng_() % controls_.checkBoxes.size()];
+            Tell("a click on a check box");
             if (IsWindow(box)) ::SendMessageA(box, BM_CLICK, 0, 0);
         }
     }
@@ -191,7 +274,10 @@ private:
         case Action::Start: Call(Entry::DLLStart); break;
         case Action::Other: Call(Pick({Entry::DLLIsSending, Entry::DLLConfigure, Entry::DLLAbout})); break;
         case Action::Panel: Panel(); break;
-        case Action::Pump: PumpMessages(0); break;
+        case Action::Pump:
+            Tell("a turn of the message loop");
+            PumpMessages(0);
+            break;
         case Action::Show: ShowPanel(); break;
         case Action::Destroy: Destroy(); break;
         case Action::Create: Create(); break;
@@ -220,9 +306,16 @@ private:
     PanelControls controls_;
     bool inCallback_ = false;
     bool measuring_ = false;
+    bool telling_ = false;
+    long long step_ = -1;
     bool created_ = false;
 };
 
 }  // namespace
 
-SoakFigures RunSoak(const ChildOptions& options) { return SoakDriver(options).Run(); }
+SoakFigures RunSoak(const ChildOptions& options) {
+    SoakDriver driver(options);
+    return options.replaySteps.empty() && !options.replay ? driver.Run() : driver.Replay(options.replaySteps);
+}
+
+}  // namespace plugincheck

@@ -5,6 +5,8 @@
 
 #include "report.h"
 
+namespace plugincheck {
+
 namespace {
 
 struct Field {
@@ -25,6 +27,13 @@ constexpr Field kFields[] = {
     {"boxes", &SoakFigures::boxes},
     {"heapStart", &SoakFigures::heapStart},
     {"heapEnd", &SoakFigures::heapEnd},
+    {"windowsStart", &SoakFigures::windowsStart},
+    {"windowsEnd", &SoakFigures::windowsEnd},
+    {"threadsStart", &SoakFigures::threadsStart},
+    {"threadsEnd", &SoakFigures::threadsEnd},
+    {"nextHandleStart", &SoakFigures::nextHandleStart},
+    {"nextHandleEnd", &SoakFigures::nextHandleEnd},
+    {"firstFailureStep", &SoakFigures::firstFailureStep},
 };
 
 }  // namespace
@@ -51,8 +60,10 @@ bool ParseSoakLine(const std::string& line, SoakFigures& f) {
     return true;
 }
 
-void PrintSoakText(std::FILE* out, const std::string& plugin, const SoakFigures& f, const std::string& crash) {
-    std::fprintf(out, "plugincheck --soak %lld --seed %u %s\n", f.steps, f.seed, plugin.c_str());
+void PrintSoakText(std::FILE* out, const std::string& plugin, const SoakFigures& f, const std::string& crash,
+                   long long requestedSteps) {
+    std::fprintf(out, "plugincheck --soak %lld --seed %u %s\n", requestedSteps, f.seed, plugin.c_str());
+    std::fprintf(out, "steps                 %lld (%lld of them warm-up)\n", f.steps, kSoakWarmUpSteps);
     std::fprintf(out, "calls made            %lld\n", f.calls);
     std::fprintf(out, "platform exceptions   %lld (failures raised on purpose)\n", f.platformExceptions);
     std::fprintf(out, "crashes               %lld%s%s\n", f.crashes, crash.empty() ? "" : ": ", crash.c_str());
@@ -61,14 +72,30 @@ void PrintSoakText(std::FILE* out, const std::string& plugin, const SoakFigures&
     std::fprintf(out, "host callbacks        %lld (%lld re-entrant calls from inside them, %lld after DLLDestroy)\n",
                  f.callbacks, f.reentrantCalls, f.callbacksAfterDestroy);
     std::fprintf(out, "modal boxes closed    %lld\n", f.boxes);
-    std::fprintf(out, "heap growth           %lld bytes after warm-up (%lld -> %lld)\n", f.heapGrowth(), f.heapStart,
-                 f.heapEnd);
-    std::fprintf(out, "soak: %s\n", f.passed() && crash.empty() ? "pass" : "fail");
+    std::fprintf(out, "heap growth           %lld bytes after warm-up (%lld -> %lld; at most %lld allowed)\n",
+                 f.heapGrowth(), f.heapStart, f.heapEnd, kSoakHeapAllowance);
+    std::fprintf(out, "windows               %lld -> %lld\n", f.windowsStart, f.windowsEnd);
+    std::fprintf(out, "threads               %lld -> %lld\n", f.threadsStart, f.threadsEnd);
+    std::fprintf(out, "next handle           %lld -> %lld (in handles)\n", f.nextHandleStart, f.nextHandleEnd);
+    bool passed = f.passed() && crash.empty();
+    if (f.firstFailureStep >= 0)
+        std::fprintf(out, "first breach at step %lld\n", f.firstFailureStep);
+    else if (f.breaches() > 0)
+        std::fprintf(out, "first breach before step 0, in the start (load, create, destroy, a quiet turn, create, show)\n");
+    if (!passed)
+        std::fprintf(out, "reproduce: plugincheck --soak %lld --seed %u %s\n", requestedSteps, f.seed, plugin.c_str());
+    std::fprintf(out, "soak: %s\n", passed ? "pass" : "fail");
 }
 
-void PrintSoakJson(std::FILE* out, const std::string& plugin, const SoakFigures& f, const std::string& crash) {
+void PrintSoakJson(std::FILE* out, const std::string& plugin, const SoakFigures& f, const std::string& crash,
+                   long long requestedSteps) {
     std::fprintf(out, "{\n  \"plugin\": %s,\n  \"soak\": {\"seed\": %u", JsonString(plugin).c_str(), f.seed);
     for (const Field& field : kFields) std::fprintf(out, ", \"%s\": %lld", field.key, f.*field.member);
-    std::fprintf(out, ", \"heapGrowth\": %lld, \"crash\": %s},\n  \"ok\": %s\n}\n", f.heapGrowth(),
-                 JsonString(crash).c_str(), f.passed() && crash.empty() ? "true" : "false");
+    bool passed = f.passed() && crash.empty();
+    std::string reproduce = "plugincheck --soak " + std::to_string(requestedSteps) + " --seed " + std::to_string(f.seed) +
+                            " " + plugin;
+    std::fprintf(out, ", \"heapGrowth\": %lld, \"crash\": %s, \"reproduce\": %s},\n  \"ok\": %s\n}\n", f.heapGrowth(),
+                 JsonString(crash).c_str(), passed ? "null" : JsonString(reproduce).c_str(), passed ? "true" : "false");
 }
+
+}  // namespace plugincheck

@@ -5,6 +5,17 @@
 #include <cstdio>
 #include <string>
 
+namespace plugincheck {
+
+// The verdict's rule, also in --help: the heap, the windows, the threads and the handles
+// are read after a warm-up of kSoakWarmUpSteps steps (and a whole road) and
+// again after the measured steps, both times with the plugin's tables in the
+// same state; windows, threads and handles may not grow at all, the heap by at most
+// kSoakHeapAllowance bytes (a table of the plugin that reaches its final size
+// late; a block leaked per call passes it within a few hundred steps).
+constexpr long long kSoakWarmUpSteps = 2000;
+constexpr long long kSoakHeapAllowance = 1024;
+
 struct SoakFigures {
     long long steps = 0;
     unsigned seed = 0;
@@ -19,14 +30,25 @@ struct SoakFigures {
     long long boxes = 0;
     long long heapStart = 0;  // bytes in use after the warm-up
     long long heapEnd = 0;
+    long long windowsStart = 0, windowsEnd = 0;  // the process's windows, the USER objects Wine lets one count
+    long long threadsStart = 0, threadsEnd = 0;
+    long long nextHandleStart = 0, nextHandleEnd = 0;  // the value a new handle gets, in handles: a leak moves it
+    long long firstFailureStep = -1;  // the step (warm-up included) in which the first breach happened
     long long heapGrowth() const noexcept { return heapEnd - heapStart; }
+    // Breaches of the contract: what a shrunk replay must show again.
+    long long breaches() const noexcept { return crashes + stackMismatches + textBlockErrors + callbacksAfterDestroy; }
     bool passed() const noexcept {
-        return crashes == 0 && stackMismatches == 0 && textBlockErrors == 0 && callbacksAfterDestroy == 0 &&
-               heapGrowth() <= 0;
+        return breaches() == 0 && heapGrowth() <= kSoakHeapAllowance && windowsEnd <= windowsStart && threadsEnd <= threadsStart &&
+               nextHandleEnd <= nextHandleStart;
     }
 };
 
 std::string FormatSoakLine(const SoakFigures& figures);
 bool ParseSoakLine(const std::string& line, SoakFigures& figures);
-void PrintSoakText(std::FILE* out, const std::string& plugin, const SoakFigures& figures, const std::string& crash);
-void PrintSoakJson(std::FILE* out, const std::string& plugin, const SoakFigures& figures, const std::string& crash);
+// `requestedSteps`: the measured steps asked for, for the command that reproduces a failure.
+void PrintSoakText(std::FILE* out, const std::string& plugin, const SoakFigures& figures, const std::string& crash,
+                   long long requestedSteps);
+void PrintSoakJson(std::FILE* out, const std::string& plugin, const SoakFigures& figures, const std::string& crash,
+                   long long requestedSteps);
+
+}  // namespace plugincheck

@@ -9,6 +9,8 @@
 
 #include <zephyra/values.hpp>
 
+namespace plugincheck {
+
 namespace {
 
 template <class T>
@@ -75,3 +77,5 @@ int SoakValues::VerifyTexts() {
     }
     return wrong;
 }
+
+}  // namespace plugincheck

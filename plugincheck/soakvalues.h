@@ -12,6 +12,8 @@
 
 #include <zephyra/plugininterface.h>
 
+namespace plugincheck {
+
 class SoakValues {
 public:
     SoakValues();
@@ -24,3 +26,5 @@ public:
 private:
     std::vector<std::unique_ptr<CheckerText>> texts_;
 };
+
+}  // namespace plugincheck

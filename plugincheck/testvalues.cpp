@@ -4,6 +4,8 @@
 
 #include <zephyra/messagesystem.h>
 
+namespace plugincheck {
+
 TestValues::TestValues()
     : words_(new CheckerText("Neue Show")),
       number_(new CheckerText("42")),
@@ -121,3 +123,5 @@ const std::vector<MessageCase>& FailingMessages() {
     };
     return cases;
 }
+
+}  // namespace plugincheck

@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "checkertext.h"
+#include <zephyra/values.hpp>
 #include "plugincall.h"
 
-#include <zephyra/values.hpp>
+namespace plugincheck {
 
 enum class TestValue {
     Integer1,
@@ -61,10 +62,12 @@ const std::vector<MessageCase>& MessagesToPlugin();
 // them, but only as a platform exception.
 const std::vector<MessageCase>& FailingMessages();
 
-struct SentMessage {
+struct MessageSendOutcome {
     CallOutcome outcome;
     std::vector<std::string> blockProblems;  // what a call did to the checker's text blocks
 };
 
 // Sends one case through DLLSendMessage and verifies the text blocks it carried.
-SentMessage SendCase(const PluginLibrary& library, CallLog& log, TestValues& values, const MessageCase& c);
+MessageSendOutcome SendCase(const PluginLibrary& library, CallLog& log, TestValues& values, const MessageCase& c);
+
+}  // namespace plugincheck

@@ -5,4 +5,4 @@
 #   scripts/bench.sh [PLUGIN.dll]
 set -euo pipefail
 exec bash "$(dirname "$0")/wine-in-display.sh" bash -c \
-  'wine valuebench.exe | tr -d "\r"; wine pluginbench.exe "$1" | tr -d "\r"' bench "${1:-demoplugin.dll}"
+  'wine valuebench.exe | tr -d "\r"; wine pluginbench.exe "$1" | tr -d "\r"; wine plugincheck.exe --bench "$1" | tr -d "\r"' bench "${1:-demoplugin.dll}"

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Installs everything the build, the tests and the screenshots need on Debian 12:
 # the i686 MinGW-w64 cross compiler (posix threads), 32-bit Wine, Xvfb, CMake,
-# GoogleTest sources, fonts, ImageMagick, and clang (the second compiler
-# the plugin-side sources are checked with). Safe to run again: it only installs
+# GoogleTest sources, fonts, ImageMagick, clang (the second compiler the
+# plugin-side sources are checked with) and Python's jsonschema (the checker's
+# report tests). Safe to run again: it only installs
 # what is missing. Needs root or sudo.
 set -euo pipefail
 
 packages=(
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
   wine wine32:i386 xvfb xauth fonts-wine fonts-liberation
-  cmake make googletest imagemagick xdotool python3 clang
+  cmake make googletest imagemagick xdotool python3 python3-jsonschema clang
 )
 
 sudo_cmd=()

@@ -23,6 +23,8 @@
 #include <zephyra/messagesystem.h>
 #include <zephyra/values.hpp>
 
+using namespace plugincheck;
+
 namespace {
 
 template <class Fn>
@@ -111,7 +113,7 @@ int main(int argc, char** argv) {
     double trackBar = 0;
     if (!panel.trackBars.empty()) {
         trackBar = BestNanosecondsPer(few, [&](long n) {
-            for (long i = 0; i < n; ++i) PressKey(panel.trackBars[0], (i & 1) ? VK_LEFT : VK_RIGHT);
+            for (long i = 0; i < n; ++i) PressPanelKey(panel.trackBars[0], (i & 1) ? VK_LEFT : VK_RIGHT);
         });
         rows.push_back({"track bar key to CallbackSendMessage", trackBar, baseMessage, 0});
     }

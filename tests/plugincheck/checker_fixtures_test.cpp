@@ -1,11 +1,21 @@
 // plugincheck.exe run on real DLLs: the good plugins pass every check; each
 // rule-breaking fixture fails the check for its rule, with the right reason,
-// and (unless noted) nothing else.
+// and (unless noted) nothing else. Every row of the catalogue is proved able
+// to fail by one of these fixtures, or says why no fixture can exist.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
 #include <vector>
 
+#include "checkcatalogue.h"
 #include "checkeroutput.h"
+#include "programpath.h"
+
+using namespace plugincheck;
 
 namespace {
 
@@ -21,7 +31,90 @@ struct FixtureCase {
     bool othersMayFail;  // the fixture breaks so much that other checks fail too
 };
 
+// Plugins that make no callback at all: the checks of what they send have nothing to judge.
+const std::set<std::string> kSendsNothing = {"minimalplugin.dll", "cplugin.dll", "broken_none.dll"};
+const std::set<std::string> kChecksOfCallbacks = {"messages-to-host", "host-callback-fails"};
+
 bool Tolerated(const std::string& status) { return status == "pass" || status == "warning" || status == "skipped"; }
+
+
+const std::vector<FixtureCase>& BrokenCases() {
+    static const std::vector<FixtureCase> cases = {
+        {"broken_decorated.dll",
+         {{"export-near-misses", "fail", "\"DLLSendData = DLLSendData@20\""}, {"kind-export-set", "fail", "DLLSendData"}},
+         false},
+        {"broken_miscased.dll",
+         {{"export-near-misses", "fail", "case-sensitive"}, {"kind-export-set", "fail", "DLLSendMessage"}},
+         false},
+        {"broken_noidentify.dll",
+         {{"exports-found", "fail", "DLLIdentify"}, {"plugin-kind", "fail", "not exported"},
+          {"road-identify", "fail", "not exported"}},
+         false},
+        {"broken_refusesload.dll", {{"library-loads", "fail", "error 1114"}}, true},
+        {"broken_cdecl.dll", {{"stack-bytes", "fail", "DLLSendData removed 0 bytes, the contract says 20: it looks like cdecl"}}, false},
+        {"broken_argbytes.dll", {{"stack-bytes", "fail", "DLLCreate removed 16 bytes, the contract says 20"}}, false},
+        {"broken_bool.dll", {{"bool-in-al", "fail", "true lies outside AL"}}, false},
+        {"broken_cppthrow.dll", {{"failures-as-platform-exceptions", "crashed", "a C++ exception left the plugin"}}, false},
+        {"broken_keepstext.dll",
+         {{"text-block-count", "fail", "count is 2 instead of 1"},
+          {"failures-as-platform-exceptions", "fail", "count is 2 instead of 1"}},
+         false},
+        {"broken_writesname.dll",
+         {{"road-send-data", "fail", "wrote into the caller's name block"},
+          {"name-count-zero", "fail", "Schreiben auf Adresse"}},
+         false},
+        {"broken_failsmessage.dll", {{"road-send-message", "fail", "\"Zeitcode abgelehnt\""}}, false},
+        {"broken_destroyfails.dll", {{"road-destroy", "fail", "\"Fenster nicht gefunden\""}}, false},
+        {"broken_lateback.dll",
+         {{"no-callback-after-destroy", "fail", "CallbackSendMessage after DLLDestroy"},
+          {"nothing-left-after-unload", "fail", "a timer"}},
+         false},
+        {"broken_onceonly.dll", {{"road-reload", "fail", "\"schon einmal erzeugt\""}}, false},
+        {"broken_hangs.dll",
+         {{"road-show", "hung", "no return within 2000 ms, ended by the checker during DLLShow"},
+          {"nothing-left-after-unload", "hung", "during DLLShow"},
+          {"messages-to-host", "hung", "during DLLShow"},
+          {"host-callback-fails", "hung", "during DLLShow"}},
+         false},
+        {"broken_movingname.dll", {{"texts-stable", "fail", "DLLGetName after DLLCreate gave \"Broken B\" at another address"}}, false},
+        {"broken_keepspointer.dll",
+         {{"text-pointer-kept", "fail", "read the text \"Neue Show\" of DLLSendMessage(MSG_NEW, text \"Neue Show\""}},
+         false},
+        {"broken_emptynameread.dll", {{"name-count-zero", "fail", "went past the count byte of an empty name"}}, false},
+        {"broken_copiesname.dll", {{"name-block-tail", "fail", "read past the NUL"}}, false},
+        {"broken_badmessage.dll",
+         {{"messages-to-host", "fail", "MSG_DEBUGLOG_ENTRY Data1 is integer, the catalogue says text"},
+          {"messages-to-host", "fail", "garbage in the reserved words"}},
+         false},
+        {"broken_stuckcallback.dll", {{"host-callback-fails", "fail", "calls back no more"}}, false},
+        {"broken_leaksload.dll", {{"load-unload-flat", "fail", "bytes of private memory behind"}}, false},
+        {"broken_leaves.dll",
+         {{"nothing-left-after-unload", "fail", "window class \"BrokenLeftover\""},
+          {"nothing-left-after-unload", "fail", "a timer"},
+          {"nothing-left-after-unload", "fail", "1 thread(s) still running"},
+          {"nothing-left-after-unload", "fail", "1 window(s)"}},
+         false},
+        // The recorder fixtures copy the whole name block on purpose (their
+        // tests read back what a host passed), which the name checks catch.
+        {"fx_identify_lower.dll",
+         {{"plugin-kind", "fail", "letter case"}, {"road-identify", "fail", "letter case"},
+          {"name-count-zero", "fail", "went past the count byte"}, {"name-block-tail", "fail", "past the NUL"}},
+         false},
+        {"fx_identify_blank.dll",
+         {{"plugin-kind", "fail", "blanks"}, {"road-identify", "fail", "blanks"},
+          {"name-count-zero", "fail", "went past the count byte"}, {"name-block-tail", "fail", "past the NUL"}},
+         false},
+        {"fx_identify_null.dll", {{"texts-before-create", "fail", "DLLIdentify returned null"}}, true},
+        {"fx_fault.dll", {{"road-create", "fail", "fault 0xC0000005"}}, true},
+        {"plugincheck.exe", {{"file-is-x86-dll", "fail", "a program, not a DLL"}}, true},
+    };
+    return cases;
+}
+
+// Rows that no fixture can make fail, and why.
+const std::vector<std::pair<std::string, std::string>> kNoFixture = {
+    {"runtime-imports", "only ever a warning: a DLL that imports a compiler runtime still loads where it lies beside it"},
+};
 
 void ExpectReport(const FixtureCase& c) {
     SCOPED_TRACE(c.arguments);
@@ -49,52 +142,219 @@ void ExpectReport(const FixtureCase& c) {
 TEST(CheckerOnGoodPlugins, EveryCheckPasses) {
     for (const char* dll : {"demoplugin.dll", "minimalplugin.dll", "cplugin.dll", "broken_none.dll"}) {
         CheckerRun run = RunChecker(dll);
+        EXPECT_EQ(run.checks.size(), CheckCatalogue().size()) << dll;
         EXPECT_EQ(run.exitCode, 0u) << dll << "\n" << run.output;
-        EXPECT_EQ(run.checks.size(), 20u) << dll;
-        for (const auto& [name, check] : run.checks) EXPECT_EQ(check.status, "pass") << dll << " " << name << ": " << check.reason;
+        for (const auto& [name, check] : run.checks) {
+            bool nothingToJudge = kSendsNothing.count(dll) && kChecksOfCallbacks.count(name);
+            EXPECT_EQ(check.status, nothingToJudge ? "skipped" : "pass") << dll << " " << name << ": " << check.reason;
+        }
     }
 }
 
 TEST(CheckerOnBrokenPlugins, EachRuleIsCaughtWithItsReason) {
-    const FixtureCase cases[] = {
-        {"broken_decorated.dll",
-         {{"export-near-misses", "fail", "\"DLLSendData = DLLSendData@20\""}, {"kind-export-set", "fail", "DLLSendData"}},
-         false},
-        {"broken_miscased.dll",
-         {{"export-near-misses", "fail", "case-sensitive"}, {"kind-export-set", "fail", "DLLSendMessage"}},
-         false},
-        {"broken_cdecl.dll", {{"stack-bytes", "fail", "DLLSendData removed 0 bytes, the contract says 20: it looks like cdecl"}}, false},
-        {"broken_argbytes.dll", {{"stack-bytes", "fail", "DLLCreate removed 16 bytes, the contract says 20"}}, false},
-        {"broken_bool.dll", {{"bool-in-al", "fail", "true lies outside AL"}}, false},
-        {"broken_cppthrow.dll", {{"failures-as-platform-exceptions", "crashed", "a C++ exception left the plugin"}}, false},
-        {"broken_keepstext.dll",
-         {{"text-block-count", "fail", "count is 2 instead of 1"},
-          {"failures-as-platform-exceptions", "fail", "count is 2 instead of 1"}},
-         false},
-        {"broken_lateback.dll", {{"no-callback-after-destroy", "fail", "CallbackSendMessage after DLLDestroy"}}, false},
-        {"--timeout 3 broken_hangs.dll", {{"road-show", "crashed", "hung: no answer within 3 s"}}, false},
-        {"broken_movingname.dll", {{"texts-stable", "fail", "DLLGetName after DLLCreate gave \"Broken B\" at another address"}}, false},
-        {"fx_identify_lower.dll",
-         {{"plugin-kind", "fail", "letter case"}, {"road-identify", "fail", "letter case"}},
-         false},
-        {"fx_identify_blank.dll", {{"plugin-kind", "fail", "blanks"}, {"road-identify", "fail", "blanks"}}, false},
-        {"fx_identify_null.dll", {{"texts-before-create", "fail", "DLLIdentify returned null"}}, true},
-        {"fx_fault.dll", {{"road-create", "fail", "fault 0xC0000005"}}, true},
-        {"plugincheck.exe", {{"file-is-x86-dll", "fail", "a program, not a DLL"}}, true},
-    };
-    for (const FixtureCase& c : cases) ExpectReport(c);
+    for (const FixtureCase& c : BrokenCases()) ExpectReport(c);
 }
 
-TEST(CheckerOnBrokenPlugins, ChecksAfterAHangStillRun) {
-    CheckerRun run = RunChecker("--timeout 3 broken_hangs.dll");
+TEST(CheckerOnBrokenPlugins, EveryRowHasAFixtureThatFailsItOrAReasonWhyNone) {
+    std::set<std::string> proved;
+    for (const FixtureCase& c : BrokenCases())
+        for (const Expected& e : c.expected)
+            if (std::string(e.status) != "pass") proved.insert(e.check);
+    for (const auto& [name, reason] : kNoFixture) proved.insert(name);
+    for (const CheckInfo& info : CheckCatalogue()) EXPECT_TRUE(proved.count(info.name)) << info.name << " has no fixture";
+}
+
+TEST(CheckerOnBrokenPlugins, AHangIsReportedWithinTheCallLimitAndTheRestStillRuns) {
+    CheckerRun run = RunChecker("--call-timeout 1 broken_hangs.dll");
+    EXPECT_EQ(run.checks["road-show"].status, "hung");
+    EXPECT_NE(run.checks["road-show"].reason.find("no return within 1000 ms"), std::string::npos)
+        << run.checks["road-show"].reason;
     for (const char* later : {"road-send-data", "road-send-message", "road-destroy", "stack-bytes"})
         EXPECT_EQ(run.checks[later].status, "pass") << later << ": " << run.checks[later].reason;
 }
 
-TEST(CheckerFilters, OnlyAndSkipSelectChecksByName) {
-    CheckerRun run = RunChecker("--only road-*,stack-bytes --skip road-reload demoplugin.dll");
-    EXPECT_EQ(run.checks.count("stack-bytes"), 1u);
-    EXPECT_EQ(run.checks.count("road-create"), 1u);
-    EXPECT_EQ(run.checks.count("road-reload"), 0u);
-    EXPECT_EQ(run.checks.count("file-is-x86-dll"), 0u);
+TEST(CheckerFilters, ChooseWhatRunsAndBringWhatIsNeeded) {
+    // A skipped check's calls are not made: the hang is never entered.
+    CheckerRun skipped = RunChecker("--skip road-show,nothing-left-after-unload,messages-to-host,host-callback-fails broken_hangs.dll");
+    EXPECT_EQ(skipped.exitCode, 0u) << skipped.output;
+    EXPECT_EQ(skipped.checks.count("road-show"), 0u);
+    EXPECT_EQ(skipped.checks["road-destroy"].status, "pass");
+    EXPECT_EQ(skipped.output.find("\"status\": \"hung\""), std::string::npos) << skipped.output;
+
+    CheckerRun needed = RunChecker("--only bool-in-al demoplugin.dll");
+    EXPECT_EQ(needed.exitCode, 0u) << needed.output;
+    EXPECT_EQ(needed.checks["bool-in-al"].status, "pass") << needed.output;
+    EXPECT_EQ(needed.checks["road-destroy"].status, "pass");
+    EXPECT_NE(needed.output.find("\"needed_by\": \"bool-in-al\""), std::string::npos) << needed.output;
+    EXPECT_EQ(needed.checks.count("road-send-message"), 0u);
+    EXPECT_EQ(needed.checks.count("file-is-x86-dll"), 0u);
+
+    CheckerRun unmet = RunChecker("--only road-identify --skip road-create demoplugin.dll");
+    EXPECT_EQ(unmet.checks["road-identify"].status, "skipped");
+    EXPECT_NE(unmet.checks["road-identify"].reason.find("needs road-create, which the filters left out"),
+              std::string::npos)
+        << unmet.checks["road-identify"].reason;
+}
+
+TEST(CheckerFilters, AnUnknownNameIsAnErrorThatNamesTheNearest) {
+    for (const char* arguments : {"--only bool-in-AL demoplugin.dll", "--skip road-shwo demoplugin.dll",
+                                  "--only nosuch-* demoplugin.dll"}) {
+        CheckerRun run = RunChecker(arguments);
+        EXPECT_EQ(run.exitCode, 2u) << arguments;
+        EXPECT_TRUE(run.checks.empty()) << arguments;
+        EXPECT_NE(run.output.find("no check is called"), std::string::npos) << run.output;
+    }
+    EXPECT_NE(RunChecker("--only bool-in-AL demoplugin.dll").output.find("the nearest are bool-in-al"), std::string::npos);
+    EXPECT_NE(RunChecker("--skip road-shwo demoplugin.dll").output.find("the nearest are road-show"), std::string::npos);
+}
+
+namespace {
+
+// A copy of a good DLL, cut short or with its headers changed.
+std::string WriteAltered(const char* name, size_t keepBytes, bool sixtyFourBit) {
+    std::string folder = hostkit::ProgramFolder();
+    std::FILE* in = std::fopen((folder + "minimalplugin.dll").c_str(), "rb");
+    std::vector<unsigned char> bytes(1 << 20);
+    bytes.resize(in ? std::fread(bytes.data(), 1, bytes.size(), in) : 0);
+    if (in) std::fclose(in);
+    if (sixtyFourBit && bytes.size() > 0x40) {
+        uint32_t pe = bytes[0x3C] | bytes[0x3D] << 8;
+        bytes[pe + 4] = 0x64;  // machine 0x8664
+        bytes[pe + 5] = 0x86;
+        bytes[pe + 24] = 0x0B;  // optional header magic 0x20B
+        bytes[pe + 25] = 0x02;
+    }
+    bytes.resize(std::min(bytes.size(), keepBytes));
+    std::FILE* out = std::fopen((folder + name).c_str(), "wb");
+    if (out) {
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+    }
+    return name;
+}
+
+}  // namespace
+
+TEST(CheckerOnBadInput, EachIsOneClearLineAndExitOne) {
+    WriteAltered("altered_truncated.dll", 700, false);
+    WriteAltered("altered_x64.dll", 1 << 20, true);
+    struct Case {
+        const char* file;
+        const char* reasonPart;
+    } cases[] = {
+        {"nosuch.dll", "nosuch.dll"},
+        {"..\\bin", ""},
+        {"plugincheck.exe", "a program, not a DLL"},
+        {"broken_refusesload.dll", "LoadLibrary refused the file (error 1114"},
+        {"altered_truncated.dll", ""},
+        {"altered_x64.dll", "machine 0x8664, not i386"},
+    };
+    for (const Case& c : cases) {
+        CheckerRun run = RunCheckerText(c.file);
+        EXPECT_EQ(run.exitCode, 1u) << c.file << "\n" << run.output;
+        size_t lines = 0;
+        for (size_t at = 0; at < run.output.size(); at = run.output.find('\n', at) + 1) lines += run.output[at] != '\n';
+        EXPECT_EQ(lines, 1u) << c.file << "\n" << run.output;
+        EXPECT_EQ(run.output.compare(0, 13, "plugincheck: "), 0) << run.output;
+        EXPECT_NE(run.output.find(c.reasonPart), std::string::npos) << run.output;
+    }
+}
+
+// One run writes every format at once; validate_reports.py (run by CTest on
+// the Linux side after this test) checks their structure.
+TEST(CheckerReports, OneRunWritesEveryFormat) {
+    for (const char* dll : {"broken_bool", "demoplugin"}) {
+        std::string stem = std::string("reports_") + dll;
+        std::string folder = hostkit::ProgramFolder();
+        for (const char* extension : {".json", ".xml", ".sarif", ".github"}) std::remove((folder + stem + extension).c_str());
+        CheckerRun run = RunCheckerText("--format json --output " + stem + ".json --format junit --output " + stem +
+                                        ".xml --format sarif --output " + stem + ".sarif --format github --output " +
+                                        stem + ".github --format text " + dll + ".dll");
+        EXPECT_EQ(run.exitCode, std::string(dll) == "broken_bool" ? 1u : 0u) << run.output;
+        EXPECT_NE(run.output.find("summary: "), std::string::npos) << run.output;
+        for (const char* extension : {".json", ".xml", ".sarif", ".github"}) {
+            std::FILE* written = std::fopen((folder + stem + extension).c_str(), "rb");
+            EXPECT_NE(written, nullptr) << stem << extension;
+            if (written) std::fclose(written);
+        }
+    }
+    CheckerRun twoOnStdout = RunCheckerText("--format json --format sarif demoplugin.dll");
+    EXPECT_EQ(twoOnStdout.exitCode, 2u);
+    EXPECT_NE(twoOnStdout.output.find("more than one format on standard output"), std::string::npos);
+}
+
+TEST(CheckerReports, VerboseDecodesEveryCallbackWithTheCatalogueNames) {
+    CheckerRun run = RunCheckerText("--verbose --only messages-to-host demoplugin.dll");
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+    EXPECT_NE(run.output.find("CallbackSendMessage(MSG_GRAND_MASTER, integer "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(", one-byte 0)"), std::string::npos) << run.output;
+    EXPECT_EQ(RunCheckerText("--only messages-to-host demoplugin.dll").output.find("CallbackSendMessage("), std::string::npos);
+}
+
+TEST(CheckerBench, PrintsEachEntryPointAgainstAnEmptyCallOfItsShape) {
+    CheckerRun run = RunCheckerText("--bench minimalplugin.dll");
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+    for (const char* row : {"| DLLSendData | ", "| DLLSendMessage, text values", "| DLLGetName | "})
+        EXPECT_NE(run.output.find(row), std::string::npos) << row << "\n" << run.output;
+    EXPECT_EQ(RunCheckerText("--bench nosuch.dll").exitCode, 1u);
+}
+
+namespace {
+
+// A figure of the soak's JSON ("key": value), or -1.
+long long SoakFigure(const std::string& output, const std::string& key) {
+    size_t at = output.find("\"" + key + "\": ");
+    return at == std::string::npos ? -1 : std::atoll(output.c_str() + at + key.size() + 4);
+}
+
+}  // namespace
+
+TEST(CheckerSoak, DemopluginPassesEverySeedAndEachBreachFailsAt3000Steps) {
+    for (int seed = 1; seed <= 5; ++seed) {
+        CheckerRun run = RunCheckerText("--soak 3000 --seed " + std::to_string(seed) + " --format json demoplugin.dll");
+        EXPECT_EQ(run.exitCode, 0u) << "seed " << seed << "\n" << run.output;
+        EXPECT_NE(run.output.find("\"ok\": true"), std::string::npos) << run.output;
+    }
+    struct Case {
+        const char* dll;
+        const char* figure;  // must be above 0
+    } cases[] = {
+        {"broken_leaksmessage.dll", "heapGrowth"},
+        {"broken_keepstext.dll", "textBlockErrors"},
+        {"broken_lateback.dll", "callbacksAfterDestroy"},
+    };
+    for (const Case& c : cases) {
+        CheckerRun run = RunCheckerText(std::string("--soak 3000 --format json ") + c.dll);
+        EXPECT_EQ(run.exitCode, 1u) << c.dll << "\n" << run.output;
+        EXPECT_GT(SoakFigure(run.output, c.figure), 0) << c.dll << " " << c.figure << "\n" << run.output;
+        EXPECT_NE(run.output.find("\"reproduce\": \"plugincheck --soak 3000 --seed 1 "), std::string::npos) << run.output;
+    }
+    CheckerRun text = RunCheckerText("--soak 3000 broken_lateback.dll");
+    EXPECT_NE(text.output.find("first breach before step 0, in the start"), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find("reproduce: plugincheck --soak 3000 --seed 1 "), std::string::npos) << text.output;
+}
+
+TEST(CheckerSoak, AFailingSoakIsShrunkToAReplayThatFailsAgain) {
+    std::string folder = hostkit::ProgramFolder();
+    std::remove((folder + "plugincheck-replay-seed2.txt").c_str());
+    CheckerRun soak = RunCheckerText("--soak 3000 --seed 2 broken_keepstext.dll");
+    EXPECT_EQ(soak.exitCode, 1u) << soak.output;
+    size_t at = soak.output.find("shrunk to ");
+    ASSERT_NE(at, std::string::npos) << soak.output;
+    EXPECT_LE(std::atoi(soak.output.c_str() + at + 10), 20) << soak.output;
+    EXPECT_NE(soak.output.find("DLLSendMessage("), std::string::npos) << soak.output;
+    CheckerRun replay = RunCheckerText("--replay plugincheck-replay-seed2.txt broken_keepstext.dll");
+    EXPECT_EQ(replay.exitCode, 1u) << replay.output;
+    EXPECT_NE(replay.output.find("replay: fail"), std::string::npos) << replay.output;
+    CheckerRun good = RunCheckerText("--replay plugincheck-replay-seed2.txt broken_none.dll");
+    EXPECT_EQ(good.exitCode, 0u) << good.output;
+    EXPECT_NE(good.output.find("replay: pass"), std::string::npos) << good.output;
+
+    std::FILE* bad = std::fopen((folder + "replay_bad.txt").c_str(), "wb");
+    ASSERT_NE(bad, nullptr);
+    std::fputs("seed 1\nsteps 3,x\n", bad);
+    std::fclose(bad);
+    CheckerRun refused = RunCheckerText("--replay replay_bad.txt broken_none.dll");
+    EXPECT_EQ(refused.exitCode, 2u) << refused.output;
+    EXPECT_NE(refused.output.find("\"x\" is no step number"), std::string::npos) << refused.output;
 }

@@ -1,14 +1,22 @@
-// The rules behind the checks, on facts made up for each case: near-miss
-// export names, the PE verdict, argument bytes, booleans in AL, plugin kinds,
-// and what a crashed child's last words say.
+// The rules behind the checks, on facts made up for each case: the rows and
+// the filters, near-miss export names, the PE verdict, argument bytes,
+// booleans in AL, plugin kinds, and what a crashed child's last words say.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <set>
+
 #include "callchecks.h"
+#include "checkcatalogue.h"
 #include "contractentries.h"
 #include "filechecks.h"
 #include "groupprotocol.h"
 #include "grouprunner.h"
 #include "pluginkind.h"
+#include "rowrunner.h"
+#include "selection.h"
+
+using namespace plugincheck;
 
 TEST(NearMisses, FindsEachDecorationWithItsFix) {
     struct Case {
@@ -29,6 +37,23 @@ TEST(NearMisses, FindsEachDecorationWithItsFix) {
         EXPECT_FALSE(misses[0].harmless) << c.exported;
         EXPECT_NE(misses[0].fix.find(c.fixPart), std::string::npos) << c.exported << ": " << misses[0].fix;
     }
+}
+
+TEST(NearMisses, NamesDecoratedByDllexportGetOneSummaryWithBothDefForms) {
+    hostkit::PeFacts facts;
+    facts.exportNames = {"DLLCreate@20", "DLLStart@0", "DLLDestroy@0", "DLLIdentify@0", "DLLGetVersion@0",
+                         "DLLGetName@0", "DLLShow@0", "DLLSendData@20", "DLLSendMessage@36"};
+    Verdict verdict = CheckNearMisses(facts);
+    EXPECT_EQ(verdict.status, CheckStatus::Fail);
+    EXPECT_NE(verdict.reason.find("9 exports carry the @N suffix that __declspec(dllexport)"), std::string::npos)
+        << verdict.reason;
+    EXPECT_NE(verdict.reason.find("\"DLLSendMessage = DLLSendMessage@36\""), std::string::npos) << verdict.reason;
+    EXPECT_NE(verdict.reason.find("(MSVC link)"), std::string::npos) << verdict.reason;
+    EXPECT_EQ(verdict.reason.find("is not found under"), std::string::npos) << "one sentence, not nine: " << verdict.reason;
+    std::vector<NearMiss> one = FindNearMisses({"DLLSendData@20"});
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_NE(one[0].fix.find("drop dllexport"), std::string::npos) << one[0].fix;
+    EXPECT_NE(one[0].fix.find("\"DLLSendData\" (MSVC link)"), std::string::npos) << one[0].fix;
 }
 
 TEST(NearMisses, ExactNamesAndStrangersAreNoMisses) {
@@ -78,7 +103,7 @@ LoggedCall Returned(Entry entry, int bytes, uint32_t eax) {
 TEST(CallJudgements, StackBytesAgainstTheContract) {
     EXPECT_EQ(JudgeStackBytes({Returned(Entry::DLLSendData, 20, 0), Returned(Entry::DLLShow, 0, 0)}).status,
               CheckStatus::Pass);
-    CheckResult wrongConvention = JudgeStackBytes({Returned(Entry::DLLSendData, 0, 0)});
+    Verdict wrongConvention = JudgeStackBytes({Returned(Entry::DLLSendData, 0, 0)});
     EXPECT_EQ(wrongConvention.status, CheckStatus::Fail);
     EXPECT_NE(wrongConvention.reason.find("cdecl"), std::string::npos);
     EXPECT_EQ(JudgeStackBytes({Returned(Entry::DLLSendMessage, 32, 0)}).status, CheckStatus::Fail);
@@ -110,17 +135,81 @@ TEST(PluginKinds, NearMissesOfTheKindTexts) {
 
 TEST(GroupProtocol, AnOpenStageAndTheRuntimesLastWordsNameTheCrash) {
     GroupReport report = ParseGroupOutput({
-        "@stage road-create", "@result road-create\x1fpass\x1f" "created\x1f" "DLLCreate", "@stage road-show",
+        "@stage road-create", "@result road-create\x1fpass\x1f" "created\x1f" "DLLCreate\x1f" "12", "@stage road-show",
         "@call DLLShow", "@box plugincheck\x1fHallo", "terminate called after throwing an instance of 'X'",
         "  what():  kaputt"});
     ASSERT_EQ(report.results.size(), 1u);
-    EXPECT_EQ(report.results[0].status, CheckStatus::Pass);
+    EXPECT_EQ(report.results[0].status(), CheckStatus::Pass);
+    EXPECT_EQ(report.results[0].durationMs, 12);
     EXPECT_EQ(report.openStage, "road-show");
     EXPECT_EQ(report.lastCall, "DLLShow");
     ASSERT_EQ(report.openBoxes.size(), 1u);
     EXPECT_EQ(report.openBoxes[0].text, "Hallo");
-    std::string reason = CrashReason(false, 3, 30000, report.lastCall, report.otherLines);
+    ChildOutcome ended;
+    ended.exitCode = 3;
+    std::string reason = CrashReason(ended, 30000, 2000, report.lastCall, report.otherLines);
     EXPECT_NE(reason.find("during DLLShow"), std::string::npos) << reason;
     EXPECT_NE(reason.find("C++ exception"), std::string::npos) << reason;
-    EXPECT_NE(CrashReason(true, 258, 5000, "DLLShow", {}).find("no answer within 5 s"), std::string::npos);
+    ChildOutcome timedOut;
+    timedOut.timedOut = true;
+    EXPECT_NE(CrashReason(timedOut, 5000, 2000, "DLLShow", {}).find("no answer within 5 s"), std::string::npos);
+    ChildOutcome hung;
+    hung.hungCall = "DLLSendData(1, 0, 255, 5000, name of 9 characters)";
+    std::string hungReason = CrashReason(hung, 30000, 2000, "", {});
+    EXPECT_NE(hungReason.find("no return within 2000 ms"), std::string::npos) << hungReason;
+    EXPECT_NE(hungReason.find("during DLLSendData(1, 0, 255, 5000"), std::string::npos) << hungReason;
+    EXPECT_EQ(EndStatus(hung), CheckStatus::Hung);
+    EXPECT_EQ(EndStatus(ended), CheckStatus::Crashed);
+}
+
+TEST(CheckRows, NamesAreUniqueAndEveryNeedIsAnEarlierRowOfTheSameGroup) {
+    std::set<std::string> seen;
+    for (const CheckGroup& group : CheckGroups()) {
+        std::set<std::string> earlier;
+        for (const CheckInfo& info : group.checks) {
+            EXPECT_TRUE(seen.insert(info.name).second) << info.name << " twice";
+            EXPECT_STREQ(info.group, group.name);
+            EXPECT_GT(std::strlen(info.description), 10u) << info.name;
+            for (const std::string& need : info.needs) EXPECT_TRUE(earlier.count(need)) << info.name << " needs " << need;
+            earlier.insert(info.name);
+        }
+    }
+    EXPECT_EQ(seen.size(), CheckCatalogue().size());
+}
+
+TEST(CheckSelection, FiltersAddWhatIsNeededAndRefuseUnknownNames) {
+    struct Case {
+        std::vector<std::string> only, skip;
+        std::vector<std::string> run, notRun;
+        std::vector<std::pair<std::string, std::string>> neededBy;
+    } cases[] = {
+        {{"bool-in-al"}, {}, {"bool-in-al", "road-destroy", "road-create"}, {"road-show", "file-is-x86-dll"},
+         {{"road-destroy", "bool-in-al"}, {"road-create", "road-destroy"}}},
+        {{"road-identify"}, {"road-create"}, {"road-identify"}, {"road-create"}, {}},
+        {{"road-*"}, {"road-show"}, {"road-create", "road-reload", "road-identify"}, {"road-show", "stack-bytes"}, {}},
+        {{}, {"*"}, {}, {"file-is-x86-dll", "road-create"}, {}},
+    };
+    for (const Case& c : cases) {
+        Selection selection;
+        std::string error;
+        ASSERT_TRUE(SelectChecks(c.only, c.skip, selection, error)) << error;
+        for (const std::string& name : c.run) EXPECT_TRUE(selection.run.count(name)) << name;
+        for (const std::string& name : c.notRun) EXPECT_FALSE(selection.run.count(name)) << name;
+        for (const auto& [need, by] : c.neededBy) EXPECT_EQ(selection.neededBy[need], by) << need;
+    }
+    Selection selection;
+    std::string error;
+    EXPECT_FALSE(SelectChecks({"stack-bytes", "bool-in-AL"}, {}, selection, error));
+    EXPECT_NE(error.find("\"bool-in-AL\"; the nearest are bool-in-al"), std::string::npos) << error;
+    EXPECT_FALSE(SelectChecks({}, {"texts-*", "nothing-*x"}, selection, error));
+    EXPECT_NE(error.find("\"nothing-*x\""), std::string::npos) << error;
+}
+
+TEST(CheckSelection, AnUnmetNeedSaysWhyItWasNotMet) {
+    RunPlan plan{{"road-identify"}, {"road-create"}};
+    EXPECT_NE(UnmetNeed({"road-create"}, plan, {}).find("did not finish in an earlier run"), std::string::npos);
+    EXPECT_NE(UnmetNeed({"road-create"}, RunPlan{}, {}).find("the filters left out"), std::string::npos);
+    EXPECT_NE(UnmetNeed({"road-create"}, plan, {{"road-create", CheckStatus::Hung}}).find("ended as hung"),
+              std::string::npos);
+    EXPECT_EQ(UnmetNeed({"road-create"}, plan, {{"road-create", CheckStatus::Warning}}), "");
 }

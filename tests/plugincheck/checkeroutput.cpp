@@ -1,6 +1,9 @@
 #include "checkeroutput.h"
 
 #include "childprocess.h"
+#include "programpath.h"
+
+using namespace plugincheck;
 
 namespace {
 
@@ -16,23 +19,29 @@ std::string FieldOf(const std::string& line, const std::string& key) {
     return value;
 }
 
-std::string ExecutableFolder() {
-    std::string path = OwnExecutablePath();
-    return path.substr(0, path.find_last_of('\\') + 1);
-}
-
 }  // namespace
 
-CheckerRun RunChecker(const std::string& arguments) {
+CheckerRun RunCheckerText(const std::string& arguments) {
     CheckerRun run;
     // From the folder that holds the DLLs, so they are named by file name alone.
-    std::string folder = ExecutableFolder();
-    ChildOutcome outcome = RunChild(QuoteArgument(folder + "plugincheck.exe") + " --json " + arguments, 120000, folder.c_str());
+    std::string folder = hostkit::ProgramFolder();
+    ChildOutcome outcome = RunChild(QuoteArgument(folder + "plugincheck.exe") + " " + arguments, 120000, folder.c_str());
     run.exitCode = outcome.exitCode;
-    for (const std::string& line : outcome.lines) {
-        run.output += line + "\n";
-        std::string name = FieldOf(line, "name");
-        if (!name.empty()) run.checks[name] = {FieldOf(line, "status"), FieldOf(line, "reason")};
+    for (const std::string& line : outcome.lines) run.output += line + "\n";
+    return run;
+}
+
+CheckerRun RunChecker(const std::string& arguments) {
+    CheckerRun run = RunCheckerText("--json " + arguments);
+    size_t start = 0, end;
+    while ((end = run.output.find('\n', start)) != std::string::npos) {
+        std::string line = run.output.substr(start, end - start);
+        start = end + 1;
+        // The checks are the lines of the "checks" array, one object each.
+        if (line.compare(0, 13, "    {\"name\": ") != 0) continue;
+        run.checks[FieldOf(line, "name")] = {FieldOf(line, "status"), FieldOf(line, "reason")};
     }
     return run;
 }
+
+

@@ -1,5 +1,5 @@
 // Runs plugincheck.exe (beside the test executable) on a DLL and reads back
-// its JSON: one check per line, as the checker prints it.
+// its JSON (one check per line, as the checker prints it) or its text.
 #pragma once
 
 #include <map>
@@ -16,4 +16,8 @@ struct CheckerRun {
     std::string output;
 };
 
+// With --json, the checks read back.
 CheckerRun RunChecker(const std::string& arguments);
+// As given, the output kept as it came.
+CheckerRun RunCheckerText(const std::string& arguments);
+

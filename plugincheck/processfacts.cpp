@@ -1,0 +1,53 @@
+#include "processfacts.h"
+
+#include <tlhelp32.h>
+
+namespace plugincheck {
+
+std::set<DWORD> ThreadsOfProcess() {
+    std::set<DWORD> threads;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return threads;
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        if (entry.th32OwnerProcessID == GetCurrentProcessId()) threads.insert(entry.th32ThreadID);
+    CloseHandle(snapshot);
+    return threads;
+}
+
+namespace {
+
+BOOL CALLBACK CollectChild(HWND window, LPARAM param) {
+    reinterpret_cast<std::set<HWND>*>(param)->insert(window);
+    return TRUE;
+}
+
+BOOL CALLBACK CollectOwn(HWND window, LPARAM param) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == GetCurrentProcessId()) {
+        CollectChild(window, param);
+        EnumChildWindows(window, &CollectChild, param);
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+std::set<HWND> WindowsOfProcess() {
+    std::set<HWND> windows;
+    EnumWindows(&CollectOwn, reinterpret_cast<LPARAM>(&windows));
+    // Message-only windows are not top-level windows: look for them by parent.
+    for (HWND window = nullptr; (window = FindWindowExA(HWND_MESSAGE, window, nullptr, nullptr)) != nullptr;)
+        CollectOwn(window, reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+std::string ClassNameOf(HWND window) {
+    char name[256] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+}  // namespace plugincheck

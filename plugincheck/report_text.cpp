@@ -1,0 +1,24 @@
+// The text report: one line per check, the boxes the plugin opened under it,
+// and the summary.
+#include "report.h"
+
+namespace plugincheck {
+
+void PrintText(std::FILE* out, const RunReport& report) {
+    std::fprintf(out, "plugincheck %s\n", report.plugin.c_str());
+    for (const CheckResult& r : report.results) {
+        std::fprintf(out, "%-8s %-32s %s", StatusName(r.status()), r.name.c_str(), ReasonWithFigure(r).c_str());
+        if (!r.neededBy.empty()) std::fprintf(out, " (run because %s needs it)", r.neededBy.c_str());
+        std::fprintf(out, "\n");
+        if (!r.reproduce.empty()) std::fprintf(out, "%-8s %-32s reproduce: %s\n", "", "", r.reproduce.c_str());
+        for (const std::string& call : r.callbacks) std::fprintf(out, "%-8s %-32s %s\n", "", "", call.c_str());
+        for (const ClosedBox& box : r.boxes)
+            std::fprintf(out, "%-8s %-32s box \"%s\": \"%s\"\n", "", "", box.caption.c_str(), box.text.c_str());
+    }
+    Summary s = Summarise(report.results);
+    std::fprintf(out, "summary: %d passed, %d warnings, %d failed, %d crashed, %d hung, %d skipped in %ld ms\n",
+                 s.of(CheckStatus::Pass), s.of(CheckStatus::Warning), s.of(CheckStatus::Fail),
+                 s.of(CheckStatus::Crashed), s.of(CheckStatus::Hung), s.of(CheckStatus::Skipped), report.durationMs);
+}
+
+}  // namespace plugincheck

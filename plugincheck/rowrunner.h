@@ -1,0 +1,50 @@
+// Runs the rows of one group in their order: the rows the plan names, each
+// only when every check it needs ran and passed; otherwise it is reported
+// skipped, with the need that was not met. The same runner serves the file
+// group in the checker and every other group in its child process.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "checkcatalogue.h"
+
+namespace plugincheck {
+
+struct RunPlan {
+    std::set<std::string> run;      // the group's checks to run
+    std::set<std::string> crashed;  // left out: they crashed or hung in an earlier child of this group
+};
+
+struct RowEvents {
+    std::function<void(const char* name)> started;
+    std::function<void(const CheckResult&)> finished;
+};
+
+// Empty when every need ran and passed; else why a check that has them is skipped.
+std::string UnmetNeed(const std::vector<std::string>& needs, const RunPlan& plan,
+                      const std::map<std::string, CheckStatus>& done);
+
+template <class State, size_t N>
+void RunRows(const CheckRow<State> (&rows)[N], State& state, const RunPlan& plan, const RowEvents& events) {
+    std::map<std::string, CheckStatus> done;
+    for (const CheckRow<State>& row : rows) {
+        if (!plan.run.count(row.name)) continue;
+        if (events.started) events.started(row.name);
+        CheckResult result;
+        result.name = row.name;
+        std::string unmet = UnmetNeed(SplitNames(row.needs), plan, done);
+        auto start = std::chrono::steady_clock::now();
+        result.verdict = unmet.empty() ? row.run(state) : MakeVerdict(CheckStatus::Skipped, unmet);
+        result.durationMs = static_cast<long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+        done[row.name] = result.status();
+        events.finished(result);
+    }
+}
+
+}  // namespace plugincheck

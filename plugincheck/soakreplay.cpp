@@ -1,0 +1,148 @@
+#include "soakreplay.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "childprocess.h"
+#include "groupprotocol.h"
+#include "grouprunner.h"
+#include "programpath.h"
+
+namespace plugincheck {
+
+namespace {
+
+std::string StepList(const std::vector<long long>& steps) {
+    std::string list;
+    for (long long step : steps) list += (list.empty() ? "" : ",") + std::to_string(step);
+    return list.empty() ? "-" : list;
+}
+
+long MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
+}  // namespace
+
+ReplayOutcome RunReplay(const ReplayList& list, const ReplaySettings& settings) {
+    ReplayOutcome replay;
+    CallWatchdog watchdog(settings.callTimeoutMs);
+    const DWORD limitMs = 60000;
+    ChildOutcome outcome = RunChild(QuoteArgument(hostkit::ProgramPath()) + " --group soak --seed " +
+                                        std::to_string(list.seed) + " --replay-steps " + StepList(list.steps) + " " +
+                                        QuoteArgument(settings.plugin),
+                                    limitMs, nullptr, &watchdog);
+    GroupReport report = ParseGroupOutput(outcome.lines);
+    bool reported = false;
+    for (const std::string& line : report.otherLines) reported |= ParseSoakLine(line, replay.figures);
+    for (const std::string& line : outcome.lines)
+        if (line.compare(0, 6, "@call ") == 0) replay.told.push_back(line.substr(6));
+    if (!reported || !report.done)
+        replay.crash = outcome.started ? CrashReason(outcome, limitMs, settings.callTimeoutMs, report.lastCall, report.otherLines)
+                                       : outcome.startError;
+    replay.breached = !replay.crash.empty() || replay.figures.breaches() > 0;
+    return replay;
+}
+
+Shrunk ShrinkSoak(unsigned seed, long long lastStep, const ReplaySettings& settings, size_t limit, long budgetMs) {
+    auto start = std::chrono::steady_clock::now();
+    Shrunk shrunk;
+    auto fails = [&](const std::vector<long long>& steps) {
+        ++shrunk.replays;
+        return RunReplay({seed, steps}, settings).breached;
+    };
+    auto inTime = [&] { return MillisecondsSince(start) < budgetMs; };
+    std::vector<long long> steps;
+    if (!fails({})) {
+        // The last step alone often is the one; otherwise halve the rest away
+        // (chunks, then their complements) while the remainder still fails.
+        if (lastStep >= 0 && fails({lastStep})) {
+            steps = {lastStep};
+        } else {
+            for (long long step = 0; step <= lastStep; ++step) steps.push_back(step);
+            size_t chunks = 2;
+            while (steps.size() >= 2 && inTime()) {
+                size_t size = (steps.size() + chunks - 1) / chunks;
+                bool reduced = false;
+                for (size_t at = 0; at < steps.size() && !reduced && inTime(); at += size) {
+                    std::vector<long long> chunk(steps.begin() + at, steps.begin() + std::min(steps.size(), at + size));
+                    std::vector<long long> rest(steps.begin(), steps.begin() + at);
+                    rest.insert(rest.end(), steps.begin() + std::min(steps.size(), at + size), steps.end());
+                    if (fails(chunk)) {
+                        steps = chunk;
+                        chunks = 2;
+                        reduced = true;
+                    } else if (chunks > 2 && fails(rest)) {
+                        steps = rest;
+                        chunks = std::max<size_t>(chunks - 1, 2);
+                        reduced = true;
+                    }
+                }
+                if (!reduced) {
+                    if (chunks >= steps.size()) break;
+                    chunks = std::min(steps.size(), chunks * 2);
+                }
+            }
+        }
+    }
+    shrunk.list = {seed, steps};
+    // Short enough, and failing every time.
+    shrunk.found = steps.size() <= limit && fails(steps) && fails(steps) && fails(steps);
+    shrunk.elapsedMs = MillisecondsSince(start);
+    return shrunk;
+}
+
+bool WriteReplayFile(const std::string& path, const ReplayList& list, const std::vector<std::string>& told) {
+    std::ofstream out(path, std::ios::binary);
+    out << "# plugincheck --replay: the soak's steps of one seed that fail again when only they run\n";
+    out << "seed " << list.seed << "\n";
+    out << "steps " << StepList(list.steps) << "\n";
+    for (const std::string& call : told) out << "# " << call << "\n";
+    return static_cast<bool>(out);
+}
+
+bool ReadReplayFile(const std::string& path, ReplayList& list, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + path;
+        return false;
+    }
+    bool seedSeen = false, stepsSeen = false;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        std::string key, value;
+        words >> key >> value;
+        if (key == "seed") {
+            seedSeen = value.find_first_not_of("0123456789") == std::string::npos && !value.empty();
+            list.seed = static_cast<unsigned>(std::strtoul(value.c_str(), nullptr, 10));
+        } else if (key == "steps") {
+            stepsSeen = true;
+            list.steps.clear();
+            if (value == "-") continue;
+            std::istringstream numbers(value);
+            for (std::string number; std::getline(numbers, number, ',');) {
+                if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
+                    error = path + ": \"" + number + "\" is no step number";
+                    return false;
+                }
+                list.steps.push_back(std::atoll(number.c_str()));
+            }
+        } else {
+            error = path + ": unknown line \"" + line + "\"";
+            return false;
+        }
+    }
+    if (!seedSeen || !stepsSeen) {
+        error = path + ": a replay file needs a \"seed N\" and a \"steps a,b,c\" line";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace plugincheck

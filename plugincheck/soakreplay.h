@@ -1,0 +1,47 @@
+// A failing soak made short: the steps of one seed that still fail when
+// only they run (each step draws from its own generator, so it runs alone
+// as it ran in the whole soak), found by removing steps while the rest still
+// fails, within a time budget; and the list as a file that --replay runs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "soakfigures.h"
+
+namespace plugincheck {
+
+struct ReplayList {
+    unsigned seed = 1;
+    std::vector<long long> steps;  // in the order they run
+};
+
+struct ReplayOutcome {
+    bool breached = false;  // a crash, a hang or a breach of the contract
+    SoakFigures figures;
+    std::vector<std::string> told;  // every call of the replay, as the child told it
+    std::string crash;
+};
+
+struct ReplaySettings {
+    std::string plugin;
+    unsigned long callTimeoutMs = 2000;
+};
+
+ReplayOutcome RunReplay(const ReplayList& list, const ReplaySettings& settings);
+
+struct Shrunk {
+    bool found = false;  // a list that failed three times in a row
+    ReplayList list;
+    int replays = 0;
+    long elapsedMs = 0;
+};
+
+// Shrinks the steps 0..lastStep of the seed to a list of at most `limit`
+// steps that fails, trying for at most `budgetMs`.
+Shrunk ShrinkSoak(unsigned seed, long long lastStep, const ReplaySettings& settings, size_t limit, long budgetMs);
+
+bool WriteReplayFile(const std::string& path, const ReplayList& list, const std::vector<std::string>& told);
+bool ReadReplayFile(const std::string& path, ReplayList& list, std::string& error);
+
+}  // namespace plugincheck
