@@ -29,7 +29,7 @@ const char* AccessKind(ULONG_PTR kind) {
 
 }  // namespace
 
-std::string DescribePlatformFailure(const FailureFacts& facts) {
+std::string DescribePlatformFailure(const FailureFacts& facts, const char* callee) {
     char text[160];
     unsigned at = static_cast<unsigned>(reinterpret_cast<ULONG_PTR>(facts.address));
     if (facts.code == EXCEPTION_ACCESS_VIOLATION && facts.infoCount == 2) {
@@ -38,8 +38,8 @@ std::string DescribePlatformFailure(const FailureFacts& facts) {
     } else if (facts.code == EXCEPTION_ACCESS_VIOLATION) {
         snprintf(text, sizeof text, "Zugriffsverletzung bei Adresse 0x%08X", at);
     } else {
-        snprintf(text, sizeof text, "Ausnahme 0x%08X im Plugin bei Adresse 0x%08X",
-                 static_cast<unsigned>(facts.code), at);
+        snprintf(text, sizeof text, "Ausnahme 0x%08X %s bei Adresse 0x%08X", static_cast<unsigned>(facts.code), callee,
+                 at);
     }
     return text;
 }

@@ -18,7 +18,8 @@ struct FailureFacts {
     static FailureFacts Of(const EXCEPTION_RECORD& record) noexcept;
 };
 
-// "Zugriffsverletzung bei Adresse 0x...: Lesen von Adresse 0x..." and the like.
-std::string DescribePlatformFailure(const FailureFacts& facts);
+// "Zugriffsverletzung bei Adresse 0x...: Lesen von Adresse 0x..." and the like;
+// `callee` ("im Plugin") says where a failure of any other kind arose.
+std::string DescribePlatformFailure(const FailureFacts& facts, const char* callee);
 
 }  // namespace callguard

@@ -21,9 +21,12 @@ struct CallFailure {
     DWORD code = 0;
     // The kit's: the text it carried. An access violation: "Zugriffsverletzung
     // bei Adresse 0x%08X: Lesen von Adresse 0x%08X" ("Schreiben auf",
-    // "Ausführen von"). Any other code: "Ausnahme 0x%08X im Plugin bei Adresse
+    // "Ausführen von"). Any other code: "Ausnahme 0x%08X <callee> bei Adresse
     // 0x%08X".
     std::string text;
+    // Who was called, as the text above names it: a host calls a plugin, a
+    // plugin calls back into its host ("im Hauptprogramm").
+    const char* callee = "im Plugin";
 };
 
 // Runs fn(context) under a structured-exception frame. Returns true when it
@@ -50,6 +53,14 @@ public:
 template <class F>
 void CallPlugin(F&& f) {
     CallFailure failure;
+    if (!Guarded(std::forward<F>(f), failure)) throw PluginCallError(failure.text);
+}
+
+// The same for a plugin calling one of its host's callbacks.
+template <class F>
+void CallHost(F&& f) {
+    CallFailure failure;
+    failure.callee = "im Hauptprogramm";
     if (!Guarded(std::forward<F>(f), failure)) throw PluginCallError(failure.text);
 }
 

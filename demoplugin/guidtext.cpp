@@ -18,16 +18,32 @@ std::string GuidToText(const GUID& id) {
     return text;
 }
 
+namespace {
+
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+// Braces around hexadecimal digits in groups 8-4-4-4-12, joined by hyphens.
+// The platform's parser alone would also take the empty text and a
+// registered ProgID ("Scripting.Dictionary") for a GUID.
+bool IsGuidText(const std::string& text) {
+    if (text.size() != 38 || text.front() != '{' || text.back() != '}') return false;
+    for (size_t i = 1; i < 37; ++i) {
+        const bool hyphen = i == 9 || i == 14 || i == 19 || i == 24;
+        if (hyphen ? text[i] != '-' : !IsHexDigit(text[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 GUID GuidFromText(const std::string& text) {
-    // The text may hold any 8-bit characters; the parser reads wide ones.
-    std::wstring wide(text.size(), L'\0');
-    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                                           wide.data(), static_cast<int>(wide.size()));
-    wide.resize(length > 0 ? length : 0);
     GUID id;
-    if (FAILED(CLSIDFromString(wide.c_str(), &id)))
-        throw zephyra::ConversionError("'" + text + "' kein gültiger Wert für GUID");
-    return id;
+    if (IsGuidText(text)) {
+        // Plain ASCII now, so each character widens as it is.
+        const std::wstring wide(text.begin(), text.end());
+        if (SUCCEEDED(CLSIDFromString(wide.c_str(), &id))) return id;
+    }
+    throw zephyra::ConversionError("'" + text + "' kein gültiger Wert für GUID");
 }
 
 }  // namespace demoplugin

@@ -15,8 +15,10 @@ constexpr char kNoSceneGuidText[] = "{00000000-0000-0000-0000-000000000000}";
 // The platform's GUID-to-text conversion, in 8-bit characters.
 std::string GuidToText(const GUID& id);
 
-// The platform's text-to-GUID parser (digits in either case). Throws
-// zephyra::ConversionError "'<text>' kein gültiger Wert für GUID" when it refuses the text.
+// GUID text read back: its form is checked (38 characters, braces, hyphens in
+// place, hexadecimal digits in either case), then the platform's text-to-GUID
+// parser reads it. Throws zephyra::ConversionError "'<text>' kein gültiger Wert für
+// GUID" for any other text, the empty one included.
 GUID GuidFromText(const std::string& text);
 
 }  // namespace demoplugin

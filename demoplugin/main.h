@@ -65,6 +65,8 @@ public:
     // sent. A failing callback (a platform exception out of the host) ends the
     // handler with a C++ error, which the form shows in its error box.
     void SendToHost(KitMsg msg, const ValueBuilder& data1, const ValueBuilder& data2 = ByteValue(0)) const;
+    // Whether SendToHost reaches anyone: a CallbackSendMessage is held.
+    bool HostListens() const;
 
     // The plugin scenes, in the order of creation.
     PluginSceneList PluginScenes;

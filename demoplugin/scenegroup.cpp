@@ -25,12 +25,20 @@ Tpluginscene* SelectedScene(Tmainform& panel) {
 
 }  // namespace
 
+// Without a host to tell, the scene buttons do what every other control does
+// then: nothing. A list changed behind the host's back would no longer match
+// the host's.
+bool Tmainform::HostListens() const { return Callbacks.CallbackSendMessage != nullptr; }
+
 void Tmainform::RefreshListbox() {
-    ListBox1.Clear();
-    for (const Tpluginscene& scene : PluginScenes) ListBox1.Add(scene.Name);
+    std::vector<std::string> names;
+    names.reserve(PluginScenes.size());
+    for (const Tpluginscene& scene : PluginScenes) names.push_back(scene.Name);
+    ListBox1.SetItems(names);
 }
 
 void Tmainform::NewPluginSceneClick() {
+    if (!HostListens()) return;
     Tpluginscene scene{};
     CoCreateGuid(&scene.ID);
     scene.Name = RandomSceneName();
@@ -40,6 +48,7 @@ void Tmainform::NewPluginSceneClick() {
 }
 
 void Tmainform::RenamePluginSceneClick() {
+    if (!HostListens()) return;
     if (Tpluginscene* scene = SelectedScene(*this)) {
         scene->Name = RandomSceneName();
         SendToHost(MSG_PLUGINSCENE_RENAME, TextValue(GuidToText(scene->ID)), TextValue(scene->Name));
@@ -48,6 +57,7 @@ void Tmainform::RenamePluginSceneClick() {
 }
 
 void Tmainform::DeletePluginSceneClick() {
+    if (!HostListens()) return;
     if (const Tpluginscene* scene = SelectedScene(*this)) {
         const GUID announced = scene->ID;
         SendToHost(MSG_PLUGINSCENE_DELETE, TextValue(GuidToText(announced)));
@@ -60,6 +70,7 @@ void Tmainform::DeletePluginSceneClick() {
 }
 
 void Tmainform::Button8Click() {
+    if (!HostListens()) return;
     // Renamed like "Szene umbennen", but unannounced: the host keeps the old name.
     if (Tpluginscene* scene = SelectedScene(*this)) {
         scene->Name = RandomSceneName();

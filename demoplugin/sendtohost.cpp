@@ -31,7 +31,7 @@ void Tmainform::SendToHost(KitMsg msg, const ValueBuilder& data1, const ValueBui
     data2(value2.get());
     // A platform exception out of the host is caught here, where both values
     // are still released by their destructors, and comes back as a C++ error.
-    callguard::CallPlugin([&] { callback(msg, value1.get(), value2.get()); });
+    callguard::CallHost([&] { callback(msg, value1.get(), value2.get()); });
 }
 
 }  // namespace demoplugin

@@ -3,7 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <climits>
+#include <iterator>
 #include <stdexcept>
 
 namespace forms {
@@ -59,18 +59,17 @@ void Form::Impl::Fire(const Widget& widget) {
 
 // Dialog navigation walks the children in z-order: the tabbed ones go first,
 // by tab, then those that take no focus, which also puts labels and shapes
-// beneath the controls that overlap them.
+// beneath the controls that overlap them. Among themselves those stack in
+// the table's order, a later row on top of an earlier one (a label that grows
+// over its neighbour stays beneath it). One move per control: the new one
+// goes straight to its place under the sibling before it.
 void Form::Impl::PlaceInTabOrder(HWND parent, HWND control, int tab) {
     std::vector<TabPlace>& siblings = tabOrder[parent];
-    siblings.push_back({control, tab});
-    std::stable_sort(siblings.begin(), siblings.end(), [](const TabPlace& a, const TabPlace& b) {
-        return (a.tab < 0 ? INT_MAX : a.tab) < (b.tab < 0 ? INT_MAX : b.tab);
-    });
-    HWND above = HWND_TOP;
-    for (const TabPlace& sibling : siblings) {
-        SetWindowPos(sibling.window, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        above = sibling.window;
-    }
+    auto place = siblings.begin();
+    while (place != siblings.end() && place->tab >= 0 && (tab < 0 || place->tab <= tab)) ++place;
+    HWND above = place == siblings.begin() ? HWND_TOP : std::prev(place)->window;
+    siblings.insert(place, {control, tab});
+    SetWindowPos(control, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 // Centred on the screen; over the main form for MainFormCenter when the
@@ -182,6 +181,11 @@ LRESULT Form::Impl::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_CLOSE:
         self->Close();
         return 0;
+    case WM_ENDSESSION:
+        // The session ends and the process with it: the program's window
+        // closes as it would for the user, so its close event still runs.
+        if (wParam && Application::Instance().MainForm() == self) self->Close();
+        return 0;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE) {
             HWND focus = GetFocus();
@@ -196,7 +200,17 @@ LRESULT Form::Impl::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     case detail::kDialogKeyMessage: {
         std::unique_ptr<MSG> key(reinterpret_cast<MSG*>(lParam));
-        if (key && !IsDialogMessageA(window, key.get())) {
+        if (!key) return 0;
+        // Enter clicks the focused push button. Dialog navigation would click
+        // only a button that became the default one by a Tab, never one that
+        // got the focus by a click or at activation, and neither form has a
+        // default button.
+        const Widget* focused = WidgetOf(key->hwnd);
+        if (key->wParam == VK_RETURN && focused && focused->Kind() == ControlKind::Button) {
+            Fire(*focused);
+            return 0;
+        }
+        if (!IsDialogMessageA(window, key.get())) {
             TranslateMessage(key.get());
             DispatchMessageA(key.get());
         }
@@ -293,11 +307,16 @@ void Form::Hide() {
     if (hwnd_) ShowWindow(hwnd_, SW_HIDE);
 }
 
-// A close handler that fails leaves the form as it is.
+// A close handler that fails leaves the form as it is. A close request that
+// comes while one is still running (from a box the handler shows) is
+// ignored: the handler would run inside itself.
 void Form::Close() {
-    if (!detail::RunHandler(onClose_)) return;
-    Hide();
-    if (Application::Instance().MainForm() == this) PostQuitMessage(0);
+    if (impl_->closing) return;
+    impl_->closing = true;
+    const bool closed = detail::RunHandler(onClose_);
+    if (closed) Hide();
+    impl_->closing = false;
+    if (closed && Application::Instance().MainForm() == this) PostQuitMessage(0);
 }
 
 void Form::Destroy() {

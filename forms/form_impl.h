@@ -31,6 +31,7 @@ struct Form::Impl {
     FontDef font = {"MS Sans Serif", 11, false};
     bool shownOnce = false;
     bool destroyed = false;  // Destroy has begun
+    bool closing = false;    // Close is running
     bool silent = false;     // the window is going: no more events
     HICON bigIcon = nullptr, smallIcon = nullptr;
     HWND lastFocus = nullptr;

@@ -47,7 +47,8 @@ public:
     int Run(Form& mainForm);
 
     // Plain modal box: text, one OK button, the title as caption, no icon,
-    // centred on the screen, modal to every window of the calling thread.
+    // centred on the screen, modal to every window of the calling thread;
+    // afterwards the window that was active before is active again.
     void ShowMessage(const std::string& text);
     // Error box: error icon, the title as caption, the text with its full
     // stop (WithFullStop), one OK button, modal like ShowMessage.
@@ -169,6 +170,8 @@ class ListBox : public Widget {
 public:
     void Clear();
     void Add(const std::string& item);
+    // Replaces every item with `items`, in order, leaving none selected.
+    void SetItems(const std::vector<std::string>& items);
     int Count() const;
     std::string Item(int index) const;
     int ItemIndex() const;               // -1 when nothing is selected
@@ -196,8 +199,10 @@ struct FormDef {
 
 // A top-level window with no owner, a fixed single border and the button-face
 // background, whose controls come from one table. Closing (title-bar button,
-// Alt+F4, Close()) runs onClose and hides the form; closing the main form of
-// Application::Run also ends the loop. The Tab key follows each parent's tab
+// Alt+F4, Close(), and for the main form of Application::Run the end of the
+// session) runs onClose and hides the form; a close request while onClose
+// runs is ignored; closing the main form of Application::Run also ends the
+// loop. The Tab key follows each parent's tab
 // order also when the form lives on a foreign message loop (a thread message
 // hook of this module offers the form's keyboard messages to its dialog
 // navigation).
@@ -274,7 +279,8 @@ struct OpenDialog {
     std::string initialDir;
     DWORD options = 0;          // OFN_* flags added to OFN_EXPLORER
     std::string fileName;       // the chosen file after Execute returned true
-    bool Execute(HWND owner);   // modal; false when cancelled
+    // Modal, opening in initialDir with an empty file name; false when cancelled.
+    bool Execute(HWND owner);
 };
 
 }  // namespace forms

@@ -7,15 +7,22 @@ std::string WithFullStop(const std::string& text) {
     return text + ".";
 }
 
+namespace {
+
 // No owner and task-modal: the box disables every top-level window of the
 // calling thread (those of other modules included) and opens centred on the
-// screen.
-void Application::ShowMessage(const std::string& text) {
-    MessageBoxA(nullptr, text.c_str(), Title().c_str(), MB_OK | MB_TASKMODAL);
+// screen. Having no owner, it hands the activation to no one when it closes:
+// the window that was active before gets it back, with its focused control.
+void ShowModalBox(const std::string& text, const std::string& caption, UINT style) {
+    HWND active = GetActiveWindow();
+    MessageBoxA(nullptr, text.c_str(), caption.c_str(), style | MB_OK | MB_TASKMODAL);
+    if (active && IsWindow(active) && IsWindowVisible(active) && IsWindowEnabled(active)) SetActiveWindow(active);
 }
 
-void Application::ShowError(const std::string& text) {
-    MessageBoxA(nullptr, WithFullStop(text).c_str(), Title().c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
-}
+}  // namespace
+
+void Application::ShowMessage(const std::string& text) { ShowModalBox(text, Title(), 0); }
+
+void Application::ShowError(const std::string& text) { ShowModalBox(WithFullStop(text), Title(), MB_ICONERROR); }
 
 }  // namespace forms

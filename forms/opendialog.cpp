@@ -19,8 +19,9 @@ std::string FilterPairs(const std::string& filter) {
 
 bool OpenDialog::Execute(HWND owner) {
     const std::string pairs = FilterPairs(filter);
+    // Always an empty file name to start with: a full path left from the last
+    // use would win over the initial folder.
     std::vector<char> file(4 * MAX_PATH, '\0');
-    fileName.copy(file.data(), file.size() - 1);
 
     OPENFILENAMEA dialog = {};
     dialog.lStructSize = sizeof dialog;

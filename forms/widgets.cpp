@@ -106,6 +106,17 @@ void ListBox::Add(const std::string& item) {
     Send(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
 }
 
+// A visible list box redraws after every item it is given, which makes a
+// refill of a few hundred items take the better part of a second: the items
+// go in with redraw off, and the box is drawn once.
+void ListBox::SetItems(const std::vector<std::string>& items) {
+    Send(hwnd_, WM_SETREDRAW, FALSE);
+    Clear();
+    for (const std::string& item : items) Add(item);
+    Send(hwnd_, WM_SETREDRAW, TRUE);
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
 int ListBox::Count() const { return static_cast<int>(Send(hwnd_, LB_GETCOUNT)); }
 
 std::string ListBox::Item(int index) const {

@@ -3,6 +3,7 @@
 #include "commandline.h"
 #include "entrynames.h"
 #include "hostcallbacks.h"
+#include "loadfailure.h"
 #include "nameblock.h"
 #include "plugincall.h"
 #include "programpath.h"
@@ -131,9 +132,21 @@ TForm1::TForm1(std::string commandLine)
 // ---- Loading and closing ----------------------------------------------------
 
 void TForm1::LoadPlugin(const std::string& path) {
-    // A library loaded before is neither shut down nor released.
+    // A library loaded before is neither shut down nor released. A failure
+    // is reported only by the buttons that then find nothing to call.
     PluginHandle = LoadLibraryA(path.c_str());
+    loadFailure_ = PluginHandle ? std::string() : LoadFailureText(path, GetLastError());
     BindEntryPoints(PluginHandle, Slots);
+}
+
+void TForm1::ThrowUnbound(const char* name) const {
+    if (!PluginHandle && !loadFailure_.empty()) throw std::runtime_error(loadFailure_);
+    throw UnboundEntryPoint(name);
+}
+
+std::string TForm1::CallText(DLLTextFn slot, const char* name) const {
+    if (!slot) ThrowUnbound(name);
+    return CallTextEntryPoint(slot, name);
 }
 
 void TForm1::ShowPluginControls(bool visible) {
@@ -142,17 +155,17 @@ void TForm1::ShowPluginControls(bool visible) {
 
 void TForm1::Activate() {
     const HostCallbacks& c = kTesterCallbacks;
-    CallEntryPoint(Slots.DLLCreate, EntryName::DLLCreate, c.CallbackSetDLLValues, c.CallbackGetDLLValueEvent,
+    Call(Slots.DLLCreate, EntryName::DLLCreate, c.CallbackSetDLLValues, c.CallbackGetDLLValueEvent,
                    c.CallbackGetDLLNames, c.CallbackSetDLLValue, c.CallbackSendMessage);
-    if (Slots.DLLStart) CallEntryPoint(Slots.DLLStart, EntryName::DLLStart);
+    if (Slots.DLLStart) Call(Slots.DLLStart, EntryName::DLLStart);
 }
 
 // An output plugin gets its configuration, a program plugin its window.
 void TForm1::OpenByKind() {
-    if (CallTextEntryPoint(Slots.DLLIdentify, EntryName::DLLIdentify) == KIT_KIND_OUTPUT_PLUGIN)
-        CallEntryPoint(Slots.DLLConfigure, EntryName::DLLConfigure);
-    else if (CallTextEntryPoint(Slots.DLLIdentify, EntryName::DLLIdentify) == KIT_KIND_PROGRAM_PLUGIN)
-        CallEntryPoint(Slots.DLLShow, EntryName::DLLShow);
+    if (CallText(Slots.DLLIdentify, EntryName::DLLIdentify) == KIT_KIND_OUTPUT_PLUGIN)
+        Call(Slots.DLLConfigure, EntryName::DLLConfigure);
+    else if (CallText(Slots.DLLIdentify, EntryName::DLLIdentify) == KIT_KIND_PROGRAM_PLUGIN)
+        Call(Slots.DLLShow, EntryName::DLLShow);
 }
 
 void TForm1::FormShow() {
@@ -185,6 +198,7 @@ void TForm1::Button5Click() {
     // DLLDestroy is the user's own button; the slots stay as they are.
     if (PluginHandle) FreeLibrary(PluginHandle);
     PluginHandle = nullptr;
+    loadFailure_.clear();
     ShowPluginControls(false);
 }
 
@@ -194,13 +208,13 @@ void TForm1::Button3Click() { Close(); }
 
 void TForm1::btnDLLActivateClick() { Activate(); }
 
-void TForm1::btnDLLDeactivateClick() { CallEntryPoint(Slots.DLLDestroy, EntryName::DLLDestroy); }
+void TForm1::btnDLLDeactivateClick() { Call(Slots.DLLDestroy, EntryName::DLLDestroy); }
 
-void TForm1::btnDLLIdentifyClick() { ShowMessage(CallTextEntryPoint(Slots.DLLIdentify, EntryName::DLLIdentify)); }
+void TForm1::btnDLLIdentifyClick() { ShowMessage(CallText(Slots.DLLIdentify, EntryName::DLLIdentify)); }
 
-void TForm1::btnDLLGetVersionClick() { ShowMessage(CallTextEntryPoint(Slots.DLLGetVersion, EntryName::DLLGetVersion)); }
+void TForm1::btnDLLGetVersionClick() { ShowMessage(CallText(Slots.DLLGetVersion, EntryName::DLLGetVersion)); }
 
-void TForm1::btnDLLGetNameClick() { ShowMessage(CallTextEntryPoint(Slots.DLLGetName, EntryName::DLLGetName)); }
+void TForm1::btnDLLGetNameClick() { ShowMessage(CallText(Slots.DLLGetName, EntryName::DLLGetName)); }
 
 void TForm1::btnDLLAboutClick() {
     if (!TryEntryPoint(Slots.DLLAbout)) ShowMessage(kAboutUnavailable);
@@ -223,11 +237,11 @@ void TForm1::btnDLLSenddataClick() {
     const int endValue = zephyra::TextToInteger(Edit3.Text());
     const int startValue = zephyra::TextToInteger(Edit2.Text());
     const int address = zephyra::TextToInteger(Edit1.Text());
-    CallEntryPoint(Slots.DLLSendData, EntryName::DLLSendData, address, startValue, endValue, fadeTimeMs, &name);
+    Call(Slots.DLLSendData, EntryName::DLLSendData, address, startValue, endValue, fadeTimeMs, &name);
 }
 
 void TForm1::Button1Click() {
-    ShowMessage(CallEntryPoint(Slots.DLLIsSending, EntryName::DLLIsSending) ? "True" : "False");
+    ShowMessage(Call(Slots.DLLIsSending, EntryName::DLLIsSending) ? "True" : "False");
 }
 
 // ---- Nachrichtensystem --------------------------------------------------------
@@ -238,7 +252,7 @@ void TForm1::Button2Click() {
     zephyra::MakeIntegerValue(data1.get(), zephyra::TextToInteger(Edit7.Text()));
     // Passed whole: the plugin reads the low byte, so 270 arrives as 14.
     const auto msg = static_cast<KitMsgSlot>(zephyra::TextToInteger(Edit6.Text()));
-    CallEntryPoint(Slots.DLLSendMessage, EntryName::DLLSendMessage, msg, data1.get(), data2.get());
+    Call(Slots.DLLSendMessage, EntryName::DLLSendMessage, msg, data1.get(), data2.get());
 }
 
 }  // namespace plugintester

@@ -5,6 +5,7 @@
 
 #include "binding.h"
 #include "forms.h"
+#include "plugincall.h"
 
 #include <string>
 
@@ -63,12 +64,24 @@ public:
     forms::Memo& Memo1 = Get<forms::Memo>("Memo1");  // the info box
 
 private:
+    // The entry point in `slot` called as CallEntryPoint does; an unbound
+    // slot after a failed load reports the load's failure instead.
+    template <class Fn, class... Args>
+    auto Call(Fn slot, const char* name, Args... args) const {
+        if (!slot) ThrowUnbound(name);
+        return CallEntryPoint(slot, name, args...);
+    }
+    std::string CallText(DLLTextFn slot, const char* name) const;
+    [[noreturn]] void ThrowUnbound(const char* name) const;
+
     void LoadPlugin(const std::string& path);
     void Activate();
     void OpenByKind();
     void ShowPluginControls(bool visible);
 
     const std::string commandLine_;
+    // Why PluginHandle is null after the last load; empty when it loaded.
+    std::string loadFailure_;
 };
 
 // The program's window, from start-up to the end of the program; the host

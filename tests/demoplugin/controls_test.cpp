@@ -220,6 +220,49 @@ TEST_F(PanelControls, AFailingHostEndsInTheErrorBox) {
     EXPECT_EQ(Position("TrackBar2"), 0) << "the first panel is untouched";
 }
 
+// A failure without a text of its own is said to be the host's.
+TEST_F(PanelControls, AForeignFailureOfTheHostIsNamedAsTheHostProgramsInTheErrorBox) {
+    HWND other = plugin.Create(ForeignFailingHost);
+    boxes.Clear();
+    ClickButton(testsupport::ControlOf(other, "Button4"));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    const std::string start = "Ausnahme 0xE0484F53 im Hauptprogramm bei Adresse 0x";
+    EXPECT_EQ(boxes.Boxes()[0].text.substr(0, start.size()), start) << boxes.Boxes()[0].text;
+    EXPECT_EQ(boxes.Boxes()[0].icon, testsupport::BoxIcon::Error);
+}
+
+// Enter clicks the focused button however it got the focus, on the host's
+// own plain message loop.
+TEST_F(PanelControls, EnterClicksTheFocusedButton) {
+    const struct {
+        const char* focused;
+        Sent expected;
+    } rows[] = {
+        {"Button4", {BooleanSent(13, true)}},
+        {"Button6", {TextSent(7, "Testeintrag")}},
+        {"Edit5", {}},
+    };
+    for (const auto& row : rows) {
+        SetFocus(Control(row.focused));
+        PostMessageA(Control(row.focused), WM_KEYDOWN, VK_RETURN, 1);
+        PostMessageA(Control(row.focused), WM_KEYUP, VK_RETURN, 0xC0000001);
+        PumpThreadMessages();
+        EXPECT_EQ(Received(), row.expected) << row.focused;
+    }
+}
+
+// After the panel's error box the panel is active again, its button focused.
+TEST_F(PanelControls, ThePanelIsActiveAgainAfterItsBox) {
+    ASSERT_EQ(GetActiveWindow(), panel);
+    Type(Control("Edit2"), "abc");
+    SetFocus(Control("Button5"));
+    ClickButton(Control("Button5"));
+    PumpThreadMessages();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(GetActiveWindow(), panel);
+    EXPECT_EQ(GetFocus(), Control("Button5"));
+}
+
 }  // namespace
 
 }  // namespace demoplugintests

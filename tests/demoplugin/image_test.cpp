@@ -63,6 +63,43 @@ TEST(DemopluginFile, FixedVersionInformation) {
     EXPECT_EQ(fixed.dwFileDateLS, 0u);
 }
 
+// The resources are filed under the language the version block names.
+TEST(DemopluginFile, VersionAndIconResourcesAreFiledAsGerman) {
+    HMODULE file = LoadLibraryExA(testsupport::LoadedPlugin::Path().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(file, nullptr);
+    const WORD german = MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN);
+    const WORD english = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+    struct Languages {
+        std::vector<WORD> found;
+        static BOOL CALLBACK Add(HMODULE, LPCSTR, LPCSTR, WORD language, LONG_PTR self) {
+            reinterpret_cast<Languages*>(self)->found.push_back(language);
+            return TRUE;
+        }
+    };
+    const struct {
+        const char* what;
+        LPCSTR type;
+    } kinds[] = {{"version", MAKEINTRESOURCEA(16)}, {"icon group", MAKEINTRESOURCEA(14)}, {"icon", MAKEINTRESOURCEA(3)}};
+    for (const auto& kind : kinds) {
+        struct Names {
+            std::vector<LPCSTR> ids;
+            static BOOL CALLBACK Add(HMODULE, LPCSTR, LPSTR name, LONG_PTR self) {
+                reinterpret_cast<Names*>(self)->ids.push_back(name);
+                return TRUE;
+            }
+        } names;
+        EnumResourceNamesA(file, kind.type, Names::Add, reinterpret_cast<LONG_PTR>(&names));
+        ASSERT_FALSE(names.ids.empty()) << kind.what;
+        for (LPCSTR id : names.ids) {
+            Languages languages;
+            EnumResourceLanguagesA(file, kind.type, id, Languages::Add, reinterpret_cast<LONG_PTR>(&languages));
+            EXPECT_EQ(languages.found, std::vector<WORD>{german}) << kind.what;
+            EXPECT_EQ(FindResourceExA(file, kind.type, id, english), nullptr) << kind.what;
+        }
+    }
+    FreeLibrary(file);
+}
+
 TEST(DemopluginFile, GermanStringTableInItsOrderWithTheEmptyStrings) {
     const VersionBlock root = ReadVersionBlocks(testsupport::LoadedPlugin::Path());
     const std::vector<unsigned char> translation = root.Child("VarFileInfo").Child("Translation").bytes;

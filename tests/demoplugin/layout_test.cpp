@@ -153,6 +153,22 @@ TEST_F(PanelLayout, LabelsSizeThemselvesToTheirCaption) {
     EXPECT_GT(PlaceInParent(Control("Label4")).right, 100) << "Label4 holds a full path";
 }
 
+// A long library path makes Label4 reach under the time code: Label17, a
+// later row of the table, lies on top and stays readable.
+TEST_F(PanelLayout, TheTimeCodeStaysOnTopOfALongPath) {
+    const std::string longPath = "C:\\Program Files (x86)\\ZEPHYRA\\ZEPHYRA 2012 Lichtsteuerung\\Plugins\\demoplugin.dll";
+    HWND path = Control("Label4"), timeCode = Control("Label17");
+    SetWindowTextA(path, longPath.c_str());
+    SetWindowPos(path, nullptr, 0, 0, 440, 13, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);  // as the label grows
+    const RECT place = PlaceInParent(timeCode);
+    const POINT inTimeCode = {place.left + 2, place.top + 2};
+    EXPECT_EQ(ChildWindowFromPointEx(panel, inTimeCode, CWP_ALL), timeCode);
+    bool timeCodeSeenFirst = false;
+    for (HWND child = GetWindow(path, GW_HWNDFIRST); child && child != path; child = GetWindow(child, GW_HWNDNEXT))
+        timeCodeSeenFirst = timeCodeSeenFirst || child == timeCode;
+    EXPECT_TRUE(timeCodeSeenFirst) << "Label17 is above Label4 in the z-order";
+}
+
 TEST_F(PanelLayout, Fonts) {
     const LOGFONTA title = FontOf(Control("Label1"));
     EXPECT_STREQ(title.lfFaceName, "Arial");

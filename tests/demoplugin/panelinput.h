@@ -18,6 +18,15 @@ inline void LeftClick(HWND control, int x, int y) {
 }
 
 inline void ClickButton(HWND button) { SendMessageA(button, BM_CLICK, 0, 0); }
+
+// A host's plain message loop, run until the thread's queue is empty.
+inline void PumpThreadMessages() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
 inline void Type(HWND edit, const std::string& text) { SetWindowTextA(edit, text.c_str()); }
 
 // The text of the panel's lifecycle notice for one form event.

@@ -82,6 +82,8 @@ void KIT_CALL FailingHost(KitMsgSlot, KitValue, KitValue) {
     zephyra::RaiseKitException(kFailingHostText, sizeof kFailingHostText - 1);
 }
 
+void KIT_CALL ForeignFailingHost(KitMsgSlot, KitValue, KitValue) { RaiseException(kForeignHostCode, 0, 0, nullptr); }
+
 SentMessage IntegerSent(unsigned msg, int value) {
     return {msg, {VT_I4, std::to_string(value)}, {VT_UI1, "0"}};
 }

@@ -43,6 +43,9 @@ void KIT_CALL RecordingHost(KitMsgSlot msg, KitValue data1, KitValue data2) {
 // the text kFailingHostText.
 extern const char kFailingHostText[];
 void KIT_CALL FailingHost(KitMsgSlot msg, KitValue data1, KitValue data2);
+// A host whose callback raises a platform exception that carries no text.
+constexpr DWORD kForeignHostCode = 0xE0484F53;
+void KIT_CALL ForeignFailingHost(KitMsgSlot msg, KitValue data1, KitValue data2);
 
 // The messages a panel control sends, Data2 being the one-byte value 0.
 SentMessage IntegerSent(unsigned msg, int value);

@@ -52,6 +52,11 @@ void PluginSession::Activate() {
     if (panel_ == nullptr) throw std::runtime_error("no window \"Kontrollpanel\" after DLLCreate");
 }
 
+void PluginSession::DestroyAndShowAgain() {
+    plugin_.dll.DLLDestroy();
+    plugin_.dll.DLLShow();
+}
+
 bool PluginSession::Send(KitMsgSlot msg, const KitValue& data1, const KitValue& data2,
                          callguard::CallFailure& failure) {
     return callguard::Guarded([&] { plugin_.dll.DLLSendMessage(msg, data1, data2); }, failure);

@@ -37,6 +37,8 @@ public:
     // DLLCreate with the recording callback (four null callbacks besides),
     // DLLStart, DLLShow: the road of a host that loads a plugin.
     void Activate();
+    // DLLDestroy (the plugin forgets its callbacks), then DLLShow again.
+    void DestroyAndShowAgain();
 
     // DLLSendMessage under the caller's guard; false, with `failure`, when
     // the call failed.

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -130,6 +132,49 @@ TEST_F(SceneList, WithoutASelectionNothingIsSentAndNothingDrawn) {
     EXPECT_EQ(Draw(1), plugin.ListItems().back()) << "the three buttons drew no number";
 }
 
+// After DLLDestroy there is no host to tell: the scene buttons change
+// nothing, draw no number and do not even refill the list.
+TEST_F(SceneList, WithoutTheHostsCallbackTheSceneButtonsDoNothing) {
+    NewScenes(2);
+    plugin.DestroyAndShowAgain();
+    Select(1);
+    for (const char* button : {"NewPluginScene", "RenamePluginScene", "DeletePluginScene", "Button8", "Button9"})
+        plugin.Click(button);
+    EXPECT_TRUE(plugin.sent.empty());
+    EXPECT_EQ((std::vector<std::string>{Draw(0), Draw(1)}), plugin.ListItems());
+    EXPECT_EQ(1, plugin.ListSelection()) << "no refill cleared the selection";
+    EXPECT_EQ(std::vector<testsupport::RecordedBox>{}, plugin.OtherBoxes());
+}
+
+// The list box gets its items with redraw off and is drawn once afterwards.
+TEST_F(SceneList, RefillingAddsTheItemsWithRedrawOff) {
+    struct Watch {
+        bool redrawOn = true;
+        int addedWhileDrawing = 0;
+        int added = 0;
+        static LRESULT CALLBACK Proc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self) {
+            Watch& watch = *reinterpret_cast<Watch*>(self);
+            if (message == WM_SETREDRAW) watch.redrawOn = wParam != FALSE;
+            if (message == LB_ADDSTRING) {
+                ++watch.added;
+                if (watch.redrawOn) ++watch.addedWhileDrawing;
+            }
+            return DefSubclassProc(box, message, wParam, lParam);
+        }
+    } watch;
+    NewScenes(3);
+    const HWND box = plugin.Control("ListBox1");
+    ASSERT_TRUE(SetWindowSubclass(box, Watch::Proc, 1, reinterpret_cast<DWORD_PTR>(&watch)));
+    ValidateRect(box, nullptr);
+    plugin.Click("NewPluginScene");
+    RemoveWindowSubclass(box, Watch::Proc, 1);
+    EXPECT_EQ(4, watch.added);
+    EXPECT_EQ(0, watch.addedWhileDrawing);
+    EXPECT_TRUE(watch.redrawOn) << "redraw is on again";
+    EXPECT_TRUE(GetUpdateRect(box, nullptr, FALSE)) << "and the box is to be drawn";
+    EXPECT_EQ(4u, plugin.ListItems().size());
+}
+
 TEST_F(SceneList, HostRenamesByGuidInAnyCase) {
     const auto ids = NewScenes(2);
     Select(1);
@@ -204,6 +249,14 @@ TEST_F(SceneList, NoGuidTextFailsTheCallOnlyWhenThereIsAScene) {
         {MSG_PLUGINSCENE_STOPPED, Integer(1), Byte(0), "'1' kein gültiger Wert für GUID"},
         {MSG_PLUGINSCENE_EDIT, Integer(1), Byte(0), "'1' kein gültiger Wert für GUID"},
         {MSG_PLUGINSCENE_EDIT, IntegerArray(), Byte(0), nullptr},
+        // Texts the platform's parser alone would take: a registered ProgID, the empty text.
+        {MSG_PLUGINSCENE_STARTED, Text("Scripting.Dictionary"), Byte(0),
+         "'Scripting.Dictionary' kein gültiger Wert für GUID"},
+        {MSG_PLUGINSCENE_STARTED, Text(""), Byte(0), "'' kein gültiger Wert für GUID"},
+        {MSG_PLUGINSCENE_DELETE, Text("{86F714CE-B376-45FB-847F-DCF81A4DB13}"), Byte(0), nullptr},  // 37 characters
+        {MSG_PLUGINSCENE_DELETE, Text("{86F714CEB-376-45FB-847F-DCF81A4DB132}"), Byte(0), nullptr},  // hyphen moved
+        {MSG_PLUGINSCENE_DELETE, Text("{86F714CE-B376-45FB-847F-DCF81A4DB13G}"), Byte(0), nullptr},  // no hex digit
+        {MSG_PLUGINSCENE_DELETE, Text("[86F714CE-B376-45FB-847F-DCF81A4DB132]"), Byte(0), nullptr},  // no braces
     };
     auto send = [&](const Row& row, callguard::CallFailure& failure) {
         zephyra::ScopedValue value1, value2;

@@ -9,6 +9,7 @@
 
 #include <commctrl.h>
 
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -157,6 +158,19 @@ TEST_F(FormTest, LabelGrowsAndShrinksWithItsCaption) {
     EXPECT_EQ(2 * line, Height(label));
 }
 
+TEST_F(FormTest, ZOrderIsTheTabOrderThenTheOtherControlsLaterRowsOnTop) {
+    Strings stacked;  // the form's children from the top down
+    for (HWND child = GetWindow(form->Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        stacked.push_back(forms::ControlName(child));
+    EXPECT_EQ(Strings({"Edit1", "Button1", "GroupBox1", "Memo1", "ListBox1", "TrackBar2", "Button3", "Button4",
+                       "FooterBand", "Shape1", "Label2", "Label1"}),
+              stacked);
+    // A label grown over a later one stays beneath it.
+    form->Label1.SetText("Drei\r\nZeilen\r\nhoch");
+    POINT inLabel2 = {form->Label2.BoundsInParent().left + 2, form->Label2.BoundsInParent().top + 2};
+    EXPECT_EQ(form->Label2.Handle(), ChildWindowFromPointEx(form->Handle(), inLabel2, CWP_ALL));
+}
+
 TEST_F(FormTest, HiddenControlsStartHiddenAndCanBeShown) {
     EXPECT_FALSE(form->Button3.Visible());
     EXPECT_TRUE(form->Button4.Visible());
@@ -278,6 +292,33 @@ TEST_F(FormTest, ClosingRunsTheCloseEventAndOnlyHides) {
     EXPECT_EQ(Strings({"show", "close", "hide", "close"}), form->events);
 }
 
+TEST_F(FormTest, ACloseRequestWhileTheCloseEventRunsIsIgnored) {
+    // The close event shows a box; while it is open, the user closes again.
+    struct BoxOnClose : forms::Form {
+        int closes = 0;
+        BoxOnClose() {
+            Build("TFormsBoxOnClose", "Schliesst", 100, 50, forms::Position::ScreenCenter, 0,
+                  {"MS Sans Serif", 11, false});
+            onClose_ = [this] {
+                ++closes;
+                forms::Application::Instance().ShowMessage("Wirklich?");
+            };
+        }
+    } closing;
+    closing.Show();
+    int boxes = 0;
+    hostkit::DialogCatcher catcher([&](HWND box) {
+        ++boxes;
+        PostMessageA(closing.Handle(), WM_CLOSE, 0, 0);
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+    });
+    PostMessageA(closing.Handle(), WM_CLOSE, 0, 0);
+    PumpMessages();
+    EXPECT_EQ(1, closing.closes);
+    EXPECT_EQ(1, boxes);
+    EXPECT_FALSE(closing.Visible());
+}
+
 TEST_F(FormTest, DestroyHidesFirstThenRunsItsEventOnce) {
     form->Show();
     HWND window = form->Handle();
@@ -334,6 +375,29 @@ TEST_F(FormTest, PlainBoxHasNoIconAndDisablesEveryWindowOfTheThread) {
     EXPECT_FALSE(boxes.Boxes()[0].watchedEnabled);
     EXPECT_TRUE(IsWindowEnabled(second.Handle()));
     EXPECT_TRUE(IsWindowEnabled(form->Handle()));
+}
+
+TEST_F(FormTest, AfterEachBoxTheWindowThatWasActiveIsActiveAgainWithItsFocus) {
+    struct Case {
+        const char* box;
+        std::function<void(TestForm&)> open;
+    };
+    const Case cases[] = {
+        {"plain box", [](TestForm&) { forms::Application::Instance().ShowMessage("Hallo Welt"); }},
+        {"error box of a handler", [](TestForm& f) { SendMessageA(f.Button2.Handle(), BM_CLICK, 0, 0); }},
+    };
+    ShowActive();
+    for (const Case& c : cases) {
+        SetFocus(form->Button2.Handle());
+        testsupport::DialogRecorder boxes;
+        c.open(*form);
+        PumpMessages();
+        ASSERT_EQ(1u, boxes.Boxes().size()) << c.box;
+        EXPECT_EQ(form->Handle(), GetActiveWindow()) << c.box;
+        EXPECT_EQ(form->Button2.Handle(), GetFocus()) << c.box;
+        PostKeyPress(GetFocus(), VK_TAB);  // the keyboard works at once, without a click
+        EXPECT_EQ(form->TrackBar1.Handle(), GetFocus()) << c.box;
+    }
 }
 
 TEST_F(FormTest, FormEventExceptionIsShownAndTheFormStillShows) {
@@ -400,6 +464,28 @@ TEST_F(FormTest, EnterClicksTheFocusedButtonAndEscapeDoesNothing) {
     EXPECT_EQ(1, form->clicks);
     EXPECT_TRUE(form->Visible());
     EXPECT_EQ(Strings({"show"}), form->events);
+}
+
+TEST_F(FormTest, EnterClicksAPushButtonFocusedByClickOrActivationButNothingElse) {
+    struct Case {
+        const char* focused;
+        HWND window;
+        int clicks;  // of Button1 after Enter
+    };
+    ShowActive();
+    const Case cases[] = {
+        {"Button1", form->Button1.Handle(), 1},
+        {"Edit1", form->Edit1.Handle(), 0},
+        {"CheckBox1", form->CheckBox1.Handle(), 0},
+        {"Button1 again", form->Button1.Handle(), 1},
+    };
+    for (const Case& c : cases) {
+        form->clicks = 0;
+        SetFocus(c.window);  // as a mouse click or the activation gives it, not by Tab
+        PostKeyPress(GetFocus(), VK_RETURN);
+        EXPECT_EQ(c.clicks, form->clicks) << c.focused;
+        EXPECT_FALSE(form->CheckBox1.Checked()) << c.focused;
+    }
 }
 
 TEST_F(FormTest, EscapeInTheMemoNeitherClosesNorChangesAnything) {

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ inline void PrintTo(const RecordedBox& box, std::ostream* out) { *out << '[' << 
 
 struct RecordedOpenDialog {
     std::string folder;                     // the folder it opened in, with a trailing backslash
+    std::string fileName;                   // the file name box's text when it opened
     std::vector<std::string> filterEntries; // the descriptions in the file-type list
     int selectedFilter;                     // index in that list
     bool readOnlyBoxShown;
@@ -52,6 +54,9 @@ public:
     // How the next open dialog is answered: with this full file name, or
     // cancelled when it is empty. Without an answer it is cancelled.
     void AnswerOpenDialog(const std::string& fileName) { openAnswer_ = fileName; }
+    // Runs `action` on every message box once it is recorded, before it is
+    // confirmed (the user doing something else while the box is open).
+    void BeforeConfirming(std::function<void(HWND box)> action) { beforeConfirming_ = std::move(action); }
 
 private:
     void Answer(HWND dialog);
@@ -62,6 +67,7 @@ private:
     std::vector<RecordedBox> boxes_;
     std::vector<RecordedOpenDialog> openDialogs_;
     std::string openAnswer_;
+    std::function<void(HWND)> beforeConfirming_;
     hostkit::DialogCatcher catcher_;  // last: hooks the thread once the rest is ready
 };
 

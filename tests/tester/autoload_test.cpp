@@ -2,6 +2,7 @@
 // what, and the road from DLLCreate to DLLConfigure or DLLShow.
 #include "fixture_library.h"
 #include "hostcallbacks.h"
+#include "programpath.h"
 #include "testerwindow.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,16 @@ using Names = std::vector<std::string>;
 const Names kProgramPluginRoad = {"DLLCreate", "DLLStart", "DLLIdentify", "DLLIdentify", "DLLShow"};
 const Names kNeitherKind = {"DLLCreate", "DLLStart", "DLLIdentify", "DLLIdentify"};
 
-const char* const kCreateUnbound = "Der Einsprungpunkt DLLCreate ist im Plugin nicht vorhanden.";
+// The start of the error box after a failed load; the error code and the
+// system's reason follow.
+std::string LoadFailed(const std::string& path) {
+    return "Die Bibliothek \"" + path + "\" konnte nicht geladen werden (Fehler ";
+}
+
+bool ShowsBox(const std::string& expected, const std::string& shown) {
+    const bool loadFailure = expected.rfind("Die Bibliothek ", 0) == 0;
+    return loadFailure ? shown.rfind(expected, 0) == 0 : shown == expected;
+}
 
 struct Case {
     const char* what;
@@ -48,7 +58,7 @@ TEST(AutoLoad, LoadsActivatesAndOpensByKind) {
         {"two arguments: the second from the program folder", "fx_recorder.dll",
          "\"C:\\elsewhere\\plugintester.exe\" anything fx_recorder.dll", kProgramPluginRoad, {}},
         {"two arguments, the second absolute: joined, so it does not load", "fx_recorder.dll",
-         "plugintester.exe anything " + fullPath, {}, {kCreateUnbound}},
+         "plugintester.exe anything " + fullPath, {}, {LoadFailed(hostkit::ProgramFolder() + fullPath)}},
         {"three arguments", "fx_recorder.dll", "plugintester.exe a fx_recorder.dll c", {}, {}},
         {"output plugin: one DLLIdentify, then DLLConfigure", "fx_output.dll", "plugintester.exe fx_output.dll",
          {"DLLCreate", "DLLStart", "DLLIdentify", "DLLConfigure"}, {}},
@@ -64,7 +74,7 @@ TEST(AutoLoad, LoadsActivatesAndOpensByKind) {
         {"kind \"output\" in lower case", "fx_recorder.dll", "plugintester.exe fx_recorder.dll",
          kNeitherKind, {}, [](FixtureState& r) { std::strcpy(r.identifyText, "output"); }},
         {"a library that cannot be loaded", "fx_recorder.dll", "plugintester.exe no_such_plugin.dll", {},
-         {kCreateUnbound}},
+         {LoadFailed("no_such_plugin.dll")}},
         {"Output without DLLConfigure", "fx_activate.dll", "plugintester.exe fx_activate.dll",
          {"DLLActivate", "DLLStart", "DLLIdentify"},
          {"Der Einsprungpunkt DLLConfigure ist im Plugin nicht vorhanden."},
@@ -87,7 +97,9 @@ TEST(AutoLoad, LoadsActivatesAndOpensByKind) {
             EXPECT_EQ(testsupport::BoxIcon::Error, box.icon) << c.what;
             boxes.push_back(box.text);
         }
-        EXPECT_EQ(c.expectedBoxes, boxes) << c.what;
+        ASSERT_EQ(c.expectedBoxes.size(), boxes.size()) << c.what;
+        for (size_t i = 0; i < boxes.size(); ++i)
+            EXPECT_TRUE(ShowsBox(c.expectedBoxes[i], boxes[i])) << c.what << ": " << boxes[i];
         // Shown after a completed load only; the window works either way.
         const bool completed = !c.expectedCalls.empty() && c.expectedBoxes.empty();
         for (const char* name : kPluginControls) EXPECT_EQ(completed, tester.Shown(name)) << c.what << " " << name;

@@ -352,18 +352,28 @@ const struct {
 }  // namespace
 
 TEST(ExportActions, AnUnboundEntryPointEndsInTheErrorBox) {
+    // After a failed load every button names the library that did not load.
+    const std::string path = BinPath("no_such_plugin.dll");
+    const std::string loadFailed = "Die Bibliothek \"" + path + "\" konnte nicht geladen werden (Fehler ";
     for (const auto& b : kUnguardedButtons) {
         TesterWindow tester;
-        tester.LoadThroughDialog(BinPath("no_such_plugin.dll"));
+        tester.LoadThroughDialog(path);
         const TesterState before = TesterState::Of(tester);
         tester.Click(b.button);
-        ExpectError(tester, std::string("Der Einsprungpunkt ") + b.entry + " ist im Plugin nicht vorhanden.", b.button);
+        const testsupport::RecordedBox box = OnlyBox(tester);
+        EXPECT_EQ(loadFailed, box.text.substr(0, loadFailed.size())) << b.button;
+        EXPECT_EQ(testsupport::BoxIcon::Error, box.icon) << b.button;
         EXPECT_TRUE(TesterState::Of(tester) == before) << b.button;
     }
-    PluginUnderTest plugin("fx_activate.dll");  // loaded, but without DLLIsSending
-    TesterWindow& tester = plugin.Load();
-    tester.Click("Button1");
-    ExpectError(tester, "Der Einsprungpunkt DLLIsSending ist im Plugin nicht vorhanden.", "fx_activate");
+    // A library that loaded but lacks the entry point.
+    for (const auto& b : kUnguardedButtons) {
+        TesterWindow tester;
+        tester.LoadThroughDialog(SystemLibrary("version.dll"));
+        ASSERT_NE(nullptr, tester.form().PluginHandle);
+        tester.Click(b.button);
+        ExpectError(tester, std::string("Der Einsprungpunkt ") + b.entry + " ist im Plugin nicht vorhanden.", b.button);
+        tester.Close();
+    }
 }
 
 TEST(ExportActions, AFailureInsideThePluginEndsInTheErrorBoxAndTheWindowGoesOn) {
@@ -437,6 +447,29 @@ TEST(ExportActions, OnTheDemoPluginTheOutputFunctionsAndDLLIsSendingAreMissing) 
         EXPECT_EQ(c.text, box.text) << c.button;
         EXPECT_EQ(c.icon, box.icon) << c.button;
     }
+}
+
+// ---- The keyboard around the boxes ----------------------------------------------
+
+TEST(ExportActions, EnterOnAFocusedButtonCallsItAndTheWindowIsActiveAfterTheBox) {
+    PluginUnderTest plugin("fx_recorder.dll");
+    TesterWindow& tester = plugin.Load();
+    for (const char* button : {"btnDLLIdentify", "btnDLLGetVersion"}) {
+        tester.dialogs().Clear();
+        SetFocus(tester.Control(button));  // as a click gives it: no Tab made it the default button
+        PostMessageA(tester.Control(button), WM_KEYDOWN, VK_RETURN, 1);
+        PostMessageA(tester.Control(button), WM_KEYUP, VK_RETURN, 0xC0000001);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        ASSERT_EQ(1u, tester.dialogs().Boxes().size()) << button;
+        EXPECT_EQ(tester.form().Handle(), GetActiveWindow()) << button;
+        EXPECT_EQ(tester.Control(button), GetFocus()) << button;
+    }
+    EXPECT_EQ(1, plugin.record().entryCounts[FX_DLLIdentify]);
+    EXPECT_EQ(1, plugin.record().entryCounts[FX_DLLGetVersion]);
 }
 
 }  // namespace testertests

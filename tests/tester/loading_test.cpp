@@ -1,10 +1,12 @@
 // "Plugin laden", binding, "Plugin schließen" and closing the window, against
 // fixture plugins that record what they receive.
 #include "fixture_library.h"
+#include "programpath.h"
 #include "testerwindow.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
 namespace testertests {
@@ -99,6 +101,60 @@ TEST(Loading, PluginLadenCallsNothingAndCancellingChangesNothing) {
     EXPECT_EQ(0, fixture.record().callCount);
 }
 
+TEST(Loading, EveryOpenDialogStartsInTheProgramFolderWithAnEmptyFileName) {
+    // A library from another folder first, then the next "Plugin laden".
+    const std::string elsewhere = SystemLibrary("version.dll");
+    TesterWindow tester;
+    tester.LoadThroughDialog(elsewhere);
+    ASSERT_NE(nullptr, tester.form().PluginHandle);
+    tester.LoadThroughDialog(BinPath("fx_recorder.dll"));
+    tester.Click("Button4");  // cancelled
+    const auto& dialogs = tester.dialogs().OpenDialogs();
+    ASSERT_EQ(3u, dialogs.size());
+    for (size_t i = 0; i < dialogs.size(); ++i) {
+        EXPECT_EQ(0, lstrcmpiA(hostkit::ProgramFolder().c_str(), dialogs[i].folder.c_str())) << i << ": " << dialogs[i].folder;
+        EXPECT_EQ("", dialogs[i].fileName) << i;
+    }
+    tester.Close();
+    FreeLibrary(GetModuleHandleA(elsewhere.c_str()));  // the first load's reference, which the tester keeps
+}
+
+TEST(Loading, AFailedLoadIsReportedByTheButtonsWithTheFileAndTheSystemsReason) {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    const std::string textFile = std::string(temp) + "plugintester_not_a_library.dll";
+    {
+        std::ofstream out(textFile);
+        out << "Kein Programmcode, nur Text.\n";
+    }
+    const struct {
+        std::string path;
+        DWORD error;
+    } cases[] = {
+        {BinPath("no_such_plugin.dll"), ERROR_MOD_NOT_FOUND},
+        {textFile, ERROR_BAD_EXE_FORMAT},
+    };
+    for (const auto& c : cases) {
+        TesterWindow tester;
+        tester.LoadThroughDialog(c.path);
+        EXPECT_TRUE(tester.dialogs().Boxes().empty()) << c.path;  // the load itself says nothing
+        for (const char* button : {"btnDLLIdentify", "btnDLLSenddata"}) {
+            tester.dialogs().Clear();
+            tester.Click(button);
+            ASSERT_EQ(1u, tester.dialogs().Boxes().size()) << c.path;
+            const testsupport::RecordedBox box = tester.dialogs().Boxes()[0];
+            const std::string start = "Die Bibliothek \"" + c.path + "\" konnte nicht geladen werden (Fehler " +
+                                      std::to_string(c.error) + "): ";
+            EXPECT_EQ(start, box.text.substr(0, start.size())) << button;
+            EXPECT_GT(box.text.size(), start.size() + 2) << "the system's reason follows: " << box.text;
+            EXPECT_EQ(std::string::npos, box.text.find("%1")) << box.text;
+            EXPECT_EQ('.', box.text.back()) << box.text;
+            EXPECT_EQ(testsupport::BoxIcon::Error, box.icon) << button;
+        }
+    }
+    DeleteFileA(textFile.c_str());
+}
+
 TEST(Loading, ASecondLoadLeavesTheFirstLoadedAndActsOnTheSecondOnly) {
     FixtureLibrary first("fx_recorder.dll");
     FixtureLibrary second("fx_output.dll");
@@ -163,6 +219,29 @@ TEST(Closing, CallsDLLDestroyOnceAndReleasesTheLibrary) {
     }
 }
 
+TEST(Closing, ACloseRequestWhileDLLDestroyShowsItsBoxIsIgnored) {
+    {
+        TesterWindow tester("plugintester.exe demoplugin.dll");
+        ASSERT_NE(nullptr, tester.form().PluginHandle);
+        const HWND window = tester.form().Handle();
+        tester.dialogs().Clear();
+        // The user closes the tester again while the plugin's box is open.
+        tester.dialogs().BeforeConfirming([window](HWND) { PostMessageA(window, WM_CLOSE, 0, 0); });
+        tester.Close();
+        std::vector<std::string> texts;
+        for (const testsupport::RecordedBox& box : tester.dialogs().Boxes()) texts.push_back(box.text);
+        EXPECT_EQ((std::vector<std::string>{"PluginSDK Programmplugin: FormHide",
+                                            "PluginSDK Programmplugin: FormDestroy"}),
+                  texts);
+        EXPECT_FALSE(tester.form().Visible());
+        EXPECT_EQ(nullptr, tester.form().PluginHandle);
+        MSG pending;
+        while (PeekMessageA(&pending, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&pending);
+        EXPECT_EQ(2u, tester.dialogs().Boxes().size()) << "a close after the first one ended calls nothing";
+    }
+    EXPECT_FALSE(Loaded("demoplugin.dll"));
+}
+
 TEST(Closing, SwallowsEveryFailureOfDLLDestroy) {
     for (int kind : {FX_FAIL_CPP_EXCEPTION, FX_FAIL_FOREIGN_EXCEPTION, FX_FAIL_READ_FAULT, FX_FAIL_WRITE_FAULT}) {
         {
@@ -182,9 +261,7 @@ TEST(Closing, SwallowsEveryFailureOfDLLDestroy) {
 
 TEST(Closing, SkipsAnUnboundDLLDestroyAndStillReleases) {
     // Any library will do: this one exports none of the entry points.
-    char system[MAX_PATH];
-    GetSystemDirectoryA(system, MAX_PATH);
-    const std::string path = std::string(system) + "\\version.dll";
+    const std::string path = SystemLibrary("version.dll");
     const bool loadedBefore = Loaded("version.dll");
     {
         TesterWindow tester;

@@ -1,5 +1,6 @@
 // plugintester.exe itself, started as a user starts it: its own command line,
 // its title, the automatic load and what closing the window calls.
+#include "peimage.h"
 #include "programpath.h"
 #include "testerwindow.h"
 
@@ -111,12 +112,51 @@ TEST(Program, ReportsAnUnloadableLibraryInItsErrorBoxAndGoesOn) {
     const HWND box = program.WaitForWindow("#32770");
     ASSERT_NE(nullptr, box);
     EXPECT_EQ("ZEPHYRA2012 Plugintester", Text(box));
-    EXPECT_EQ("Der Einsprungpunkt DLLCreate ist im Plugin nicht vorhanden.", Text(box, 0xFFFF));
+    const std::string text = Text(box, 0xFFFF);
+    const std::string start = "Die Bibliothek \"no_such_plugin.dll\" konnte nicht geladen werden (Fehler 126): ";
+    EXPECT_EQ(start, text.substr(0, start.size())) << text;
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     const HWND window = program.WaitForWindow("TForm1");
     ASSERT_NE(nullptr, window);
     PostMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, program.WaitForExit());
+}
+
+TEST(Program, TheEndOfTheSessionDestroysAndReleasesThePluginAsClosingDoes) {
+    RunningProgram program("fx_recorder.dll");
+    const HWND window = program.WaitForWindow("TForm1");
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ(TRUE, SendMessageA(window, WM_QUERYENDSESSION, 0, 0));
+    SendMessageA(window, WM_ENDSESSION, TRUE, 0);
+    EXPECT_EQ(0, program.WaitForExit());
+    EXPECT_EQ((std::vector<std::string>{"DLLCreate", "DLLStart", "DLLIdentify", "DLLIdentify", "DLLShow",
+                                        "DLLDestroy"}),
+              program.LoggedCalls());
+}
+
+// The open dialog's library and the message values' library load only when
+// first used in the program: both still work there.
+TEST(Program, TheOpenDialogAndTheMessageValuesWorkWhenFirstUsed) {
+    hostkit::PeFacts file;
+    std::string error;
+    ASSERT_TRUE(hostkit::ReadPeFile(BinPath("plugintester.exe"), file, error)) << error;
+    for (const std::string& dll : file.importedDlls)
+        for (const char* later : {"oleaut32.dll", "comdlg32.dll"})
+            EXPECT_NE(0, lstrcmpiA(dll.c_str(), later)) << dll << " is loaded at start";
+    RunningProgram program("fx_recorder.dll");
+    const HWND window = program.WaitForWindow("TForm1");
+    ASSERT_NE(nullptr, window);
+    PostMessageA(forms::FindControl(window, "Button2"), BM_CLICK, 0, 0);  // "DLLSendMessage"
+    PostMessageA(forms::FindControl(window, "Button4"), BM_CLICK, 0, 0);  // "Plugin laden"
+    const HWND dialog = program.WaitForWindow("#32770");
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_NE(nullptr, GetDlgItem(dialog, 0x470)) << "the open dialog's file type list";
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, program.WaitForExit());
+    EXPECT_EQ((std::vector<std::string>{"DLLCreate", "DLLStart", "DLLIdentify", "DLLIdentify", "DLLShow",
+                                        "DLLSendMessage", "DLLDestroy"}),
+              program.LoggedCalls());
 }
 
 }  // namespace testertests

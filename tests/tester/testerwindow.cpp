@@ -8,6 +8,12 @@ namespace testertests {
 
 std::string BinPath(const std::string& fileName) { return hostkit::ProgramFolder() + fileName; }
 
+std::string SystemLibrary(const char* fileName) {
+    char system[MAX_PATH];
+    GetSystemDirectoryA(system, MAX_PATH);
+    return std::string(system) + "\\" + fileName;
+}
+
 const char* const kPluginControls[5] = {"GroupBox4", "GroupBox3", "GroupBox2", "GroupBox1", "Button5"};
 
 TesterWindow::TesterWindow(const std::string& commandLine) {

@@ -14,6 +14,8 @@ namespace testertests {
 
 // A file beside the test executable, where the fixture DLLs lie too.
 std::string BinPath(const std::string& fileName);
+// A library of the system folder: one that loads but exports no entry point.
+std::string SystemLibrary(const char* fileName);
 
 class TesterWindow {
 public:

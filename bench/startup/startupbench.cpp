@@ -1,0 +1,134 @@
+// Start-up time, launch to visible window: each program is started as a
+// child process and timed until its window is shown, medians of seven rounds
+// taken side by side (one of each per round), against an empty one-window
+// program measured in the same run.
+//   startupbench.exe [TESTER.exe ...]   (default: plugintester.exe)
+// Each tester is timed twice: with fx_recorder.dll (a plugin that shows
+// nothing: to the tester's window) and with demoplugin.dll (to the panel,
+// its notices confirmed as soon as they show).
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRounds = 7;
+constexpr DWORD kTimeoutMs = 20000;
+
+struct Subject {
+    std::string label;
+    std::string commandLine;
+    std::string shownCaption;  // the window whose showing ends the timing
+    std::vector<double> milliseconds;
+};
+
+struct Watch {
+    DWORD processId;
+    const std::string* caption;
+    std::set<HWND>* confirmed;
+    bool shown = false;
+};
+
+std::string TextOf(HWND window) {
+    char text[256] = {};
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+// Confirms every message box of the child at once; notes the awaited window.
+BOOL CALLBACK Inspect(HWND window, LPARAM context) {
+    Watch& watch = *reinterpret_cast<Watch*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != watch.processId || !IsWindowVisible(window)) return TRUE;
+    char windowClass[16] = {};
+    GetClassNameA(window, windowClass, sizeof windowClass);
+    if (std::string(windowClass) == "#32770") {
+        if (watch.confirmed->insert(window).second) PostMessageA(window, WM_COMMAND, IDOK, 0);
+    } else if (TextOf(window) == *watch.caption) {
+        watch.shown = true;
+    }
+    return TRUE;
+}
+
+double Now() {
+    static const double ticksPerMs = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return static_cast<double>(f.QuadPart) / 1000.0;
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return static_cast<double>(t.QuadPart) / ticksPerMs;
+}
+
+// Milliseconds from CreateProcess to the awaited window shown; -1 on failure.
+double TimeOneStart(const Subject& subject) {
+    std::string commandLine = subject.commandLine;
+    STARTUPINFOA startup = {sizeof startup};
+    PROCESS_INFORMATION process = {};
+    const double start = Now();
+    if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return -1;
+    std::set<HWND> confirmed;
+    Watch watch{process.dwProcessId, &subject.shownCaption, &confirmed};
+    double elapsed = -1;
+    while (Now() - start < kTimeoutMs) {
+        EnumWindows(Inspect, reinterpret_cast<LPARAM>(&watch));
+        if (watch.shown) {
+            elapsed = Now() - start;
+            break;
+        }
+        if (WaitForSingleObject(process.hProcess, 1) == WAIT_OBJECT_0) break;
+    }
+    TerminateProcess(process.hProcess, 0);
+    WaitForSingleObject(process.hProcess, kTimeoutMs);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return elapsed;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1 : values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> testers;
+    for (int i = 1; i < argc; ++i) testers.push_back(argv[i]);
+    if (testers.empty()) testers.push_back("plugintester.exe");
+
+    std::vector<Subject> subjects = {{"empty one-window program", "emptywindow.exe", "Leeres Fenster", {}}};
+    for (const std::string& tester : testers) {
+        subjects.push_back({tester + " fx_recorder.dll", "\"" + tester + "\" fx_recorder.dll",
+                            "ZEPHYRA2012 Plugintester", {}});
+        subjects.push_back({tester + " demoplugin.dll (panel)", "\"" + tester + "\" demoplugin.dll",
+                            "Kontrollpanel", {}});
+    }
+
+    for (Subject& subject : subjects) TimeOneStart(subject);  // warm-up, not counted
+    for (int round = 0; round < kRounds; ++round)
+        for (Subject& subject : subjects) {
+            const double ms = TimeOneStart(subject);
+            if (ms < 0) {
+                std::printf("%s: no window within %lu ms\n", subject.label.c_str(), kTimeoutMs);
+                return 1;
+            }
+            subject.milliseconds.push_back(ms);
+        }
+
+    const double baseline = Median(subjects[0].milliseconds);
+    std::printf("Start-up, launch to visible window, median of %d rounds side by side:\n", kRounds);
+    for (const Subject& subject : subjects) {
+        const auto range = std::minmax_element(subject.milliseconds.begin(), subject.milliseconds.end());
+        std::printf("  %-60s %7.1f ms  (%.1f-%.1f)  %5.2fx\n", subject.label.c_str(), Median(subject.milliseconds),
+                    *range.first, *range.second, Median(subject.milliseconds) / baseline);
+    }
+    return 0;
+}
