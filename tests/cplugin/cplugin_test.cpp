@@ -4,6 +4,7 @@
 #include "guardedcall.h"
 #include "loadedplugin.h"
 #include "nameblock.h"
+#include "windowtext.h"
 
 #include <zephyra/messagesystem.h>
 #include <zephyra/values.hpp>
@@ -32,11 +33,7 @@ protected:
         if (module_) FreeLibrary(module_);
     }
 
-    std::string Caption() const {
-        char text[512] = {};
-        GetWindowTextA(window_, text, sizeof text);
-        return text;
-    }
+    std::string Caption() const { return hostkit::WindowTextOf(window_); }
     // DLLSendMessage under the host's guard; false, with `failure`, when it failed.
     bool Send(KitMsgSlot msg, const KitValue& data1, callguard::CallFailure& failure) {
         zephyra::ScopedValue data2;
