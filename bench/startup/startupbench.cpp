@@ -60,7 +60,8 @@ BOOL CALLBACK Inspect(HWND window, LPARAM context) {
 // Milliseconds from CreateProcess to the awaited window shown; -1 on failure.
 double TimeOneStart(const Subject& subject) {
     std::string commandLine = subject.commandLine;
-    STARTUPINFOA startup = {sizeof startup};
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
     const double start = MillisecondsNow();
     if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
