@@ -12,6 +12,7 @@
 
 #include "checkcatalogue.h"
 #include "childprocess.h"
+#include "elapsed.h"
 #include "filechecks.h"
 #include "groupchild.h"
 #include "groupprotocol.h"
@@ -31,11 +32,6 @@ std::string FullPath(const std::string& path) {
     char full[MAX_PATH];
     DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
     return length > 0 && length < MAX_PATH ? std::string(full, length) : path;
-}
-
-long MillisecondsSince(std::chrono::steady_clock::time_point start) {
-    return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
 }
 
 unsigned JobCount(const Options& options, size_t groups) {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "childprocess.h"
+#include "elapsed.h"
 #include "groupprotocol.h"
 #include "grouprunner.h"
 #include "programpath.h"
@@ -19,11 +20,6 @@ std::string StepList(const std::vector<long long>& steps) {
     std::string list;
     for (long long step : steps) list += (list.empty() ? "" : ",") + std::to_string(step);
     return list.empty() ? "-" : list;
-}
-
-long MillisecondsSince(std::chrono::steady_clock::time_point start) {
-    return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
 }
 
 }  // namespace
