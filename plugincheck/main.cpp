@@ -202,23 +202,14 @@ int RunSoakInChild(const Options& options) {
     // About 0.2 ms a step under Wine, and a minute for the boxes and the start.
     DWORD timeoutMs = options.timeoutGiven ? options.timeoutSeconds * 1000u
                                            : 60000u + static_cast<DWORD>(options.soakSteps / 2);
-    CallWatchdog watchdog(options.callTimeoutMs);
-    ChildOutcome outcome = RunChild(QuoteArgument(hostkit::ProgramPath()) + " --group soak --steps " +
-                                        std::to_string(options.soakSteps) + " --seed " + std::to_string(options.seed) +
-                                        " " + QuoteArgument(plugin),
-                                    timeoutMs, nullptr, &watchdog);
-    GroupReport report = ParseGroupOutput(outcome.lines);
-    SoakFigures figures;
+    SoakChildRun run = RunSoakChild("--steps " + std::to_string(options.soakSteps) + " --seed " + std::to_string(options.seed),
+                                    plugin, timeoutMs, options.callTimeoutMs);
+    const GroupReport& report = run.report;
+    SoakFigures& figures = run.figures;
+    const std::string& crash = run.crash;
     figures.seed = options.seed;
-    bool reported = false;
-    for (const std::string& line : report.otherLines) reported |= ParseSoakLine(line, figures);
     figures.boxes = static_cast<long long>(report.openBoxes.size());
-    std::string crash;
-    if (!reported || !report.done) {
-        figures.crashes += 1;
-        crash = outcome.started ? CrashReason(outcome, timeoutMs, options.callTimeoutMs, report.lastCall, report.otherLines)
-                                : outcome.startError;
-    }
+    if (!crash.empty()) figures.crashes += 1;
     bool json = !options.outputs.empty() && options.outputs.front().format == "json";
     (json ? PrintSoakJson : PrintSoakText)(stdout, plugin, figures, crash, options.soakSteps);
     if ((!crash.empty() || figures.breaches() > 0) && !json) {
