@@ -191,14 +191,17 @@ int RunReplayFile(const Options& options) {
     return replay.breached ? 1 : 0;
 }
 
+// The soak and the bench load the plugin in a child: a file that cannot be
+// a plugin gets one line instead. True when it said so.
+bool SaidNotLoadable(const std::string& plugin) {
+    std::string whyNotLoadable = WhyNotLoadable(ReadFileFacts(plugin));
+    if (!whyNotLoadable.empty()) std::printf("plugincheck: %s: %s\n", plugin.c_str(), whyNotLoadable.c_str());
+    return !whyNotLoadable.empty();
+}
+
 int RunSoakInChild(const Options& options) {
     std::string plugin = FullPath(options.plugin);
-    FileFacts file = ReadFileFacts(plugin);
-    std::string whyNotLoadable = WhyNotLoadable(file);
-    if (!whyNotLoadable.empty()) {
-        std::printf("plugincheck: %s: %s\n", plugin.c_str(), whyNotLoadable.c_str());
-        return 1;
-    }
+    if (SaidNotLoadable(plugin)) return 1;
     // About 0.2 ms a step under Wine, and a minute for the boxes and the start.
     DWORD timeoutMs = options.timeoutGiven ? options.timeoutSeconds * 1000u
                                            : 60000u + static_cast<DWORD>(options.soakSteps / 2);
@@ -226,11 +229,7 @@ int RunSoakInChild(const Options& options) {
 // The bench runs in a child like every group; its table comes back as its output.
 int RunBenchInChild(const Options& options) {
     std::string plugin = FullPath(options.plugin);
-    std::string whyNotLoadable = WhyNotLoadable(ReadFileFacts(plugin));
-    if (!whyNotLoadable.empty()) {
-        std::printf("plugincheck: %s: %s\n", plugin.c_str(), whyNotLoadable.c_str());
-        return 1;
-    }
+    if (SaidNotLoadable(plugin)) return 1;
     ChildOutcome outcome = RunChild(QuoteArgument(hostkit::ProgramPath()) + " --group bench " + QuoteArgument(plugin),
                                     options.timeoutSeconds * 1000u);
     GroupReport report = ParseGroupOutput(outcome.lines);
