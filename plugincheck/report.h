@@ -27,7 +27,9 @@ struct RunReport {
 };
 
 Summary Summarise(const std::vector<CheckResult>& results);
-// Writes the report in a format of KnownFormats() (options.h).
+// Whether WriteReport knows the format: text, json, junit, sarif or github.
+bool KnownFormat(const std::string& format);
+// Writes the report in a format that KnownFormat accepts.
 void WriteReport(std::FILE* out, const std::string& format, const RunReport& report);
 void PrintText(std::FILE* out, const RunReport& report);
 void PrintJson(std::FILE* out, const RunReport& report);
