@@ -42,6 +42,10 @@ void WriteReport(std::FILE* out, const std::string& format, const RunReport& rep
     if (const Writer* writer = FindWriter(format)) writer->write(out, report);
 }
 
+const char* SeverityOf(CheckStatus status) {
+    return FailsRun(status) ? "error" : status == CheckStatus::Warning ? "warning" : nullptr;
+}
+
 const char* DescriptionOf(const std::string& name) {
     const CheckInfo* info = FindCheck(name);
     return info ? info->description : "";

@@ -39,6 +39,9 @@ void PrintGithub(std::FILE* out, const RunReport& report);
 // Prints the catalogue: name, group, description.
 void PrintCatalogue(std::FILE* out);
 
+// "error" for a status that fails the run, "warning" for a warning, else
+// null: the levels of the SARIF results and of the GitHub annotations.
+const char* SeverityOf(CheckStatus status);
 // The description of a check by its name ("" for none).
 const char* DescriptionOf(const std::string& name);
 const char* GroupOf(const std::string& name);
