@@ -25,11 +25,6 @@ Tpluginscene* SelectedScene(Tmainform& panel) {
 
 }  // namespace
 
-// Without a host to tell, the scene buttons do what every other control does
-// then: nothing. A list changed behind the host's back would no longer match
-// the host's.
-bool Tmainform::HostListens() const { return Callbacks.CallbackSendMessage != nullptr; }
-
 void Tmainform::RefreshListbox() {
     std::vector<std::string> names;
     names.reserve(PluginScenes.size());
@@ -37,6 +32,9 @@ void Tmainform::RefreshListbox() {
     ListBox1.SetItems(names);
 }
 
+// Without a host to tell, the scene buttons do what every other control does
+// then: nothing. A list changed behind the host's back would no longer match
+// the host's.
 void Tmainform::NewPluginSceneClick() {
     if (!HostListens()) return;
     Tpluginscene scene{};

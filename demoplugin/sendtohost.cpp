@@ -22,16 +22,17 @@ ValueBuilder TextValue(const std::string& text) {
     return [text](KitValue& target) { zephyra::MakeTextValue(target, text); };
 }
 
+// After DLLDestroy, or with a host that passed null, there is no one to tell.
+bool Tmainform::HostListens() const { return Callbacks.CallbackSendMessage != nullptr; }
+
 void Tmainform::SendToHost(KitMsg msg, const ValueBuilder& data1, const ValueBuilder& data2) const {
-    // After DLLDestroy, or with a host that passed null, there is no one to tell.
-    const CallbackSendMessageFn callback = Callbacks.CallbackSendMessage;
-    if (callback == nullptr) return;
+    if (!HostListens()) return;
     zephyra::ScopedValue value1, value2;
     data1(value1.get());
     data2(value2.get());
     // A platform exception out of the host is caught here, where both values
     // are still released by their destructors, and comes back as a C++ error.
-    callguard::CallHost([&] { callback(msg, value1.get(), value2.get()); });
+    callguard::CallHost([&] { Callbacks.CallbackSendMessage(msg, value1.get(), value2.get()); });
 }
 
 }  // namespace demoplugin

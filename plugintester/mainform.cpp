@@ -140,7 +140,7 @@ void TForm1::LoadPlugin(const std::string& path) {
 }
 
 void TForm1::ThrowUnbound(const char* name) const {
-    if (!PluginHandle && !loadFailure_.empty()) throw std::runtime_error(loadFailure_);
+    if (!loadFailure_.empty()) throw std::runtime_error(loadFailure_);
     throw UnboundEntryPoint(name);
 }
 

@@ -2,6 +2,7 @@
 // and refills the visible list box. Milliseconds per click at 100 and at 500
 // scenes, for each plugin file given, side by side with the first one.
 //   refillbench.exe [demoplugin.dll [OTHER\demoplugin.dll ...]]
+#include "bestofrounds.h"
 #include "dialogcatcher.h"
 #include "forms.h"
 
@@ -21,13 +22,6 @@ void Pump() {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
-}
-
-double Now() {
-    LARGE_INTEGER f, t;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
 }
 
 BOOL CALLBACK FindPanel(HWND window, LPARAM found) {
@@ -65,12 +59,12 @@ Figures Measure(const std::string& path) {
         for (; scenes < size; ++scenes) SendMessageA(newScene, BM_CLICK, 0, 0);
         show();
         Pump();
-        const double start = Now();
+        const double start = MillisecondsNow();
         for (int click = 0; click < 10; ++click, ++scenes) {
             SendMessageA(newScene, BM_CLICK, 0, 0);
             Pump();  // the list box draws what the refill left to draw
         }
-        *figure = (Now() - start) / 10;
+        *figure = (MillisecondsNow() - start) / 10;
     }
     FreeLibrary(plugin);
     return figures;

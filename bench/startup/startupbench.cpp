@@ -6,6 +6,8 @@
 // Each tester is timed twice: with fx_recorder.dll (a plugin that shows
 // nothing: to the tester's window) and with demoplugin.dll (to the panel,
 // its notices confirmed as soon as they show).
+#include "bestofrounds.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -55,32 +57,21 @@ BOOL CALLBACK Inspect(HWND window, LPARAM context) {
     return TRUE;
 }
 
-double Now() {
-    static const double ticksPerMs = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart) / 1000.0;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / ticksPerMs;
-}
-
 // Milliseconds from CreateProcess to the awaited window shown; -1 on failure.
 double TimeOneStart(const Subject& subject) {
     std::string commandLine = subject.commandLine;
     STARTUPINFOA startup = {sizeof startup};
     PROCESS_INFORMATION process = {};
-    const double start = Now();
+    const double start = MillisecondsNow();
     if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return -1;
     std::set<HWND> confirmed;
     Watch watch{process.dwProcessId, &subject.shownCaption, &confirmed};
     double elapsed = -1;
-    while (Now() - start < kTimeoutMs) {
+    while (MillisecondsNow() - start < kTimeoutMs) {
         EnumWindows(Inspect, reinterpret_cast<LPARAM>(&watch));
         if (watch.shown) {
-            elapsed = Now() - start;
+            elapsed = MillisecondsNow() - start;
             break;
         }
         if (WaitForSingleObject(process.hProcess, 1) == WAIT_OBJECT_0) break;

@@ -46,19 +46,18 @@ void KIT_CALL DLLShow(void) {
 }
 
 void KIT_CALL DLLSendData(int address, int startValue, int endValue, int fadeTimeMs, const KitNameBlock *name) {
-    /* The name is the caller's for this call only: copied here. A block whose
-     * count byte is 0 is the empty name; the NUL lies within the 255 bytes
-     * after the count. */
+    /* The name is the caller's for this call only: the line takes a copy. A
+     * block whose count byte is 0 is the empty name; the NUL lies within the
+     * 255 bytes after the count. */
     char line[KIT_NAME_MAX_CHARS + 64];
     const char *chars = "";
-    char copy[KIT_NAME_MAX_CHARS + 1] = "";
+    int length = 0;
     if (name != NULL && name->bytes[0] != 0) {
-        size_t length = strnlen((const char *)name->bytes + 1, KIT_NAME_MAX_CHARS);
-        memcpy(copy, name->bytes + 1, length);
-        copy[length] = '\0';
-        chars = copy;
+        chars = (const char *)name->bytes + 1;
+        length = (int)strnlen(chars, KIT_NAME_MAX_CHARS);
     }
-    snprintf(line, sizeof line, "Kanal %d: %d -> %d in %d ms, %s", address, startValue, endValue, fadeTimeMs, chars);
+    snprintf(line, sizeof line, "Kanal %d: %d -> %d in %d ms, %.*s", address, startValue, endValue, fadeTimeMs, length,
+             chars);
     ShowLine(line);
 }
 

@@ -2,8 +2,9 @@
 // the C value library, its failures raised to the host's guard with the
 // values already released, and its counted channel names copied.
 #include "guardedcall.h"
+#include "loadedplugin.h"
 #include "nameblock.h"
-#include "programpath.h"
+#include "windowtext.h"
 
 #include <zephyra/messagesystem.h>
 #include <zephyra/values.hpp>
@@ -19,12 +20,12 @@ namespace {
 class CPlugin : public ::testing::Test {
 protected:
     void SetUp() override {
-        module_ = LoadLibraryA((hostkit::ProgramFolder() + "cplugin.dll").c_str());
+        module_ = LoadLibraryA(testsupport::BesideTestExecutable("cplugin.dll").c_str());
         ASSERT_NE(nullptr, module_);
-        sendMessage_ = Export<DLLSendMessageFn>("DLLSendMessage");
-        sendData_ = Export<DLLSendDataFn>("DLLSendData");
+        sendMessage_ = testsupport::ExportOf<DLLSendMessageFn>(module_, "DLLSendMessage");
+        sendData_ = testsupport::ExportOf<DLLSendDataFn>(module_, "DLLSendData");
         ASSERT_TRUE(sendMessage_ && sendData_);
-        Export<DLLCreateFn>("DLLCreate")(nullptr, nullptr, nullptr, nullptr, nullptr);
+        testsupport::ExportOf<DLLCreateFn>(module_, "DLLCreate")(nullptr, nullptr, nullptr, nullptr, nullptr);
         window_ = FindWindowA("Static", "C plugin");
         ASSERT_NE(nullptr, window_);
     }
@@ -32,15 +33,7 @@ protected:
         if (module_) FreeLibrary(module_);
     }
 
-    template <class Fn>
-    Fn Export(const char* name) const {
-        return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module_, name)));
-    }
-    std::string Caption() const {
-        char text[512] = {};
-        GetWindowTextA(window_, text, sizeof text);
-        return text;
-    }
+    std::string Caption() const { return hostkit::WindowTextOf(window_); }
     // DLLSendMessage under the host's guard; false, with `failure`, when it failed.
     bool Send(KitMsgSlot msg, const KitValue& data1, callguard::CallFailure& failure) {
         zephyra::ScopedValue data2;

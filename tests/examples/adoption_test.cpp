@@ -18,7 +18,7 @@ TEST(ExamplePlugins, AFailedAdoptionOfData1LeavesData2TheCallers) {
         SCOPED_TRACE(dll);
         HMODULE module = LoadLibraryA(testsupport::BesideTestExecutable(dll).c_str());
         ASSERT_NE(module, nullptr);
-        auto sendMessage = reinterpret_cast<DLLSendMessageFn>(reinterpret_cast<void*>(GetProcAddress(module, "DLLSendMessage")));
+        auto sendMessage = testsupport::ExportOf<DLLSendMessageFn>(module, "DLLSendMessage");
         ASSERT_NE(sendMessage, nullptr);
 
         // A constant text block claiming more characters than a block can

@@ -39,22 +39,17 @@ protected:
     void SetUp() override {
         module = LoadLibraryA(testsupport::BesideTestExecutable("outputplugin.dll").c_str());
         ASSERT_NE(module, nullptr);
-        create = Bind<DLLCreateFn>("DLLCreate");
-        destroy = Bind<DLLDestroyFn>("DLLDestroy");
-        configure = Bind<DLLActionFn>("DLLConfigure");
-        isSending = Bind<DLLIsSendingFn>("DLLIsSending");
-        sendData = Bind<DLLSendDataFn>("DLLSendData");
-        sendMessage = Bind<DLLSendMessageFn>("DLLSendMessage");
+        create = testsupport::ExportOf<DLLCreateFn>(module, "DLLCreate");
+        destroy = testsupport::ExportOf<DLLDestroyFn>(module, "DLLDestroy");
+        configure = testsupport::ExportOf<DLLActionFn>(module, "DLLConfigure");
+        isSending = testsupport::ExportOf<DLLIsSendingFn>(module, "DLLIsSending");
+        sendData = testsupport::ExportOf<DLLSendDataFn>(module, "DLLSendData");
+        sendMessage = testsupport::ExportOf<DLLSendMessageFn>(module, "DLLSendMessage");
         sent.clear();
         create(nullptr, nullptr, nullptr, nullptr, &RecordMessage);
     }
     void TearDown() override {
         if (module != nullptr) FreeLibrary(module);
-    }
-
-    template <class Fn>
-    Fn Bind(const char* name) {
-        return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
     }
 
     // The configure box's text; the box is confirmed at once.

@@ -31,13 +31,16 @@ BoxIcon IconOf(HWND box) {
     return icon == LoadIcon(nullptr, IDI_HAND) ? BoxIcon::Error : BoxIcon::Other;
 }
 
+// The file name box is a combo box in the explorer-style dialog, an edit
+// box in the old style.
+int FileNameBoxId(HWND dialog) { return GetDlgItem(dialog, cmb13) ? cmb13 : edt1; }
+
 RecordedOpenDialog Inspect(HWND dialog) {
     RecordedOpenDialog seen{};
     char folder[MAX_PATH] = {};
     if (SendMessageA(dialog, CDM_GETFOLDERPATH, sizeof folder, reinterpret_cast<LPARAM>(folder)) > 0)
         seen.folder = std::string(folder) + (folder[0] && folder[std::strlen(folder) - 1] != '\\' ? "\\" : "");
-    const HWND nameBox = GetDlgItem(dialog, cmb13) ? GetDlgItem(dialog, cmb13) : GetDlgItem(dialog, edt1);
-    seen.fileName = hostkit::WindowTextOf(nameBox);
+    seen.fileName = hostkit::WindowTextOf(GetDlgItem(dialog, FileNameBoxId(dialog)));
     const HWND types = GetDlgItem(dialog, cmb1);
     const int count = static_cast<int>(SendMessageA(types, CB_GETCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
@@ -82,8 +85,7 @@ void DialogRecorder::RecordAndAnswerOpenDialog(HWND dialog) {
         PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
         return;
     }
-    // The file name box is a combo box in the explorer-style dialog.
-    SetDlgItemTextA(dialog, GetDlgItem(dialog, cmb13) ? cmb13 : edt1, fileName.c_str());
+    SetDlgItemTextA(dialog, FileNameBoxId(dialog), fileName.c_str());
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
 }
 

@@ -15,9 +15,9 @@ constexpr char kPanelClass[] = "Tmainform";
 
 template <class Fn>
 Fn Bind(HMODULE module, const char* name) {
-    FARPROC address = GetProcAddress(module, name);
-    if (address == nullptr) throw std::runtime_error(std::string("demoplugin.dll lacks ") + name);
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(address));
+    const Fn fn = ExportOf<Fn>(module, name);
+    if (fn == nullptr) throw std::runtime_error(std::string("demoplugin.dll lacks ") + name);
+    return fn;
 }
 
 BOOL CALLBACK CollectPanel(HWND window, LPARAM panels) {

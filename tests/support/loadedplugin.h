@@ -44,6 +44,13 @@ public:
 // The full path of a file in the test executable's folder (bin/).
 std::string BesideTestExecutable(const char* file);
 
+// The export `name` of `module` through the type it is called with, or null
+// when the library does not export it.
+template <class Fn>
+Fn ExportOf(HMODULE module, const char* name) {
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
 // Every top-level window of the panel's class on this thread.
 std::vector<HWND> PanelWindows();
 

@@ -24,12 +24,6 @@ using Names = std::vector<std::string>;
 const Names kProgramPluginRoad = {"DLLCreate", "DLLStart", "DLLIdentify", "DLLIdentify", "DLLShow"};
 const Names kNeitherKind = {"DLLCreate", "DLLStart", "DLLIdentify", "DLLIdentify"};
 
-// The start of the error box after a failed load; the error code and the
-// system's reason follow.
-std::string LoadFailed(const std::string& path) {
-    return "Die Bibliothek \"" + path + "\" konnte nicht geladen werden (Fehler ";
-}
-
 bool ShowsBox(const std::string& expected, const std::string& shown) {
     const bool loadFailure = expected.rfind("Die Bibliothek ", 0) == 0;
     return loadFailure ? shown.rfind(expected, 0) == 0 : shown == expected;

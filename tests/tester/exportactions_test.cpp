@@ -354,7 +354,7 @@ const struct {
 TEST(ExportActions, AnUnboundEntryPointEndsInTheErrorBox) {
     // After a failed load every button names the library that did not load.
     const std::string path = BinPath("no_such_plugin.dll");
-    const std::string loadFailed = "Die Bibliothek \"" + path + "\" konnte nicht geladen werden (Fehler ";
+    const std::string loadFailed = LoadFailed(path);
     for (const auto& b : kUnguardedButtons) {
         TesterWindow tester;
         tester.LoadThroughDialog(path);

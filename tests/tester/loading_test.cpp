@@ -143,8 +143,7 @@ TEST(Loading, AFailedLoadIsReportedByTheButtonsWithTheFileAndTheSystemsReason) {
             tester.Click(button);
             ASSERT_EQ(1u, tester.dialogs().Boxes().size()) << c.path;
             const testsupport::RecordedBox box = tester.dialogs().Boxes()[0];
-            const std::string start = "Die Bibliothek \"" + c.path + "\" konnte nicht geladen werden (Fehler " +
-                                      std::to_string(c.error) + "): ";
+            const std::string start = LoadFailed(c.path) + std::to_string(c.error) + "): ";
             EXPECT_EQ(start, box.text.substr(0, start.size())) << button;
             EXPECT_GT(box.text.size(), start.size() + 2) << "the system's reason follows: " << box.text;
             EXPECT_EQ(std::string::npos, box.text.find("%1")) << box.text;

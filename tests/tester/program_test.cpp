@@ -113,7 +113,7 @@ TEST(Program, ReportsAnUnloadableLibraryInItsErrorBoxAndGoesOn) {
     ASSERT_NE(nullptr, box);
     EXPECT_EQ("ZEPHYRA2012 Plugintester", Text(box));
     const std::string text = Text(box, 0xFFFF);
-    const std::string start = "Die Bibliothek \"no_such_plugin.dll\" konnte nicht geladen werden (Fehler 126): ";
+    const std::string start = LoadFailed("no_such_plugin.dll") + "126): ";
     EXPECT_EQ(start, text.substr(0, start.size())) << text;
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     const HWND window = program.WaitForWindow("TForm1");

@@ -14,6 +14,10 @@ std::string SystemLibrary(const char* fileName) {
     return std::string(system) + "\\" + fileName;
 }
 
+std::string LoadFailed(const std::string& path) {
+    return "Die Bibliothek \"" + path + "\" konnte nicht geladen werden (Fehler ";
+}
+
 const char* const kPluginControls[5] = {"GroupBox4", "GroupBox3", "GroupBox2", "GroupBox1", "Button5"};
 
 TesterWindow::TesterWindow(const std::string& commandLine) {

@@ -16,6 +16,9 @@ namespace testertests {
 std::string BinPath(const std::string& fileName);
 // A library of the system folder: one that loads but exports no entry point.
 std::string SystemLibrary(const char* fileName);
+// The start of the error box after a failed load of `path`; the error code
+// and the system's reason follow.
+std::string LoadFailed(const std::string& path);
 
 class TesterWindow {
 public:

@@ -58,18 +58,13 @@ const Library kLibraries[] = {
     {"broken_hangs.dll", false},      {"broken_movingname.dll", true},
 };
 
-template <class Fn>
-Fn Export(HMODULE module, const char* name) {
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
 // Each call guarded: some fixtures fail in every entry point on purpose.
 void CreateShowDestroy(HMODULE module) {
     CallFailure ignored;
-    if (auto create = Export<DLLCreateFn>(module, "DLLCreate"))
+    if (auto create = ExportOf<DLLCreateFn>(module, "DLLCreate"))
         Guarded([&] { create(nullptr, nullptr, nullptr, nullptr, nullptr); }, ignored);
-    if (auto show = Export<DLLActionFn>(module, "DLLShow")) Guarded([&] { show(); }, ignored);
-    if (auto destroy = Export<DLLDestroyFn>(module, "DLLDestroy")) Guarded([&] { destroy(); }, ignored);
+    if (auto show = ExportOf<DLLActionFn>(module, "DLLShow")) Guarded([&] { show(); }, ignored);
+    if (auto destroy = ExportOf<DLLDestroyFn>(module, "DLLDestroy")) Guarded([&] { destroy(); }, ignored);
 }
 
 // `boxes` answers demoplugin's notices; they are forgotten after each

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <zephyra/values.hpp>
-#include <zephyra/values.hpp>
 
 #include <array>
 #include <cstdint>
