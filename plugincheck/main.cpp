@@ -12,6 +12,7 @@
 
 #include "checkcatalogue.h"
 #include "childprocess.h"
+#include "elapsed.h"
 #include "filechecks.h"
 #include "groupchild.h"
 #include "groupprotocol.h"
@@ -31,11 +32,6 @@ std::string FullPath(const std::string& path) {
     char full[MAX_PATH];
     DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
     return length > 0 && length < MAX_PATH ? std::string(full, length) : path;
-}
-
-long MillisecondsSince(std::chrono::steady_clock::time_point start) {
-    return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
 }
 
 unsigned JobCount(const Options& options, size_t groups) {
@@ -195,34 +191,28 @@ int RunReplayFile(const Options& options) {
     return replay.breached ? 1 : 0;
 }
 
+// The soak and the bench load the plugin in a child: a file that cannot be
+// a plugin gets one line instead. True when it said so.
+bool SaidNotLoadable(const std::string& plugin) {
+    std::string whyNotLoadable = WhyNotLoadable(ReadFileFacts(plugin));
+    if (!whyNotLoadable.empty()) std::printf("plugincheck: %s: %s\n", plugin.c_str(), whyNotLoadable.c_str());
+    return !whyNotLoadable.empty();
+}
+
 int RunSoakInChild(const Options& options) {
     std::string plugin = FullPath(options.plugin);
-    FileFacts file = ReadFileFacts(plugin);
-    std::string whyNotLoadable = WhyNotLoadable(file);
-    if (!whyNotLoadable.empty()) {
-        std::printf("plugincheck: %s: %s\n", plugin.c_str(), whyNotLoadable.c_str());
-        return 1;
-    }
+    if (SaidNotLoadable(plugin)) return 1;
     // About 0.2 ms a step under Wine, and a minute for the boxes and the start.
     DWORD timeoutMs = options.timeoutGiven ? options.timeoutSeconds * 1000u
                                            : 60000u + static_cast<DWORD>(options.soakSteps / 2);
-    CallWatchdog watchdog(options.callTimeoutMs);
-    ChildOutcome outcome = RunChild(QuoteArgument(hostkit::ProgramPath()) + " --group soak --steps " +
-                                        std::to_string(options.soakSteps) + " --seed " + std::to_string(options.seed) +
-                                        " " + QuoteArgument(plugin),
-                                    timeoutMs, nullptr, &watchdog);
-    GroupReport report = ParseGroupOutput(outcome.lines);
-    SoakFigures figures;
+    SoakChildRun run = RunSoakChild("--steps " + std::to_string(options.soakSteps) + " --seed " + std::to_string(options.seed),
+                                    plugin, timeoutMs, options.callTimeoutMs);
+    const GroupReport& report = run.report;
+    SoakFigures& figures = run.figures;
+    const std::string& crash = run.crash;
     figures.seed = options.seed;
-    bool reported = false;
-    for (const std::string& line : report.otherLines) reported |= ParseSoakLine(line, figures);
     figures.boxes = static_cast<long long>(report.openBoxes.size());
-    std::string crash;
-    if (!reported || !report.done) {
-        figures.crashes += 1;
-        crash = outcome.started ? CrashReason(outcome, timeoutMs, options.callTimeoutMs, report.lastCall, report.otherLines)
-                                : outcome.startError;
-    }
+    if (!crash.empty()) figures.crashes += 1;
     bool json = !options.outputs.empty() && options.outputs.front().format == "json";
     (json ? PrintSoakJson : PrintSoakText)(stdout, plugin, figures, crash, options.soakSteps);
     if ((!crash.empty() || figures.breaches() > 0) && !json) {
@@ -239,11 +229,7 @@ int RunSoakInChild(const Options& options) {
 // The bench runs in a child like every group; its table comes back as its output.
 int RunBenchInChild(const Options& options) {
     std::string plugin = FullPath(options.plugin);
-    std::string whyNotLoadable = WhyNotLoadable(ReadFileFacts(plugin));
-    if (!whyNotLoadable.empty()) {
-        std::printf("plugincheck: %s: %s\n", plugin.c_str(), whyNotLoadable.c_str());
-        return 1;
-    }
+    if (SaidNotLoadable(plugin)) return 1;
     ChildOutcome outcome = RunChild(QuoteArgument(hostkit::ProgramPath()) + " --group bench " + QuoteArgument(plugin),
                                     options.timeoutSeconds * 1000u);
     GroupReport report = ParseGroupOutput(outcome.lines);

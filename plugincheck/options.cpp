@@ -1,9 +1,10 @@
 #include "options.h"
 
-#include <algorithm>
 #include <cstdlib>
+#include <type_traits>
 
 #include "checkcatalogue.h"
+#include "report.h"
 
 namespace plugincheck {
 
@@ -18,11 +19,6 @@ bool ParseNumber(const std::string& text, unsigned long long minimum, unsigned l
 }
 
 }  // namespace
-
-const std::vector<std::string>& KnownFormats() {
-    static const std::vector<std::string> formats = {"text", "json", "junit", "sarif", "github"};
-    return formats;
-}
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
@@ -51,7 +47,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         if (arg == "--json") o.outputs.push_back({"json", ""});
         else if (arg == "--format") {
             ok = value();
-            if (ok && std::find(KnownFormats().begin(), KnownFormats().end(), v) == KnownFormats().end()) {
+            if (ok && !KnownFormat(v)) {
                 error = "unknown format \"" + v + "\": text, json, junit, sarif or github";
                 return false;
             }

@@ -37,7 +37,5 @@ struct Options {
 // False with `error` set for a command line the checker cannot follow.
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
 const char* UsageText();
-// The formats --format knows, in the order --help lists them.
-const std::vector<std::string>& KnownFormats();
 
 }  // namespace plugincheck

@@ -18,15 +18,32 @@ Summary Summarise(const std::vector<CheckResult>& results) {
     return summary;
 }
 
+namespace {
+
+struct Writer {
+    const char* format;
+    void (*write)(std::FILE*, const RunReport&);
+};
+
+constexpr Writer kWriters[] = {{"text", &PrintText},   {"json", &PrintJson},     {"junit", &PrintJunit},
+                               {"sarif", &PrintSarif}, {"github", &PrintGithub}};
+
+const Writer* FindWriter(const std::string& format) {
+    for (const Writer& w : kWriters)
+        if (format == w.format) return &w;
+    return nullptr;
+}
+
+}  // namespace
+
+bool KnownFormat(const std::string& format) { return FindWriter(format) != nullptr; }
+
 void WriteReport(std::FILE* out, const std::string& format, const RunReport& report) {
-    struct Writer {
-        const char* format;
-        void (*write)(std::FILE*, const RunReport&);
-    };
-    static const Writer writers[] = {{"text", &PrintText},   {"json", &PrintJson},     {"junit", &PrintJunit},
-                                     {"sarif", &PrintSarif}, {"github", &PrintGithub}};
-    for (const Writer& w : writers)
-        if (format == w.format) w.write(out, report);
+    if (const Writer* writer = FindWriter(format)) writer->write(out, report);
+}
+
+const char* SeverityOf(CheckStatus status) {
+    return FailsRun(status) ? "error" : status == CheckStatus::Warning ? "warning" : nullptr;
 }
 
 const char* DescriptionOf(const std::string& name) {

@@ -27,7 +27,9 @@ struct RunReport {
 };
 
 Summary Summarise(const std::vector<CheckResult>& results);
-// Writes the report in a format of KnownFormats() (options.h).
+// Whether WriteReport knows the format: text, json, junit, sarif or github.
+bool KnownFormat(const std::string& format);
+// Writes the report in a format that KnownFormat accepts.
 void WriteReport(std::FILE* out, const std::string& format, const RunReport& report);
 void PrintText(std::FILE* out, const RunReport& report);
 void PrintJson(std::FILE* out, const RunReport& report);
@@ -37,6 +39,9 @@ void PrintGithub(std::FILE* out, const RunReport& report);
 // Prints the catalogue: name, group, description.
 void PrintCatalogue(std::FILE* out);
 
+// "error" for a status that fails the run, "warning" for a warning, else
+// null: the levels of the SARIF results and of the GitHub annotations.
+const char* SeverityOf(CheckStatus status);
 // The description of a check by its name ("" for none).
 const char* DescriptionOf(const std::string& name);
 const char* GroupOf(const std::string& name);

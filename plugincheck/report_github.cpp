@@ -25,7 +25,7 @@ std::string Escaped(const std::string& text, bool property) {
 
 void PrintGithub(std::FILE* out, const RunReport& report) {
     for (const CheckResult& r : report.results) {
-        const char* command = FailsRun(r.status()) ? "error" : r.status() == CheckStatus::Warning ? "warning" : nullptr;
+        const char* command = SeverityOf(r.status());
         if (command == nullptr) continue;
         std::fprintf(out, "::%s file=%s,title=%s::%s\n", command, Escaped(report.plugin, true).c_str(),
                      Escaped("plugincheck " + r.name + " " + StatusName(r.status()), true).c_str(),

@@ -9,10 +9,6 @@ namespace plugincheck {
 
 namespace {
 
-const char* LevelOf(CheckStatus status) {
-    return FailsRun(status) ? "error" : status == CheckStatus::Warning ? "warning" : nullptr;
-}
-
 // The DLL as a URI reference: forward slashes, no drive form.
 std::string ArtifactUri(const std::string& path) {
     std::string uri;
@@ -37,7 +33,7 @@ void PrintSarif(std::FILE* out, const RunReport& report) {
                  JsonString(ArtifactUri(report.plugin)).c_str());
     bool first = true;
     for (const CheckResult& r : report.results) {
-        const char* level = LevelOf(r.status());
+        const char* level = SeverityOf(r.status());
         if (level == nullptr) continue;
         size_t index = 0;
         while (index < rows.size() && r.name != rows[index].name) ++index;

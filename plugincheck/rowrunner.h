@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "checkcatalogue.h"
+#include "elapsed.h"
 
 namespace plugincheck {
 
@@ -40,8 +41,7 @@ void RunRows(const CheckRow<State> (&rows)[N], State& state, const RunPlan& plan
         std::string unmet = UnmetNeed(SplitNames(row.needs), plan, done);
         auto start = std::chrono::steady_clock::now();
         result.verdict = unmet.empty() ? row.run(state) : MakeVerdict(CheckStatus::Skipped, unmet);
-        result.durationMs = static_cast<long>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+        result.durationMs = MillisecondsSince(start);
         done[row.name] = result.status();
         events.finished(result);
     }

@@ -36,6 +36,11 @@ constexpr Field kFields[] = {
     {"firstFailureStep", &SoakFigures::firstFailureStep},
 };
 
+// The command line of this soak, the heading of the text and its reproduction.
+std::string SoakCommand(const std::string& plugin, const SoakFigures& f, long long requestedSteps) {
+    return "plugincheck --soak " + std::to_string(requestedSteps) + " --seed " + std::to_string(f.seed) + " " + plugin;
+}
+
 }  // namespace
 
 std::string FormatSoakLine(const SoakFigures& f) {
@@ -62,7 +67,8 @@ bool ParseSoakLine(const std::string& line, SoakFigures& f) {
 
 void PrintSoakText(std::FILE* out, const std::string& plugin, const SoakFigures& f, const std::string& crash,
                    long long requestedSteps) {
-    std::fprintf(out, "plugincheck --soak %lld --seed %u %s\n", requestedSteps, f.seed, plugin.c_str());
+    std::string command = SoakCommand(plugin, f, requestedSteps);
+    std::fprintf(out, "%s\n", command.c_str());
     std::fprintf(out, "steps                 %lld (%lld of them warm-up)\n", f.steps, kSoakWarmUpSteps);
     std::fprintf(out, "calls made            %lld\n", f.calls);
     std::fprintf(out, "platform exceptions   %lld (failures raised on purpose)\n", f.platformExceptions);
@@ -83,7 +89,7 @@ void PrintSoakText(std::FILE* out, const std::string& plugin, const SoakFigures&
     else if (f.breaches() > 0)
         std::fprintf(out, "first breach before step 0, in the start (load, create, destroy, a quiet turn, create, show)\n");
     if (!passed)
-        std::fprintf(out, "reproduce: plugincheck --soak %lld --seed %u %s\n", requestedSteps, f.seed, plugin.c_str());
+        std::fprintf(out, "reproduce: %s\n", command.c_str());
     std::fprintf(out, "soak: %s\n", passed ? "pass" : "fail");
 }
 
@@ -92,8 +98,7 @@ void PrintSoakJson(std::FILE* out, const std::string& plugin, const SoakFigures&
     std::fprintf(out, "{\n  \"plugin\": %s,\n  \"soak\": {\"seed\": %u", JsonString(plugin).c_str(), f.seed);
     for (const Field& field : kFields) std::fprintf(out, ", \"%s\": %lld", field.key, f.*field.member);
     bool passed = f.passed() && crash.empty();
-    std::string reproduce = "plugincheck --soak " + std::to_string(requestedSteps) + " --seed " + std::to_string(f.seed) +
-                            " " + plugin;
+    std::string reproduce = SoakCommand(plugin, f, requestedSteps);
     std::fprintf(out, ", \"heapGrowth\": %lld, \"crash\": %s, \"reproduce\": %s},\n  \"ok\": %s\n}\n", f.heapGrowth(),
                  JsonString(crash).c_str(), passed ? "null" : JsonString(reproduce).c_str(), passed ? "true" : "false");
 }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "childprocess.h"
+#include "elapsed.h"
 #include "groupprotocol.h"
 #include "grouprunner.h"
 #include "programpath.h"
@@ -21,29 +22,32 @@ std::string StepList(const std::vector<long long>& steps) {
     return list.empty() ? "-" : list;
 }
 
-long MillisecondsSince(std::chrono::steady_clock::time_point start) {
-    return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
-}
-
 }  // namespace
 
-ReplayOutcome RunReplay(const ReplayList& list, const ReplaySettings& settings) {
-    ReplayOutcome replay;
-    CallWatchdog watchdog(settings.callTimeoutMs);
-    const DWORD limitMs = 60000;
-    ChildOutcome outcome = RunChild(QuoteArgument(hostkit::ProgramPath()) + " --group soak --seed " +
-                                        std::to_string(list.seed) + " --replay-steps " + StepList(list.steps) + " " +
-                                        QuoteArgument(settings.plugin),
-                                    limitMs, nullptr, &watchdog);
-    GroupReport report = ParseGroupOutput(outcome.lines);
+SoakChildRun RunSoakChild(const std::string& arguments, const std::string& plugin, DWORD limitMs,
+                          unsigned long callTimeoutMs) {
+    SoakChildRun run;
+    CallWatchdog watchdog(callTimeoutMs);
+    run.outcome = RunChild(QuoteArgument(hostkit::ProgramPath()) + " --group soak " + arguments + " " + QuoteArgument(plugin),
+                           limitMs, nullptr, &watchdog);
+    run.report = ParseGroupOutput(run.outcome.lines);
     bool reported = false;
-    for (const std::string& line : report.otherLines) reported |= ParseSoakLine(line, replay.figures);
-    for (const std::string& line : outcome.lines)
+    for (const std::string& line : run.report.otherLines) reported |= ParseSoakLine(line, run.figures);
+    if (!reported || !run.report.done)
+        run.crash = run.outcome.started ? CrashReason(run.outcome, limitMs, callTimeoutMs, run.report.lastCall,
+                                                      run.report.otherLines)
+                                        : run.outcome.startError;
+    return run;
+}
+
+ReplayOutcome RunReplay(const ReplayList& list, const ReplaySettings& settings) {
+    SoakChildRun run = RunSoakChild("--seed " + std::to_string(list.seed) + " --replay-steps " + StepList(list.steps),
+                                    settings.plugin, 60000, settings.callTimeoutMs);
+    ReplayOutcome replay;
+    replay.figures = run.figures;
+    replay.crash = run.crash;
+    for (const std::string& line : run.outcome.lines)
         if (line.compare(0, 6, "@call ") == 0) replay.told.push_back(line.substr(6));
-    if (!reported || !report.done)
-        replay.crash = outcome.started ? CrashReason(outcome, limitMs, settings.callTimeoutMs, report.lastCall, report.otherLines)
-                                       : outcome.startError;
     replay.breached = !replay.crash.empty() || replay.figures.breaches() > 0;
     return replay;
 }

@@ -7,9 +7,23 @@
 #include <string>
 #include <vector>
 
+#include "childprocess.h"
+#include "groupprotocol.h"
 #include "soakfigures.h"
 
 namespace plugincheck {
+
+// One child running the soak group with `arguments` (after "--group soak"),
+// a watchdog on each call and `limitMs` on the whole child.
+struct SoakChildRun {
+    ChildOutcome outcome;
+    GroupReport report;
+    SoakFigures figures;
+    std::string crash;  // empty when the child finished and reported its figures
+};
+
+SoakChildRun RunSoakChild(const std::string& arguments, const std::string& plugin, DWORD limitMs,
+                          unsigned long callTimeoutMs);
 
 struct ReplayList {
     unsigned seed = 1;
