@@ -1,17 +1,16 @@
 #include "pluginlibrary.h"
 
+#include "systemerror.h"
+
 namespace plugincheck {
 
 bool PluginLibrary::Load(const std::string& path, std::string& error) {
     Unload();
     module_ = LoadLibraryA(path.c_str());
     if (module_ == nullptr) {
-        DWORD code = GetLastError();
-        char text[512] = {};
-        DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
-                                      sizeof text, nullptr);
-        while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' || text[length - 1] == ' ')) text[--length] = 0;
-        error = "LoadLibrary refused the file (error " + std::to_string(code) + (length ? ": " + std::string(text) : "") + ")";
+        const DWORD code = GetLastError();
+        const std::string reason = hostkit::SystemErrorText(code, path);
+        error = "LoadLibrary refused the file (error " + std::to_string(code) + (reason.empty() ? "" : ": " + reason) + ")";
         return false;
     }
     for (const EntryInfo& info : ContractEntries())
