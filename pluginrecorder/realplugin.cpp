@@ -1,0 +1,55 @@
+#include "realplugin.h"
+
+#include <cstdlib>
+
+namespace recorder {
+
+namespace {
+
+std::string OwnPathWithout(HMODULE self, const char* extension) {
+    char path[MAX_PATH] = {};
+    DWORD length = GetModuleFileNameA(self, path, MAX_PATH);
+    std::string own(path, length);
+    size_t dot = own.find_last_of('.');
+    size_t slash = own.find_last_of("\\/");
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) own.resize(dot);
+    return own + extension;
+}
+
+}  // namespace
+
+RealPlugin& Real() noexcept {
+    static RealPlugin real;
+    return real;
+}
+
+std::string RealPluginPath(HMODULE self) { return OwnPathWithout(self, ".real.dll"); }
+
+std::string SessionPath(HMODULE self) {
+    const char* chosen = std::getenv("ZEPHYRA_SESSION");
+    return chosen && *chosen ? std::string(chosen) : OwnPathWithout(self, ".session");
+}
+
+bool LoadRealPlugin(const std::string& path, DWORD& error) {
+    RealPlugin& real = Real();
+    real.path = path;
+    // A full path, and the plugin's own folder first for what it imports.
+    real.module = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (real.module == nullptr) {
+        error = GetLastError();
+        return false;
+    }
+    for (int i = 0; i < kEntryCount; ++i) {
+        real.entries[i] = reinterpret_cast<const void*>(GetProcAddress(real.module, Entry(i).name));
+        if (real.entries[i]) real.exports.push_back(Entry(i).name);
+    }
+    return true;
+}
+
+void UnloadRealPlugin() noexcept {
+    RealPlugin& real = Real();
+    if (real.module) FreeLibrary(real.module);
+    real.module = nullptr;
+}
+
+}  // namespace recorder

@@ -1,0 +1,172 @@
+#include "sessionfile.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <zephyra/plugininterface.h>
+
+#include "sessiontext.h"
+
+namespace session {
+
+namespace {
+
+const char* const kCallbackNames[] = {"CallbackSetDLLValues", "CallbackGetDLLValueEvent", "CallbackGetDLLNames",
+                                      "CallbackSetDLLValue", "CallbackSendMessage"};
+
+bool IsEntryName(const std::string& name) {
+#define SESSION_ENTRY_NAME(entry, alternative, bytes, result, program, output) \
+    if (name == #entry || (std::strlen(#alternative) > 0 && name == #alternative)) return true;
+    ZEPHYRA_ENTRY_POINTS(SESSION_ENTRY_NAME)
+#undef SESSION_ENTRY_NAME
+    return false;
+}
+
+bool IsCallbackName(const std::string& name) {
+    for (const char* callback : kCallbackNames)
+        if (name == callback) return true;
+    return false;
+}
+
+// What follows the kind must name something of the right side.
+bool CheckEventName(const Event& event, std::string& error) {
+    const std::string name = event.args.empty() ? std::string() : event.args[0];
+    bool entry = event.kind == "call" || event.kind == "back";
+    bool callback = event.kind == "callback" || event.kind == "answer";
+    if (event.kind == "raised" && (IsEntryName(name) || IsCallbackName(name))) return true;
+    if ((entry && IsEntryName(name)) || (callback && IsCallbackName(name))) return true;
+    if (!entry && !callback && event.kind != "raised") return true;
+    error = "\"" + name + "\" is no " + (callback ? "host callback" : "entry point") + " of the contract";
+    return false;
+}
+
+bool ParseEvent(const std::string& text, Event& event, std::string& error) {
+    std::vector<std::string> tokens;
+    if (!SplitTokens(text, tokens, error)) return false;
+    if (tokens.size() < 4 || tokens[1].size() < 2 || tokens[1][0] != 't' || tokens[2].compare(0, 2, "cw") != 0) {
+        error = "no event line (time, thread, control word, event)";
+        return false;
+    }
+    char* end = nullptr;
+    event.milliseconds = std::strtod(tokens[0].c_str(), &end);
+    bool read = *end == '\0';
+    event.thread = std::strtoul(tokens[1].c_str() + 1, &end, 10);
+    read = read && *end == '\0';
+    event.controlWord = static_cast<unsigned>(std::strtoul(tokens[2].c_str() + 2, &end, 16));
+    read = read && *end == '\0' && tokens[2].size() > 2;
+    if (!read) {
+        error = "the time, thread or control word cannot be read";
+        return false;
+    }
+    event.kind = tokens[3];
+    event.args.assign(tokens.begin() + 4, tokens.end());
+    static const char* const kinds[] = {"load", "unload", "call", "back", "raised", "callback", "answer", "user", "box"};
+    for (const char* kind : kinds)
+        if (event.kind == kind) return CheckEventName(event, error);
+    error = "\"" + event.kind + "\" is no event";
+    return false;
+}
+
+bool ParseHeader(const std::string& line, Session& session, std::string& error) {
+    if (line.compare(0, std::strlen(kMagic), kMagic) != 0) {
+        error = "is no session file (its first line is not \"" + std::string(kMagic) + " " + std::to_string(kVersion) + "\")";
+        return false;
+    }
+    session.version = std::atoi(line.c_str() + std::strlen(kMagic));
+    if (session.version != kVersion) {
+        error = "is a session of version " + line.substr(std::strlen(kMagic) + 1) + "; this reader knows version " +
+                std::to_string(kVersion) + " only";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string EventPrefix(double milliseconds, unsigned long thread, unsigned controlWord) {
+    char prefix[64];
+    std::snprintf(prefix, sizeof prefix, "%.3f t%lu cw%04X ", milliseconds, thread, controlWord & 0xFFFF);
+    return prefix;
+}
+
+std::string Event::Body() const {
+    std::string body = kind;
+    for (const std::string& arg : args) body += " " + arg;
+    return body;
+}
+
+bool ParseSession(const std::string& contents, Session& session, std::string& error) {
+    session = Session();
+    std::istringstream lines(contents);
+    std::string line;
+    int number = 0;
+    bool ended = false;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string where = "line " + std::to_string(number) + ": ";
+        if (ended) {
+            if (!line.empty()) {
+                error = where + "text after the end line";
+                return false;
+            }
+            continue;
+        }
+        if (number == 1) {
+            if (!ParseHeader(line, session, error)) return false;
+            continue;
+        }
+        if (line.empty() || line[0] == '#') continue;
+        if (line == "end") {
+            ended = true;
+        } else if (line.compare(0, 7, "plugin ") == 0) {
+            if (!Unquote(line, 7, session.plugin)) {
+                error = where + "the plugin's path is no quoted text";
+                return false;
+            }
+        } else if (line.compare(0, 8, "exports ") == 0 || line == "exports") {
+            std::vector<std::string> names;
+            SplitTokens(line, names, error);
+            for (size_t i = 1; i < names.size(); ++i) {
+                if (!IsEntryName(names[i])) {
+                    error = where + "\"" + names[i] + "\" is no entry point of the contract";
+                    return false;
+                }
+                session.exports.push_back(names[i]);
+            }
+        } else {
+            Event event;
+            event.line = number;
+            if (!ParseEvent(line, event, error)) {
+                error = where + error;
+                return false;
+            }
+            session.events.push_back(event);
+        }
+    }
+    if (number == 0) {
+        error = "is empty";
+        return false;
+    }
+    if (!ended) {
+        error = "is truncated: it stops after line " + std::to_string(number) + " without its end line";
+        return false;
+    }
+    return true;
+}
+
+bool ReadSession(const std::string& path, Session& session, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot be read";
+        return false;
+    }
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    return ParseSession(contents.str(), session, error);
+}
+
+}  // namespace session

@@ -1,0 +1,53 @@
+// The session file, version 1: line-based text in code page 1252.
+//
+//   ZEPHYRA-SESSION 1
+//   plugin "Z:\plugins\demoplugin.real.dll"
+//   exports DLLCreate DLLStart ...
+//   <ms> t<thread> cw<x87 control word> <event> <arguments...>
+//   ...
+//   end
+//
+// Events: load, unload; call NAME ARGS (the host calls an entry point), back
+// NAME [RESULT] (it returned), raised NAME CODE (a platform exception left
+// it); callback NAME ARGS (the plugin calls the host), answer NAME [RESULT],
+// raised NAME CODE; user CLASS id=N CAPTION ACTION (the user's work on a
+// control of the plugin's windows). Lines starting with # are comments. The
+// guide (doc/guide.md) describes every argument.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace session {
+
+constexpr int kVersion = 1;
+constexpr const char* kMagic = "ZEPHYRA-SESSION";
+
+// "12.345 t36 cw037F ": the start of every event line.
+std::string EventPrefix(double milliseconds, unsigned long thread, unsigned controlWord);
+
+struct Event {
+    int line = 0;  // in the file, from 1
+    double milliseconds = 0;
+    unsigned long thread = 0;
+    unsigned controlWord = 0;
+    std::string kind;               // load, call, back, ...
+    std::vector<std::string> args;  // the tokens after the kind
+    std::string Body() const;       // kind and arguments, as written
+};
+
+struct Session {
+    int version = 0;
+    std::string plugin;
+    std::vector<std::string> exports;
+    std::vector<Event> events;
+};
+
+// Reads and checks a whole session. False, with one line in `error`, for a
+// file that cannot be read, is no session, has another version, a line that
+// cannot be parsed, or ends before its end line.
+bool ReadSession(const std::string& path, Session& session, std::string& error);
+// The same for the file's contents.
+bool ParseSession(const std::string& contents, Session& session, std::string& error);
+
+}  // namespace session
