@@ -6,13 +6,15 @@
 
 #include <zephyra/plugininterface.h>
 
-#include "calltext.h"
+#include "sessionlines.h"
 #include "forwarding.h"
 #include "hostcallbacks.h"
 #include "realplugin.h"
 #include "sessionlog.h"
 
 namespace recorder {
+
+using namespace session;
 
 namespace {
 

@@ -10,7 +10,6 @@
 
 #include "sehframe_gcc.h"
 #include "sessionlog.h"
-#include "sessiontext.h"
 #include "stackprobe_gcc.h"
 
 namespace recorder {
@@ -30,16 +29,13 @@ struct WatchFrame {
     bool told;
 };
 
+// The kit's failure carries its text (parameter 0, its length in 1),
+// intact in the raiser's frame during this first pass.
 std::string RaisedLine(const char* name, const EXCEPTION_RECORD& record) {
-    char code[16];
-    std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(record.ExceptionCode));
-    std::string line = std::string("raised ") + name + " " + code;
-    // The kit's failure carries its text (parameter 0, its length in 1),
-    // intact in the raiser's frame during this first pass.
-    if (record.ExceptionCode == KIT_EXCEPTION_CODE && record.NumberParameters >= 2 && record.ExceptionInformation[0])
-        line += " " + session::Quoted(reinterpret_cast<const char*>(record.ExceptionInformation[0]),
-                                      record.ExceptionInformation[1]);
-    return line;
+    bool carried = record.ExceptionCode == KIT_EXCEPTION_CODE && record.NumberParameters >= 2 && record.ExceptionInformation[0];
+    return session::RaisedLine(name, record.ExceptionCode,
+                               carried ? reinterpret_cast<const char*>(record.ExceptionInformation[0]) : nullptr,
+                               carried ? record.ExceptionInformation[1] : 0);
 }
 
 EXCEPTION_DISPOSITION NTAPI WatchHandler(EXCEPTION_RECORD* record, PVOID establisher, CONTEXT*, PVOID) {

@@ -7,14 +7,13 @@
 
 #include <cstdint>
 
+#include "sessionlines.h"
+
 namespace recorder {
 
 enum class Side { Plugin, Host };
 
-struct Forwarded {
-    uint32_t eax = 0;
-    uint32_t removed = 0;  // argument bytes the callee took off the stack
-};
+using Forwarded = session::Returned;
 
 // Calls `fn` with `words` (first argument first). `name` is written on the
 // "raised" line of an exception that leaves it. While a Plugin call runs the

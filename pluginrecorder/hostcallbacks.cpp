@@ -4,11 +4,13 @@
 
 #include <zephyra/plugininterface.h>
 
-#include "calltext.h"
+#include "sessionlines.h"
 #include "forwarding.h"
 #include "sessionlog.h"
 
 namespace recorder {
+
+using namespace session;
 
 namespace {
 

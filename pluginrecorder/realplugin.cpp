@@ -4,6 +4,8 @@
 
 namespace recorder {
 
+using namespace session;
+
 namespace {
 
 std::string OwnPathWithout(HMODULE self, const char* extension) {

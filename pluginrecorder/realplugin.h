@@ -12,6 +12,8 @@
 
 namespace recorder {
 
+using session::kEntryCount;
+
 struct RealPlugin {
     HMODULE module = nullptr;
     std::string path;

@@ -1,6 +1,6 @@
 #include "entrytable.h"
 
-namespace recorder {
+namespace session {
 
 namespace {
 
@@ -16,4 +16,4 @@ const EntryInfo kEntries[kEntryCount] = {
 
 const EntryInfo& Entry(int index) noexcept { return kEntries[index]; }
 
-}  // namespace recorder
+}  // namespace session

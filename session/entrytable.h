@@ -1,10 +1,10 @@
-// The fourteen entry points the recorder can stand in for, by index: the
-// rows of the contract's table with their alternatives.
+// The fourteen entry points a session names, by index: the rows of the
+// contract's table with their alternatives.
 #pragma once
 
 #include <zephyra/plugininterface.h>
 
-namespace recorder {
+namespace session {
 
 enum class Result { NONE, BOOLEAN, TEXT };
 
@@ -25,4 +25,4 @@ enum EntryIndex {
 
 const EntryInfo& Entry(int index) noexcept;
 
-}  // namespace recorder
+}  // namespace session

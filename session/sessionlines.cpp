@@ -1,11 +1,13 @@
-#include "calltext.h"
+#include "sessionlines.h"
+
+#include <cstdio>
 
 #include <cstring>
 
 #include "sessiontext.h"
 #include "sessionvalue.h"
 
-namespace recorder {
+namespace session {
 
 namespace {
 
@@ -33,7 +35,7 @@ std::string Message(const uint32_t* words) {
     KitValue data1, data2;
     std::memcpy(&data1, words + 1, sizeof data1);
     std::memcpy(&data2, words + 5, sizeof data2);
-    return " " + std::to_string(words[0]) + " " + session::ValueToken(data1) + " " + session::ValueToken(data2);
+    return " " + std::to_string(words[0]) + " " + ValueToken(data1) + " " + ValueToken(data2);
 }
 
 // The counted name is read as a receiver reads it: from byte 1 up to the
@@ -43,16 +45,16 @@ std::string CountedName(uint32_t address) {
     if (address == 0) return " null";
     const char* block = reinterpret_cast<const char*>(address);
     if (block[0] == 0) return " \"\"";
-    return " " + session::Quoted(block + 1, strnlen(block + 1, KIT_NAME_BLOCK_SIZE - 1));
+    return " " + Quoted(block + 1, strnlen(block + 1, KIT_NAME_BLOCK_SIZE - 1));
 }
 
 std::string PlainText(uint32_t address) {
-    return address == 0 ? std::string(" null") : " " + session::Quoted(reinterpret_cast<const char*>(address));
+    return address == 0 ? std::string(" null") : " " + Quoted(reinterpret_cast<const char*>(address));
 }
 
-std::string Removed(const Forwarded& forwarded, int words) {
-    return forwarded.removed == static_cast<uint32_t>(words) * 4 ? std::string()
-                                                                 : " removed=" + std::to_string(forwarded.removed);
+std::string Removed(const Returned& returned, int words) {
+    return returned.removed == static_cast<uint32_t>(words) * 4 ? std::string()
+                                                                 : " removed=" + std::to_string(returned.removed);
 }
 
 }  // namespace
@@ -70,12 +72,12 @@ std::string EntryCallLine(int entry, const uint32_t* words) {
     }
 }
 
-std::string EntryBackLine(int entry, const Forwarded& forwarded) {
+std::string EntryBackLine(int entry, const Returned& returned) {
     const EntryInfo& info = Entry(entry);
     std::string line = std::string("back ") + info.name;
-    if (info.result == Result::TEXT) line += PlainText(forwarded.eax);
-    if (info.result == Result::BOOLEAN) line += " " + std::to_string(forwarded.eax & 0xFF);
-    return line + Removed(forwarded, info.words);
+    if (info.result == Result::TEXT) line += PlainText(returned.eax);
+    if (info.result == Result::BOOLEAN) line += " " + std::to_string(returned.eax & 0xFF);
+    return line + Removed(returned, info.words);
 }
 
 const char* CallbackName(int callback) noexcept { return kCallbacks[callback].name; }
@@ -90,10 +92,17 @@ std::string CallbackLine(int callback, const uint32_t* words) {
     }
 }
 
-std::string AnswerLine(int callback, const Forwarded& forwarded) {
+std::string AnswerLine(int callback, const Returned& returned) {
     std::string line = std::string("answer ") + kCallbacks[callback].name;
-    if (callback == 3) line += " " + std::to_string(static_cast<int32_t>(forwarded.eax));
-    return line + Removed(forwarded, kCallbacks[callback].words);
+    if (callback == 3) line += " " + std::to_string(static_cast<int32_t>(returned.eax));
+    return line + Removed(returned, kCallbacks[callback].words);
 }
 
-}  // namespace recorder
+std::string RaisedLine(const char* name, unsigned long code, const char* text, size_t length) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%08lX", code);
+    std::string line = std::string("raised ") + name + " " + hex;
+    return text ? line + " " + Quoted(text, length) : line;
+}
+
+}  // namespace session
