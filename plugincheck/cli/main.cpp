@@ -19,6 +19,7 @@
 #include "grouprunner.h"
 #include "options.h"
 #include "programpath.h"
+#include "replayreport.h"
 #include "report.h"
 #include "selection.h"
 #include "soakfigures.h"
@@ -172,7 +173,28 @@ void PrintShrunk(const Shrunk& shrunk, const std::string& plugin, unsigned long 
         std::printf("replay: plugincheck --replay %s %s\n", file.c_str(), QuoteArgument(plugin).c_str());
 }
 
+// A recorded session: its replay's results in the formats asked for.
+int RunSessionReplay(const Options& options) {
+    session::Session recorded;
+    std::string error;
+    std::string plugin = FullPath(options.plugin);
+    SessionReplayOutcome outcome;
+    auto start = std::chrono::steady_clock::now();
+    if (!session::ReadSession(options.replayFile, recorded, error) ||
+        !ReplaySession(recorded, plugin, outcome, error)) {
+        std::fprintf(stderr, "plugincheck: %s: %s\n", options.replayFile.c_str(), error.c_str());
+        return 1;
+    }
+    RunReport report;
+    report.plugin = plugin;
+    report.results = ReplayResults(outcome, options.replayFile);
+    report.durationMs = MillisecondsSince(start);
+    bool written = WriteReports(options, report, {});
+    return outcome.differences.empty() && written ? 0 : 1;
+}
+
 int RunReplayFile(const Options& options) {
+    if (LooksLikeSession(options.replayFile)) return RunSessionReplay(options);
     ReplayList list;
     std::string error;
     if (!ReadReplayFile(options.replayFile, list, error)) {

@@ -37,11 +37,13 @@ void PrintSarif(std::FILE* out, const RunReport& report) {
         if (level == nullptr) continue;
         size_t index = 0;
         while (index < rows.size() && r.name != rows[index].name) ++index;
+        // A result of no row (a replay's line) names its rule by id alone.
+        std::string ruleIndex = index < rows.size() ? ", \"ruleIndex\": " + std::to_string(index) : std::string();
         std::fprintf(out,
-                     "%s\n      {\"ruleId\": %s, \"ruleIndex\": %u, \"level\": \"%s\", \"message\": {\"text\": %s}, "
+                     "%s\n      {\"ruleId\": %s%s, \"level\": \"%s\", \"message\": {\"text\": %s}, "
                      "\"locations\": [{\"physicalLocation\": {\"artifactLocation\": {\"uri\": %s, \"index\": 0}}}], "
                      "\"properties\": {\"status\": \"%s\"}}",
-                     first ? "" : ",", JsonString(r.name).c_str(), static_cast<unsigned>(index), level,
+                     first ? "" : ",", JsonString(r.name).c_str(), ruleIndex.c_str(), level,
                      JsonString(FullAccount(r)).c_str(), JsonString(ArtifactUri(report.plugin)).c_str(),
                      StatusName(r.status()));
         first = false;

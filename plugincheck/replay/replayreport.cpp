@@ -1,0 +1,48 @@
+#include "replayreport.h"
+
+#include <cstring>
+#include <fstream>
+
+#include "sessionfile.h"
+
+namespace plugincheck {
+
+namespace {
+
+std::string Told(const ReplayDifference& d) {
+    return "line " + std::to_string(d.line) + " (" + d.hostEvent + "): the recording has " + d.recorded +
+           ", the replay " + d.replayed;
+}
+
+}  // namespace
+
+std::vector<CheckResult> ReplayResults(const SessionReplayOutcome& outcome, const std::string& sessionFile) {
+    std::vector<CheckResult> results;
+    CheckResult summary;
+    summary.name = "session-replays";
+    std::string figure = std::to_string(outcome.hostEvents) + " host events, " + std::to_string(outcome.pluginEvents) +
+                         " lines of the plugin's side, " + std::to_string(outcome.differences.size()) + " differences";
+    if (outcome.differences.empty()) {
+        summary.verdict = MakeVerdict(CheckStatus::Pass, "the plugin did what " + sessionFile + " recorded", figure);
+    } else {
+        summary.verdict = MakeVerdict(CheckStatus::Fail, "the replay parts from " + sessionFile + " first at " +
+                                                             Told(outcome.differences.front()), figure);
+    }
+    results.push_back(summary);
+    for (const ReplayDifference& d : outcome.differences) {
+        CheckResult result;
+        result.name = "session-line-" + std::to_string(d.line);
+        result.verdict = MakeVerdict(CheckStatus::Fail, Told(d));
+        results.push_back(result);
+    }
+    return results;
+}
+
+bool LooksLikeSession(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::string first;
+    std::getline(file, first);
+    return first.compare(0, std::strlen(session::kMagic), session::kMagic) == 0;
+}
+
+}  // namespace plugincheck

@@ -1,0 +1,20 @@
+// A session's replay as the checker's results, so that it reads like a run
+// of checks in every report format: "session-replays" says whether the plugin
+// did what the recording says and where the two part first; each host event
+// whose answer differs is a failed result of its own, "session-line-N".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "checkresult.h"
+#include "sessionreplay.h"
+
+namespace plugincheck {
+
+std::vector<CheckResult> ReplayResults(const SessionReplayOutcome& outcome, const std::string& sessionFile);
+
+// Whether the file's first line says it is a session (any version).
+bool LooksLikeSession(const std::string& path);
+
+}  // namespace plugincheck

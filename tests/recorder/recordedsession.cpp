@@ -1,0 +1,30 @@
+#include "recordedsession.h"
+
+#include <windows.h>
+
+#include <fstream>
+
+#include "programpath.h"
+
+namespace recordertests {
+
+RecorderInFront PutRecorderInFront(const std::string& name, const std::string& realPlugin) {
+    RecorderInFront front;
+    front.folder = hostkit::ProgramFolder() + name + "\\";
+    front.plugin = front.folder + "demoplugin.dll";
+    front.session = front.folder + "demoplugin.session";
+    CreateDirectoryA(front.folder.c_str(), nullptr);
+    CopyFileA((hostkit::ProgramFolder() + "pluginrecorder.dll").c_str(), front.plugin.c_str(), FALSE);
+    CopyFileA((hostkit::ProgramFolder() + realPlugin).c_str(), (front.folder + "demoplugin.real.dll").c_str(), FALSE);
+    DeleteFileA(front.session.c_str());
+    return front;
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace recordertests

@@ -1,0 +1,22 @@
+// Where the recorder tests put the recording plugin in front of a plugin:
+// a folder beside the test with pluginrecorder.dll as demoplugin.dll and the
+// plugin as demoplugin.real.dll, and the session it writes there.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace recordertests {
+
+struct RecorderInFront {
+    std::string folder;   // with its closing backslash
+    std::string plugin;   // the recorder under the plugin's name
+    std::string session;  // where it writes the session
+};
+
+// A fresh folder `name` beside the test with the recorder in front of `realPlugin`.
+RecorderInFront PutRecorderInFront(const std::string& name, const std::string& realPlugin);
+
+std::vector<std::string> ReadLines(const std::string& path);
+
+}  // namespace recordertests
