@@ -194,7 +194,7 @@ int RunSessionReplay(const Options& options) {
 }
 
 int RunReplayFile(const Options& options) {
-    if (LooksLikeSession(options.replayFile)) return RunSessionReplay(options);
+    if (!IsSoakStepList(options.replayFile)) return RunSessionReplay(options);
     ReplayList list;
     std::string error;
     if (!ReadReplayFile(options.replayFile, list, error)) {

@@ -1,9 +1,6 @@
 #include "replayreport.h"
 
-#include <cstring>
 #include <fstream>
-
-#include "sessionfile.h"
 
 namespace plugincheck {
 
@@ -38,11 +35,12 @@ std::vector<CheckResult> ReplayResults(const SessionReplayOutcome& outcome, cons
     return results;
 }
 
-bool LooksLikeSession(const std::string& path) {
+bool IsSoakStepList(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
-    std::string first;
-    std::getline(file, first);
-    return first.compare(0, std::strlen(session::kMagic), session::kMagic) == 0;
+    std::string line;
+    while (std::getline(file, line) && !line.empty() && line[0] == '#') {
+    }
+    return line.compare(0, 5, "seed ") == 0;
 }
 
 }  // namespace plugincheck

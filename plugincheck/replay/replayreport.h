@@ -14,7 +14,8 @@ namespace plugincheck {
 
 std::vector<CheckResult> ReplayResults(const SessionReplayOutcome& outcome, const std::string& sessionFile);
 
-// Whether the file's first line says it is a session (any version).
-bool LooksLikeSession(const std::string& path);
+// Whether the file is the soak's list of steps (its first line after the
+// comments is "seed N"); every other file --replay reads as a session.
+bool IsSoakStepList(const std::string& path);
 
 }  // namespace plugincheck

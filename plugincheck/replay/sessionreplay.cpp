@@ -147,6 +147,24 @@ private:
     HMODULE module_ = nullptr;
 };
 
+// Every call's arguments and every user line's shape, before anything is
+// played: a session that cannot be played whole is refused whole.
+bool CheckArguments(const session::Session& recorded, std::string& error) {
+    for (const session::Event& event : recorded.events) {
+        ReplayArguments arguments;
+        bool fits = true;
+        if (event.kind == "call")
+            fits = arguments.Build(EntryIndex(event.args[0]), std::vector<std::string>(event.args.begin() + 1, event.args.end()),
+                                   kCallbacks, error);
+        if (event.kind == "user" && !UserLineShape(event.args, error)) fits = false;
+        if (!fits) {
+            error = "line " + std::to_string(event.line) + ": " + error;
+            return false;
+        }
+    }
+    return true;
+}
+
 bool CheckEntryPoints(const session::Session& recorded, const std::string& plugin, std::string& error) {
     HMODULE module = LoadLibraryA(plugin.c_str());
     if (module == nullptr) {
@@ -182,6 +200,7 @@ bool Compare(const std::vector<std::string>& expected, const std::vector<std::st
 
 bool ReplaySession(const session::Session& recorded, const std::string& plugin, SessionReplayOutcome& outcome,
                    std::string& error) {
+    if (!CheckArguments(recorded, error)) return false;
     std::vector<std::string> replayed;
     // Before the first load: a plugin may open a box as it loads or unloads.
     BoxWatch boxes([&](const ClosedBox& box) { replayed.push_back("box " + session::Quoted(box.text)); });

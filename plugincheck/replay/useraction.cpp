@@ -65,24 +65,32 @@ bool Act(HWND control, const std::string& action, const std::vector<std::string>
             return false;
         }
         SetWindowTextA(control, text.c_str());  // the edit tells its parent of the change itself
-    } else if (action == "select" || action == "doubleclick") {
+    } else {  // select or doubleclick: UserLineShape knows no other
         SendMessageA(control, LB_SETCURSEL, static_cast<WPARAM>(number(0)), 0);
         Notify(control, action == "select" ? LBN_SELCHANGE : LBN_DBLCLK);
-    } else {
-        error = "\"" + action + "\" is no user action";
-        return false;
     }
     return true;
 }
 
 }  // namespace
 
-bool DoUserAction(const std::vector<std::string>& tokens, std::string& error) {
-    Wanted wanted;
-    if (tokens.size() < 4 || tokens[1].compare(0, 3, "id=") != 0 || !session::Unquote(tokens[2], 0, wanted.caption)) {
-        error = "a user line names its control by class, id=N and a quoted caption";
+bool UserLineShape(const std::vector<std::string>& tokens, std::string& error) {
+    std::string caption;
+    if (tokens.size() < 4 || tokens[1].compare(0, 3, "id=") != 0 || !session::Unquote(tokens[2], 0, caption)) {
+        error = "a user line names its control by class, id=N and a quoted caption, then the action";
         return false;
     }
+    static const char* const actions[] = {"click", "key", "position", "text", "select", "doubleclick"};
+    for (const char* action : actions)
+        if (tokens[3] == action) return true;
+    error = "\"" + tokens[3] + "\" is no user action";
+    return false;
+}
+
+bool DoUserAction(const std::vector<std::string>& tokens, std::string& error) {
+    Wanted wanted;
+    if (!UserLineShape(tokens, error)) return false;
+    session::Unquote(tokens[2], 0, wanted.caption);
     wanted.className = tokens[0];
     wanted.id = std::atoi(tokens[1].c_str() + 3);
     HWND control = FindControl(wanted);

@@ -13,5 +13,7 @@ namespace plugincheck {
 // them. False, with `error` set, when no such control exists or the action is
 // unknown.
 bool DoUserAction(const std::vector<std::string>& tokens, std::string& error);
+// Whether the tokens have that shape and a known action, without doing anything.
+bool UserLineShape(const std::vector<std::string>& tokens, std::string& error);
 
 }  // namespace plugincheck
