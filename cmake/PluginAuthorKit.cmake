@@ -1,5 +1,5 @@
 # zephyra_plugin(TARGET KIND Input|Output [VERSION a.b.c.d] [DESCRIPTION text]
-#                [EXPORTS name...] [CHECK])
+#                [EXPORTS name...] [CHECK] [REPLAY session...])
 #
 # Turns a shared-library target into a plugin DLL a host can load:
 #   * links the kit's library it needs: Zephyra::runtime (C++ values and
@@ -18,6 +18,11 @@
 #   * with CHECK, adds the test <TARGET>_plugincheck: plugincheck run on the
 #     built DLL (through the cross-compiling emulator), failing when the
 #     plugin breaks the contract.
+#   * with REPLAY, adds for each session file (recorded by pluginrecorder.dll
+#     in a host, or written by hand; a relative path is taken from the
+#     current source folder) the test <TARGET>_replay_<file name>: the
+#     checker plays the session against the built DLL and fails on every
+#     difference from the recording.
 # EXPORTS defaults to the kind's set from the entry-point table
 # (<zephyra/entrypoints.h>); every listed entry point must be defined,
 # extern "C" and KIT_CALL.
@@ -155,11 +160,33 @@ function(zephyra_add_plugin_check target)
   set_tests_properties(${target}_plugincheck PROPERTIES TIMEOUT 300)
 endfunction()
 
+# The tests <target>_replay_<name>: each session replayed on the built DLL.
+function(zephyra_add_plugin_replays target)
+  if(TARGET plugincheck)
+    set(checker $<TARGET_FILE:plugincheck>)
+  elseif(ZEPHYRA_PLUGINCHECK)
+    set(checker ${ZEPHYRA_PLUGINCHECK})
+  else()
+    message(FATAL_ERROR "zephyra_plugin(${target} REPLAY): plugincheck.exe is not known (ZEPHYRA_PLUGINCHECK)")
+  endif()
+  foreach(session IN LISTS ARGN)
+    get_filename_component(session ${session} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    if(NOT EXISTS ${session})
+      message(FATAL_ERROR "zephyra_plugin(${target} REPLAY): the session ${session} does not exist")
+    endif()
+    get_filename_component(name ${session} NAME_WE)
+    add_test(NAME ${target}_replay_${name}
+      COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${checker} --replay ${session} $<TARGET_FILE_NAME:${target}>
+      WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>)
+    set_tests_properties(${target}_replay_${name} PROPERTIES TIMEOUT 300)
+  endforeach()
+endfunction()
+
 function(zephyra_plugin target)
-  cmake_parse_arguments(P "CHECK" "KIND;VERSION;DESCRIPTION" "EXPORTS" ${ARGN})
+  cmake_parse_arguments(P "CHECK" "KIND;VERSION;DESCRIPTION" "EXPORTS;REPLAY" ${ARGN})
   if(P_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "zephyra_plugin(${target}): unknown arguments ${P_UNPARSED_ARGUMENTS}; "
-      "valid are KIND, VERSION, DESCRIPTION, EXPORTS and CHECK")
+      "valid are KIND, VERSION, DESCRIPTION, EXPORTS, CHECK and REPLAY")
   endif()
   if(NOT CMAKE_SIZEOF_VOID_P EQUAL 4 OR NOT WIN32)
     message(FATAL_ERROR "zephyra_plugin(${target}): plugins are 32-bit x86 Windows DLLs; configure with an i686 Windows toolchain")
@@ -196,5 +223,8 @@ function(zephyra_plugin target)
   endif()
   if(P_CHECK)
     zephyra_add_plugin_check(${target})
+  endif()
+  if(P_REPLAY)
+    zephyra_add_plugin_replays(${target} ${P_REPLAY})
   endif()
 endfunction()
