@@ -1,0 +1,63 @@
+// The recording plugin in front of demoplugin, seen from a host: the checker
+// gives every check the same verdict as for demoplugin alone, and the tester
+// shows the same boxes and the same info lines for the same buttons.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "checkeroutput.h"
+#include "childprocess.h"
+#include "recordedsession.h"
+#include "testerwindow.h"
+
+namespace recordertests {
+
+namespace {
+
+// What a tester user sees of a plugin: every box, and the info box after
+// each of the buttons that ask the plugin something.
+std::vector<std::string> WhatTheTesterShows(const std::string& plugin) {
+    std::vector<std::string> shown;
+    {
+        testertests::TesterWindow tester("plugintester.exe \"" + plugin + "\"");
+        for (const char* button : {"btnDLLIdentify", "btnDLLGetName", "btnDLLGetVersion", "Button1", "btnDLLSenddata",
+                                   "btnDLLConfigure", "btnDLLAbout", "Button6", "btnDLLDeactivate"}) {
+            tester.Click(button);
+            shown.push_back(button);
+            for (const std::string& line : tester.InfoLines()) shown.push_back("  " + line);
+        }
+        tester.Click("Button5");
+        for (const auto& box : tester.dialogs().Boxes()) shown.push_back("box " + box.caption + ": " + box.text);
+    }
+    return shown;
+}
+
+}  // namespace
+
+TEST(RecorderInFront, CheckerGivesTheSameVerdictsAsForThePluginAlone) {
+    RecorderInFront front = PutRecorderInFront("checked_front", "demoplugin.dll");
+    // Each group's child records a session of its own: into one file beside the plugin.
+    SetEnvironmentVariableA("ZEPHYRA_SESSION", (front.folder + "checker.session").c_str());
+    CheckerRun recorded = RunChecker(plugincheck::QuoteArgument(front.plugin));
+    SetEnvironmentVariableA("ZEPHYRA_SESSION", nullptr);
+    CheckerRun alone = RunChecker("demoplugin.dll");
+    EXPECT_EQ(recorded.exitCode, alone.exitCode) << recorded.output;
+    ASSERT_FALSE(alone.checks.empty()) << alone.output;
+    EXPECT_EQ(recorded.checks.size(), alone.checks.size());
+    for (const auto& check : alone.checks) {
+        auto other = recorded.checks.find(check.first);
+        ASSERT_NE(other, recorded.checks.end()) << check.first;
+        EXPECT_EQ(other->second.status, check.second.status)
+            << check.first << ": " << other->second.reason << " / alone: " << check.second.reason;
+    }
+    EXPECT_EQ(recorded.checks["kind-export-set"].status, "pass");
+}
+
+TEST(RecorderInFront, TesterShowsTheSameAsForThePluginAlone) {
+    RecorderInFront front = PutRecorderInFront("tester_front", "demoplugin.dll");
+    std::vector<std::string> alone = WhatTheTesterShows(testertests::BinPath("demoplugin.dll"));
+    ASSERT_GT(alone.size(), 9u);
+    EXPECT_EQ(WhatTheTesterShows(front.plugin), alone);
+}
+
+}  // namespace recordertests
