@@ -1,6 +1,6 @@
 // Where the recorder tests put the recording plugin in front of a plugin:
-// a folder beside the test with pluginrecorder.dll as demoplugin.dll and the
-// plugin as demoplugin.real.dll, and the session it writes there.
+// a folder beside the test with pluginrecorder.dll as name.dll and the
+// plugin name.dll as name.real.dll, and the session it writes there.
 #pragma once
 
 #include <string>
@@ -14,7 +14,8 @@ struct RecorderInFront {
     std::string session;  // where it writes the session
 };
 
-// A fresh folder `name` beside the test with the recorder in front of `realPlugin`.
+// A folder `name` beside the test with the recorder in front of `realPlugin`
+// (a file name beside the test).
 RecorderInFront PutRecorderInFront(const std::string& name, const std::string& realPlugin);
 
 std::vector<std::string> ReadLines(const std::string& path);

@@ -34,23 +34,29 @@ std::vector<std::string> WhatTheTesterShows(const std::string& plugin) {
 
 }  // namespace
 
+// demoplugin, and plugins that break the contract in ways the recorder must
+// hand on unchanged: wrong argument bytes, a boolean with upper bits, a C++
+// exception across the boundary, a callback after DLLDestroy.
 TEST(RecorderInFront, CheckerGivesTheSameVerdictsAsForThePluginAlone) {
-    RecorderInFront front = PutRecorderInFront("checked_front", "demoplugin.dll");
-    // Each group's child records a session of its own: into one file beside the plugin.
-    SetEnvironmentVariableA("ZEPHYRA_SESSION", (front.folder + "checker.session").c_str());
-    CheckerRun recorded = RunChecker(plugincheck::QuoteArgument(front.plugin));
-    SetEnvironmentVariableA("ZEPHYRA_SESSION", nullptr);
-    CheckerRun alone = RunChecker("demoplugin.dll");
-    EXPECT_EQ(recorded.exitCode, alone.exitCode) << recorded.output;
-    ASSERT_FALSE(alone.checks.empty()) << alone.output;
-    EXPECT_EQ(recorded.checks.size(), alone.checks.size());
-    for (const auto& check : alone.checks) {
-        auto other = recorded.checks.find(check.first);
-        ASSERT_NE(other, recorded.checks.end()) << check.first;
-        EXPECT_EQ(other->second.status, check.second.status)
-            << check.first << ": " << other->second.reason << " / alone: " << check.second.reason;
+    for (const char* plugin : {"demoplugin.dll", "broken_argbytes.dll", "broken_bool.dll", "broken_cppthrow.dll",
+                               "broken_lateback.dll"}) {
+        RecorderInFront front = PutRecorderInFront("checked_front", plugin);
+        // Each group's child records a session of its own: into one file beside the plugin.
+        SetEnvironmentVariableA("ZEPHYRA_SESSION", (front.folder + "checker.session").c_str());
+        CheckerRun recorded = RunChecker(plugincheck::QuoteArgument(front.plugin));
+        SetEnvironmentVariableA("ZEPHYRA_SESSION", nullptr);
+        CheckerRun alone = RunChecker(plugin);
+        EXPECT_EQ(recorded.exitCode, alone.exitCode) << plugin << "\n" << recorded.output;
+        ASSERT_FALSE(alone.checks.empty()) << alone.output;
+        EXPECT_EQ(recorded.checks.size(), alone.checks.size()) << plugin;
+        for (const auto& check : alone.checks) {
+            auto other = recorded.checks.find(check.first);
+            ASSERT_NE(other, recorded.checks.end()) << plugin << " " << check.first;
+            EXPECT_EQ(other->second.status, check.second.status)
+                << plugin << " " << check.first << ": " << other->second.reason << " / alone: " << check.second.reason;
+        }
+        EXPECT_EQ(recorded.checks["kind-export-set"].status, alone.checks["kind-export-set"].status) << plugin;
     }
-    EXPECT_EQ(recorded.checks["kind-export-set"].status, "pass");
 }
 
 TEST(RecorderInFront, TesterShowsTheSameAsForThePluginAlone) {
