@@ -144,41 +144,38 @@ function(zephyra_library_for target result)
   set(${result} Zephyra::cvalues PARENT_SCOPE)
 endfunction()
 
-# The test <target>_plugincheck: the checker on the built DLL, in its folder.
-function(zephyra_add_plugin_check target)
+# zephyra_add_checker_test(TARGET OPTION TEST ARGS...): the test TEST, the
+# checker with ARGS on the built DLL, in its folder; OPTION is the
+# zephyra_plugin() option that asked for it, for the error message.
+function(zephyra_add_checker_test target option test)
   if(TARGET plugincheck)
     set(checker $<TARGET_FILE:plugincheck>)
   elseif(ZEPHYRA_PLUGINCHECK)
     set(checker ${ZEPHYRA_PLUGINCHECK})
   else()
-    message(FATAL_ERROR "zephyra_plugin(${target} CHECK): plugincheck.exe is not known (ZEPHYRA_PLUGINCHECK)")
+    message(FATAL_ERROR "zephyra_plugin(${target} ${option}): plugincheck.exe is not known (ZEPHYRA_PLUGINCHECK)")
   endif()
-  add_test(NAME ${target}_plugincheck
-    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${checker} $<TARGET_FILE_NAME:${target}>
+  add_test(NAME ${test}
+    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${checker} ${ARGN} $<TARGET_FILE_NAME:${target}>
     WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>)
   # Each group of checks runs in a child process with a time limit of its own.
-  set_tests_properties(${target}_plugincheck PROPERTIES TIMEOUT 300)
+  set_tests_properties(${test} PROPERTIES TIMEOUT 300)
+endfunction()
+
+# The test <target>_plugincheck: the checker on the built DLL.
+function(zephyra_add_plugin_check target)
+  zephyra_add_checker_test(${target} CHECK ${target}_plugincheck)
 endfunction()
 
 # The tests <target>_replay_<name>: each session replayed on the built DLL.
 function(zephyra_add_plugin_replays target)
-  if(TARGET plugincheck)
-    set(checker $<TARGET_FILE:plugincheck>)
-  elseif(ZEPHYRA_PLUGINCHECK)
-    set(checker ${ZEPHYRA_PLUGINCHECK})
-  else()
-    message(FATAL_ERROR "zephyra_plugin(${target} REPLAY): plugincheck.exe is not known (ZEPHYRA_PLUGINCHECK)")
-  endif()
   foreach(session IN LISTS ARGN)
     get_filename_component(session ${session} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     if(NOT EXISTS ${session})
       message(FATAL_ERROR "zephyra_plugin(${target} REPLAY): the session ${session} does not exist")
     endif()
     get_filename_component(name ${session} NAME_WE)
-    add_test(NAME ${target}_replay_${name}
-      COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${checker} --replay ${session} $<TARGET_FILE_NAME:${target}>
-      WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>)
-    set_tests_properties(${target}_replay_${name} PROPERTIES TIMEOUT 300)
+    zephyra_add_checker_test(${target} REPLAY ${target}_replay_${name} --replay ${session})
   endforeach()
 endfunction()
 
