@@ -102,7 +102,7 @@ const char* UsageText() {
     return "usage: plugincheck [--format F [--output FILE]]... [--only NAMES] [--skip NAMES] [--verbose]\n"
            "                  [--call-timeout SECONDS] [--timeout SECONDS] [--jobs N] PLUGIN.dll\n"
            "       plugincheck --soak STEPS [--seed N] [--format text|json] [--timeout SECONDS] PLUGIN.dll\n"
-           "       plugincheck --replay FILE PLUGIN.dll\n"
+           "       plugincheck --replay SESSION [--format F [--output FILE]]... PLUGIN.dll\n"
            "       plugincheck --bench PLUGIN.dll\n"
            "       plugincheck --list | --help\n"
            "F: text (default), json, junit, sarif or github; several at once, each but one with --output FILE.\n"
@@ -121,6 +121,9 @@ const char* UsageText() {
            "  windows stand for the USER objects.\n"
            "  A failing soak is shrunk (at most 20 steps, at most 60 s) to a list that fails every time, written to\n"
            "  plugincheck-replay-seedN.txt; --replay FILE runs such a list again.\n"
+           "--replay SESSION: plays a session that pluginrecorder.dll recorded in a host (or the soak's list of steps)\n"
+           "  against the plugin and reports each host event where the plugin does other than recorded; a session\n"
+           "  that cannot be played (truncated, another version, an entry point the plugin lacks) exits 1.\n"
            "Exit code: 0 nothing failed, 1 a check failed, crashed or hung, 2 the command line is wrong.\n";
 }
 
