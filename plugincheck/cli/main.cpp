@@ -23,6 +23,7 @@
 #include "report.h"
 #include "selection.h"
 #include "soakfigures.h"
+#include "shrunksession.h"
 #include "soakreplay.h"
 
 using namespace plugincheck;
@@ -164,13 +165,17 @@ void PrintShrunk(const Shrunk& shrunk, const std::string& plugin, unsigned long 
                     shrunk.replays, shrunk.elapsedMs);
         return;
     }
-    std::string file = "plugincheck-replay-seed" + std::to_string(shrunk.list.seed) + ".txt";
-    ReplayOutcome replay = RunReplay(shrunk.list, {plugin, callTimeoutMs});
+    std::string file = FullPath("plugincheck-replay-seed" + std::to_string(shrunk.list.seed) + ".session");
+    ReplayOutcome replay;
+    std::string error;
+    bool written = RecordShrunkSession(shrunk.list, {plugin, callTimeoutMs}, file, replay, error);
     std::printf("shrunk to %zu steps (%d replays in %ld ms); every call of the replay:\n", shrunk.list.steps.size(),
                 shrunk.replays, shrunk.elapsedMs);
     for (const std::string& call : replay.told) std::printf("  %s\n", call.c_str());
-    if (WriteReplayFile(file, shrunk.list, replay.told))
-        std::printf("replay: plugincheck --replay %s %s\n", file.c_str(), QuoteArgument(plugin).c_str());
+    if (written)
+        std::printf("replay: plugincheck --replay %s %s\n", QuoteArgument(file).c_str(), QuoteArgument(plugin).c_str());
+    else
+        std::printf("no session written: %s\n", error.c_str());
 }
 
 // A recorded session: its replay's results in the formats asked for.
@@ -190,27 +195,7 @@ int RunSessionReplay(const Options& options) {
     report.results = ReplayResults(outcome, options.replayFile);
     report.durationMs = MillisecondsSince(start);
     bool written = WriteReports(options, report, {});
-    return outcome.differences.empty() && written ? 0 : 1;
-}
-
-int RunReplayFile(const Options& options) {
-    if (!IsSoakStepList(options.replayFile)) return RunSessionReplay(options);
-    ReplayList list;
-    std::string error;
-    if (!ReadReplayFile(options.replayFile, list, error)) {
-        std::fprintf(stderr, "plugincheck: %s\n", error.c_str());
-        return 2;
-    }
-    std::string plugin = FullPath(options.plugin);
-    ReplayOutcome replay = RunReplay(list, {plugin, options.callTimeoutMs});
-    std::printf("plugincheck --replay %s %s\n", options.replayFile.c_str(), plugin.c_str());
-    for (const std::string& call : replay.told) std::printf("  %s\n", call.c_str());
-    const SoakFigures& f = replay.figures;
-    std::printf("crashes %lld, stack mismatches %lld, text block errors %lld, callbacks after DLLDestroy %lld%s%s\n",
-                f.crashes, f.stackMismatches, f.textBlockErrors, f.callbacksAfterDestroy,
-                replay.crash.empty() ? "" : "; ", replay.crash.c_str());
-    std::printf("replay: %s\n", replay.breached ? "fail" : "pass");
-    return replay.breached ? 1 : 0;
+    return outcome.differences.empty() && outcome.breaches.empty() && written ? 0 : 1;
 }
 
 // The soak and the bench load the plugin in a child: a file that cannot be
@@ -289,6 +274,6 @@ int main(int argc, char** argv) {
         RunGroupChildAndExit(options.group, child);
     }
     if (options.bench) return RunBenchInChild(options);
-    if (!options.replayFile.empty()) return RunReplayFile(options);
+    if (!options.replayFile.empty()) return RunSessionReplay(options);
     return options.soakSteps > 0 ? RunSoakInChild(options) : RunChecks(options);
 }

@@ -119,11 +119,12 @@ const char* UsageText() {
            "  threads and handles (the value the next handle gets) not at all, the heap by more than 1,024 bytes\n"
            "  (both readings with the plugin's tables in the same state). Wine counts no GDI or USER objects, so\n"
            "  windows stand for the USER objects.\n"
-           "  A failing soak is shrunk (at most 20 steps, at most 60 s) to a list that fails every time, written to\n"
-           "  plugincheck-replay-seedN.txt; --replay FILE runs such a list again.\n"
-           "--replay SESSION: plays a session that pluginrecorder.dll recorded in a host (or the soak's list of steps)\n"
-           "  against the plugin and reports each host event where the plugin does other than recorded; a session\n"
-           "  that cannot be played (truncated, another version, an entry point the plugin lacks) exits 1.\n"
+           "  A failing soak is shrunk (at most 20 steps, at most 60 s) to a list that fails every time, run once more\n"
+           "  through pluginrecorder.dll and written as the session plugincheck-replay-seedN.session.\n"
+           "--replay SESSION: plays a session that pluginrecorder.dll recorded in a host, or a shrunk soak's, against\n"
+           "  the plugin; it fails on each host event where the plugin does other than recorded, and on a call that\n"
+           "  breaks the contract as the soak judges it. A session that cannot be played (truncated, another\n"
+           "  version, an entry point the plugin lacks) exits 1.\n"
            "Exit code: 0 nothing failed, 1 a check failed, crashed or hung, 2 the command line is wrong.\n";
 }
 

@@ -67,6 +67,18 @@ ReplayArguments::~ReplayArguments() {
         if (built_[i] && (values_[i].vt == VT_ANSITEXT || values_[i].vt == (VT_ARRAY | VT_I4))) zephyra::ReleaseValue(values_[i]);
 }
 
+std::string ReplayArguments::TextCountBreach() const {
+    for (int i = 0; i < 2; ++i) {
+        if (!built_[i] || values_[i].vt != VT_ANSITEXT || values_[i].byref == nullptr) continue;
+        int32_t count = 0;
+        std::memcpy(&count, static_cast<const char*>(values_[i].byref) - 8, sizeof count);
+        if (count != 1)
+            return "the text block of Data" + std::to_string(i + 1) + " has the count " + std::to_string(count) +
+                   " after the call instead of 1: the plugin kept a reference it took";
+    }
+    return {};
+}
+
 bool ReplayArguments::Build(int entry, const std::vector<std::string>& tokens, const HostCallbacks& callbacks,
                             std::string& error) {
     words_.clear();

@@ -24,6 +24,9 @@ public:
     // `error` set, for tokens that do not fit the entry point.
     bool Build(int entry, const std::vector<std::string>& tokens, const HostCallbacks& callbacks, std::string& error);
     const uint32_t* words() const { return words_.data(); }
+    // After the call: what is wrong with the count of a text block the host
+    // passed (the callee's reference must be given back), or empty.
+    std::string TextCountBreach() const;
 
 private:
     std::vector<uint32_t> words_;

@@ -1,6 +1,5 @@
 #include "replayreport.h"
 
-#include <fstream>
 
 namespace plugincheck {
 
@@ -26,6 +25,15 @@ std::vector<CheckResult> ReplayResults(const SessionReplayOutcome& outcome, cons
                                                              Told(outcome.differences.front()), figure);
     }
     results.push_back(summary);
+    CheckResult contract;
+    contract.name = "session-contract";
+    contract.verdict =
+        outcome.breaches.empty()
+            ? MakeVerdict(CheckStatus::Pass, "no call of the replay broke the contract (argument bytes, faults, text "
+                                             "block counts, callbacks after DLLDestroy)", "0 breaches")
+            : MakeVerdict(CheckStatus::Fail, FirstOfMany(outcome.breaches),
+                          std::to_string(outcome.breaches.size()) + " breaches");
+    results.push_back(contract);
     for (const ReplayDifference& d : outcome.differences) {
         CheckResult result;
         result.name = "session-line-" + std::to_string(d.line);
@@ -35,12 +43,5 @@ std::vector<CheckResult> ReplayResults(const SessionReplayOutcome& outcome, cons
     return results;
 }
 
-bool IsSoakStepList(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::string line;
-    while (std::getline(file, line) && !line.empty() && line[0] == '#') {
-    }
-    return line.compare(0, 5, "seed ") == 0;
-}
 
 }  // namespace plugincheck

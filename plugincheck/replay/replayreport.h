@@ -14,8 +14,4 @@ namespace plugincheck {
 
 std::vector<CheckResult> ReplayResults(const SessionReplayOutcome& outcome, const std::string& sessionFile);
 
-// Whether the file is the soak's list of steps (its first line after the
-// comments is "seed N"); every other file --replay reads as a session.
-bool IsSoakStepList(const std::string& path);
-
 }  // namespace plugincheck

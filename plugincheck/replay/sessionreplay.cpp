@@ -45,12 +45,20 @@ int EntryIndex(const std::string& name) {
 struct ReplayHost {
     std::vector<std::string>* lines = nullptr;
     std::deque<int> answers;  // CallbackSetDLLValue's, in the recorded order
+    std::vector<std::string>* breaches = nullptr;
+    std::string where;        // "line N (event)" of the host event in play
+    bool destroyed = false;   // from DLLDestroy's return until the next DLLCreate
 };
 ReplayHost g_host;
+
+void Breach(const std::string& what) {
+    if (g_host.breaches) g_host.breaches->push_back(g_host.where + ": " + what);
+}
 
 void Tell(int callback, const uint32_t* words) noexcept {
     try {
         if (g_host.lines) g_host.lines->push_back(session::CallbackLine(callback, words));
+        if (g_host.destroyed) Breach(std::string(session::CallbackName(callback)) + " after DLLDestroy had returned");
     } catch (...) {
     }
 }
@@ -95,7 +103,9 @@ public:
     void Do(const session::Event& event, std::vector<std::string>& lines) {
         std::vector<std::string> tokens;
         for (const std::string& arg : event.args) tokens.push_back(binding.Translated(arg));
+        g_host.where = "line " + std::to_string(event.line) + " (" + event.Body() + ")";
         if (event.kind == "load") {
+            g_host.destroyed = false;
             if (module_ == nullptr) module_ = LoadLibraryA(plugin_.c_str());
             if (module_ == nullptr) lines.push_back("error: the plugin does not load");
         } else if (event.kind == "unload") {
@@ -122,6 +132,7 @@ private:
             lines.push_back("error: " + (fn ? error : std::string(info.name) + " is not there to call"));
             return;
         }
+        if (entry == session::kDLLCreate || entry == session::kDLLActivate) g_host.destroyed = false;
         session::Returned returned;
         uint32_t before = 0, after = 0;
         unsigned own = session::ReadControlWord();
@@ -136,11 +147,18 @@ private:
         returned.removed = after - (before - static_cast<uint32_t>(info.words) * 4);
         if (normal) {
             lines.push_back(session::EntryBackLine(entry, returned));
+            if (returned.removed != static_cast<uint32_t>(info.words) * 4)
+                Breach(std::string(info.name) + " removed " + std::to_string(returned.removed) +
+                       " bytes of arguments, the contract says " + std::to_string(info.words * 4));
+            if (entry == session::kDLLDestroy || entry == session::kDLLDeactivate) g_host.destroyed = true;
         } else {
             bool carried = failure.code == KIT_EXCEPTION_CODE;
             lines.push_back(session::RaisedLine(info.name, failure.code, carried ? failure.text.data() : nullptr,
                                                 carried ? failure.text.size() : 0));
+            if (!carried) Breach(std::string(info.name) + " faulted: " + failure.text);
         }
+        std::string counts = arguments.TextCountBreach();
+        if (!counts.empty()) Breach(std::string(info.name) + ": " + counts);
     }
 
     std::string plugin_;
@@ -213,6 +231,8 @@ bool ReplaySession(const session::Session& recorded, const std::string& plugin, 
             g_host.answers.push_back(std::atoi(event.args[1].c_str()));
 
     g_host.lines = &replayed;
+    g_host.breaches = &outcome.breaches;
+    g_host.destroyed = false;
     Player player(plugin);
     const std::vector<session::Event>& events = recorded.events;
     for (size_t i = 0; i < events.size(); ++i) {
@@ -236,6 +256,7 @@ bool ReplaySession(const session::Session& recorded, const std::string& plugin, 
         }
     }
     g_host.lines = nullptr;
+    g_host.breaches = nullptr;
     return true;
 }
 

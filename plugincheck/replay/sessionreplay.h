@@ -3,7 +3,8 @@
 // the plugin's windows, the answers of CallbackSetDLLValue) is done as
 // recorded, and what the plugin does in return (results, texts, callbacks
 // and their values, boxes, in order) is compared with the recording, host
-// event by host event.
+// event by host event; and every call is judged by the contract, as the
+// soak judges its calls, so a session that shows a breach fails again.
 #pragma once
 
 #include <string>
@@ -22,6 +23,9 @@ struct ReplayDifference {
 
 struct SessionReplayOutcome {
     std::vector<ReplayDifference> differences;  // in session order; the first is where they part
+    // Breaches of the contract in the replay, whatever the recording holds:
+    // bytes removed, faults, text block counts, callbacks after DLLDestroy.
+    std::vector<std::string> breaches;
     int hostEvents = 0;
     int pluginEvents = 0;  // recorded lines of the plugin's side compared
 };

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "childprocess.h"
 #include "elapsed.h"
@@ -98,55 +96,6 @@ Shrunk ShrinkSoak(unsigned seed, long long lastStep, const ReplaySettings& setti
     shrunk.found = steps.size() <= limit && fails(steps) && fails(steps) && fails(steps);
     shrunk.elapsedMs = MillisecondsSince(start);
     return shrunk;
-}
-
-bool WriteReplayFile(const std::string& path, const ReplayList& list, const std::vector<std::string>& told) {
-    std::ofstream out(path, std::ios::binary);
-    out << "# plugincheck --replay: the soak's steps of one seed that fail again when only they run\n";
-    out << "seed " << list.seed << "\n";
-    out << "steps " << StepList(list.steps) << "\n";
-    for (const std::string& call : told) out << "# " << call << "\n";
-    return static_cast<bool>(out);
-}
-
-bool ReadReplayFile(const std::string& path, ReplayList& list, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
-        return false;
-    }
-    bool seedSeen = false, stepsSeen = false;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream words(line);
-        std::string key, value;
-        words >> key >> value;
-        if (key == "seed") {
-            seedSeen = value.find_first_not_of("0123456789") == std::string::npos && !value.empty();
-            list.seed = static_cast<unsigned>(std::strtoul(value.c_str(), nullptr, 10));
-        } else if (key == "steps") {
-            stepsSeen = true;
-            list.steps.clear();
-            if (value == "-") continue;
-            std::istringstream numbers(value);
-            for (std::string number; std::getline(numbers, number, ',');) {
-                if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
-                    error = path + ": \"" + number + "\" is no step number";
-                    return false;
-                }
-                list.steps.push_back(std::atoll(number.c_str()));
-            }
-        } else {
-            error = path + ": unknown line \"" + line + "\"";
-            return false;
-        }
-    }
-    if (!seedSeen || !stepsSeen) {
-        error = path + ": a replay file needs a \"seed N\" and a \"steps a,b,c\" line";
-        return false;
-    }
-    return true;
 }
 
 }  // namespace plugincheck

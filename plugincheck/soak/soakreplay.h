@@ -1,7 +1,7 @@
 // A failing soak made short: the steps of one seed that still fail when
 // only they run (each step draws from its own generator, so it runs alone
 // as it ran in the whole soak), found by removing steps while the rest still
-// fails, within a time budget; and the list as a file that --replay runs.
+// fails, within a time budget (shrunksession.h writes it as a session).
 #pragma once
 
 #include <string>
@@ -55,7 +55,5 @@ struct Shrunk {
 // steps that fails, trying for at most `budgetMs`.
 Shrunk ShrinkSoak(unsigned seed, long long lastStep, const ReplaySettings& settings, size_t limit, long budgetMs);
 
-bool WriteReplayFile(const std::string& path, const ReplayList& list, const std::vector<std::string>& told);
-bool ReadReplayFile(const std::string& path, ReplayList& list, std::string& error);
 
 }  // namespace plugincheck

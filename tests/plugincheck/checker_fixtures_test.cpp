@@ -334,27 +334,23 @@ TEST(CheckerSoak, DemopluginPassesEverySeedAndEachBreachFailsAt3000Steps) {
     EXPECT_NE(text.output.find("reproduce: plugincheck --soak 3000 --seed 1 "), std::string::npos) << text.output;
 }
 
-TEST(CheckerSoak, AFailingSoakIsShrunkToAReplayThatFailsAgain) {
+TEST(CheckerSoak, AFailingSoakIsShrunkToASessionThatFailsAgain) {
     std::string folder = hostkit::ProgramFolder();
-    std::remove((folder + "plugincheck-replay-seed2.txt").c_str());
+    std::remove((folder + "plugincheck-replay-seed2.session").c_str());
     CheckerRun soak = RunCheckerText("--soak 3000 --seed 2 broken_keepstext.dll");
     EXPECT_EQ(soak.exitCode, 1u) << soak.output;
     size_t at = soak.output.find("shrunk to ");
     ASSERT_NE(at, std::string::npos) << soak.output;
     EXPECT_LE(std::atoi(soak.output.c_str() + at + 10), 20) << soak.output;
     EXPECT_NE(soak.output.find("DLLSendMessage("), std::string::npos) << soak.output;
-    CheckerRun replay = RunCheckerText("--replay plugincheck-replay-seed2.txt broken_keepstext.dll");
+    EXPECT_NE(soak.output.find("replay: plugincheck --replay "), std::string::npos) << soak.output;
+    // The shrunk steps as a session, recorded through pluginrecorder.dll: the
+    // replay judges each call as the soak did.
+    CheckerRun replay = RunCheckerText("--replay plugincheck-replay-seed2.session broken_keepstext.dll");
     EXPECT_EQ(replay.exitCode, 1u) << replay.output;
-    EXPECT_NE(replay.output.find("replay: fail"), std::string::npos) << replay.output;
-    CheckerRun good = RunCheckerText("--replay plugincheck-replay-seed2.txt broken_none.dll");
+    EXPECT_NE(replay.output.find("fail     session-contract"), std::string::npos) << replay.output;
+    EXPECT_NE(replay.output.find("after the call instead of 1"), std::string::npos) << replay.output;
+    CheckerRun good = RunCheckerText("--replay plugincheck-replay-seed2.session broken_none.dll");
     EXPECT_EQ(good.exitCode, 0u) << good.output;
-    EXPECT_NE(good.output.find("replay: pass"), std::string::npos) << good.output;
-
-    std::FILE* bad = std::fopen((folder + "replay_bad.txt").c_str(), "wb");
-    ASSERT_NE(bad, nullptr);
-    std::fputs("seed 1\nsteps 3,x\n", bad);
-    std::fclose(bad);
-    CheckerRun refused = RunCheckerText("--replay replay_bad.txt broken_none.dll");
-    EXPECT_EQ(refused.exitCode, 2u) << refused.output;
-    EXPECT_NE(refused.output.find("\"x\" is no step number"), std::string::npos) << refused.output;
+    EXPECT_NE(good.output.find("pass     session-contract"), std::string::npos) << good.output;
 }
