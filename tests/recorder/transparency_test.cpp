@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "checkeroutput.h"
 #include "childprocess.h"
+#include "dialogrecorder.h"
+#include "entrytable.h"
 #include "recordedsession.h"
 #include "testerwindow.h"
 
@@ -64,6 +68,35 @@ TEST(RecorderInFront, TesterShowsTheSameAsForThePluginAlone) {
     std::vector<std::string> alone = WhatTheTesterShows(testertests::BinPath("demoplugin.dll"));
     ASSERT_GT(alone.size(), 9u);
     EXPECT_EQ(WhatTheTesterShows(front.plugin), alone);
+}
+
+}  // namespace recordertests
+
+namespace recordertests {
+
+// The recorder is linked with all fourteen names; loaded in front of a
+// plugin it answers GetProcAddress with the plugin's set alone, by name and
+// by ordinal (the .def's ordinals 1 to 14, in the table's order).
+TEST(RecorderInFront, ExportsExactlyThePluginsEntryPoints) {
+    testsupport::DialogRecorder boxes;
+    for (const char* plugin : {"demoplugin.dll", "outputplugin.dll", "fx_activate.dll"}) {
+        RecorderInFront front = PutRecorderInFront("exports_front", plugin);
+        HMODULE recorder = LoadLibraryA(front.plugin.c_str());
+        ASSERT_NE(recorder, nullptr) << plugin;
+        HMODULE real = GetModuleHandleA((front.folder + std::string(plugin).substr(0, std::strlen(plugin) - 4) + ".real.dll").c_str());
+        ASSERT_NE(real, nullptr) << plugin;
+        int found = 0;
+        for (int i = 0; i < session::kEntryCount; ++i) {
+            const char* name = session::Entry(i).name;
+            bool exported = GetProcAddress(real, name) != nullptr;
+            found += exported;
+            EXPECT_EQ(GetProcAddress(recorder, name) != nullptr, exported) << plugin << " " << name;
+            EXPECT_EQ(GetProcAddress(recorder, MAKEINTRESOURCEA(i + 1)) != nullptr, exported) << plugin << " ordinal of " << name;
+        }
+        EXPECT_GT(found, 0) << plugin;
+        EXPECT_LT(found, session::kEntryCount) << plugin;
+        FreeLibrary(recorder);
+    }
 }
 
 }  // namespace recordertests
