@@ -44,4 +44,11 @@ std::vector<CheckResult> ReplayResults(const SessionReplayOutcome& outcome, cons
 }
 
 
+const char* ReplayDescriptionOf(const std::string& name) {
+    if (name == "session-replays") return "the plugin does what the recorded session says, host event by host event";
+    if (name == "session-contract") return "no call of the replay breaks the contract";
+    if (name.compare(0, 13, "session-line-") == 0) return "the plugin's answer to the host event on this line of the session";
+    return nullptr;
+}
+
 }  // namespace plugincheck

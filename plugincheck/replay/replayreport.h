@@ -14,4 +14,9 @@ namespace plugincheck {
 
 std::vector<CheckResult> ReplayResults(const SessionReplayOutcome& outcome, const std::string& sessionFile);
 
+// The description of a replay's result by its name, null for a name that is
+// none of them; its group is "replay".
+const char* ReplayDescriptionOf(const std::string& name);
+constexpr const char* kReplayGroup = "replay";
+
 }  // namespace plugincheck

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "checkcatalogue.h"
+#include "replayreport.h"
 
 namespace plugincheck {
 
@@ -56,12 +57,13 @@ const char* SeverityOf(CheckStatus status) {
 
 const char* DescriptionOf(const std::string& name) {
     const CheckInfo* info = FindCheck(name);
-    return info ? info->description : "";
+    const char* replay = ReplayDescriptionOf(name);
+    return info ? info->description : replay ? replay : "";
 }
 
 const char* GroupOf(const std::string& name) {
     const CheckInfo* info = FindCheck(name);
-    return info ? info->group : "";
+    return info ? info->group : ReplayDescriptionOf(name) ? kReplayGroup : "";
 }
 
 std::string ReasonWithFigure(const CheckResult& r) {

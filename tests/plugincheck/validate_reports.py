@@ -27,7 +27,8 @@ def validate(report, schema):
     return data
 
 
-for stem in ("reports_broken_bool", "reports_demoplugin"):
+# The checks of two runs, and the results of a session's replay (recorder_test).
+for stem in ("reports_broken_bool", "reports_demoplugin", "reports_replay"):
     report = validate(stem + ".json", "plugincheck-report.schema.json")
     statuses = [c["status"] for c in report["checks"]]
     check(sum(report["summary"].values()) == len(statuses), stem + ": summary counts differ from the checks")
@@ -36,7 +37,11 @@ for stem in ("reports_broken_bool", "reports_demoplugin"):
     rules = [r["id"] for r in sarif["runs"][0]["tool"]["driver"]["rules"]]
     results = sarif["runs"][0]["results"]
     for result in results:
-        check(rules[result["ruleIndex"]] == result["ruleId"], stem + ": ruleIndex points at another rule")
+        # A replay's line is a result of no rule: it names its rule by id alone.
+        if "ruleIndex" in result:
+            check(rules[result["ruleIndex"]] == result["ruleId"], stem + ": ruleIndex points at another rule")
+        else:
+            check(result["ruleId"] not in rules, stem + ": a rule's result without its ruleIndex")
     failing = [c for c in report["checks"] if c["status"] in ("fail", "crashed", "hung", "warning")]
     check(len(results) == len(failing), stem + ": SARIF results differ from the checks that did not pass")
 
@@ -72,4 +77,4 @@ if problems:
     print("\n".join(problems))
     print(f"0 passed, {len(problems)} failed")
     sys.exit(1)
-print("reports valid: JSON, SARIF, JUnit XML and GitHub annotations of two runs")
+print("reports valid: JSON, SARIF, JUnit XML and GitHub annotations of two runs and a replay")

@@ -200,8 +200,11 @@ TEST_F(RecordedRoad, ReplayAgainstOneFaultReportsExactlyItAtTheSlidersLine) {
     while (slider > 0 && lines_[slider].find(" user ") == std::string::npos) --slider;
     std::string line = "session-line-" + std::to_string(slider + 1);
 
+    // Every report format at once; validate_reports.py checks them afterwards.
     CheckerRun run = RunCheckerText("--replay " + plugincheck::QuoteArgument(front_.session) +
-                                    " fx_demoplugin_grandfault.dll --format json");
+                                    " --format junit --output reports_replay.xml --format sarif --output "
+                                    "reports_replay.sarif --format github --output reports_replay.github --format "
+                                    "json --output reports_replay.json --format json fx_demoplugin_grandfault.dll");
     EXPECT_EQ(run.exitCode, 1u) << run.output;
     EXPECT_NE(run.output.find("\"" + line + "\""), std::string::npos) << line << "\n" << run.output;
     EXPECT_NE(run.output.find("the recording has callback CallbackSendMessage 5 int:"), std::string::npos) << run.output;
