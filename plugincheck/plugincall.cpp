@@ -47,11 +47,16 @@ std::string FailedCall(const std::string& what, const CallOutcome& outcome) {
 
 CallOutcome CallLog::Call(const PluginLibrary& library, Entry entry, const hostkit::StackImage& args, const std::string& what) {
     CallOutcome outcome;
+    CallTraces traces;
     {
         AnnouncedCall announced(what);
+        volatile char frame = 0;
+        stack_.Arm(const_cast<const char*>(&frame));
         outcome = CallProbed(library.Address(entry), args);
+        traces.stackUsed = stack_.Used();
     }
-    calls_.push_back({entry, what, outcome});
+    traces.threadMessages = TakeThreadMessages();
+    calls_.push_back({entry, what, outcome, traces});
     return outcome;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "calltraces.h"
 #include "guardedcall.h"
 #include "contractentries.h"
 #include "pluginlibrary.h"
@@ -42,11 +43,13 @@ struct LoggedCall {
     Entry entry;
     std::string what;
     CallOutcome outcome;
+    CallTraces traces;
 };
 
 // The calls of one check group, kept for the checks that judge them all
-// (argument bytes, booleans). Each call is announced to the checker first,
-// so a crash is reported with the call it happened in.
+// (argument bytes, booleans, the stack, the thread's queue). Each call is
+// announced to the checker first, so a crash is reported with the call it
+// happened in.
 class CallLog {
 public:
     CallOutcome Call(const PluginLibrary& library, Entry entry, const hostkit::StackImage& args, const std::string& what);
@@ -56,6 +59,7 @@ public:
 
 private:
     std::vector<LoggedCall> calls_;
+    StackDepth stack_;
 };
 
 }  // namespace plugincheck

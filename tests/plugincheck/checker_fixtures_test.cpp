@@ -94,6 +94,20 @@ const std::vector<FixtureCase>& BrokenCases() {
           {"nothing-left-after-unload", "fail", "1 thread(s) still running"},
           {"nothing-left-after-unload", "fail", "1 window(s)"}},
          false},
+        {"broken_offthread.dll", {{"callbacks-on-host-thread", "fail", "CallbackSetDLLValue on thread 0x"}}, false},
+        {"broken_postsquit.dll", {{"host-queue-clean", "fail", "DLLDestroy left WM_QUIT in the host's queue"}}, false},
+        {"broken_writesarray.dll",
+         {{"lent-array-intact", "fail", "array in Data1 had element 0 set to 0 (was 144)"},
+          {"failures-as-platform-exceptions", "fail", "element 0 set to 0 (was 144)"}},
+         false},
+        {"broken_destroysarray.dll",
+         {{"lent-array-intact", "fail", "array in Data1 was destroyed by the plugin"},
+          {"failures-as-platform-exceptions", "fail", "was destroyed by the plugin"}},
+         false},
+        {"broken_deepstack.dll",
+         {{"stack-within-reserve", "fail", "DLLSendMessage(MSG_PLUGINSCENE_EDIT, text GUID, one-byte 0) overflowed the stack"},
+          {"road-send-message", "fail", "fault 0xC00000FD"}},
+         false},
         // The recorder fixtures copy the whole name block on purpose (their
         // tests read back what a host passed), which the name checks catch.
         {"fx_identify_lower.dll",
@@ -289,6 +303,10 @@ TEST(CheckerReports, VerboseDecodesEveryCallbackWithTheCatalogueNames) {
     EXPECT_NE(run.output.find("CallbackSendMessage(MSG_GRAND_MASTER, integer "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find(", one-byte 0)"), std::string::npos) << run.output;
     EXPECT_EQ(RunCheckerText("--only messages-to-host demoplugin.dll").output.find("CallbackSendMessage("), std::string::npos);
+    // A callback from a thread of the plugin's names that thread.
+    CheckerRun offThread = RunCheckerText("--verbose --only callbacks-on-host-thread broken_offthread.dll");
+    EXPECT_NE(offThread.output.find("CallbackSetDLLValue(1) on thread 0x"), std::string::npos) << offThread.output;
+    EXPECT_NE(offThread.output.find(", not the host's 0x"), std::string::npos) << offThread.output;
 }
 
 TEST(CheckerBench, PrintsEachEntryPointAgainstAnEmptyCallOfItsShape) {
