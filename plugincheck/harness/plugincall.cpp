@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "groupprotocol.h"
+#include "registrations.h"
 
 namespace plugincheck {
 
@@ -66,12 +67,15 @@ CallOutcome CallLog::Call(const PluginLibrary& library, Entry entry) {
 
 bool LoadAnnounced(PluginLibrary& library, const std::string& path, std::string& error) {
     AnnouncedCall announced("LoadLibrary");
-    return library.Load(path, error);
+    if (!library.Load(path, error)) return false;
+    WatchRegistrations(library.module());
+    return true;
 }
 
 void UnloadAnnounced(PluginLibrary& library) {
     AnnouncedCall announced("FreeLibrary");
     library.Unload();
+    TakeLeftRegistrations();
 }
 
 }  // namespace plugincheck

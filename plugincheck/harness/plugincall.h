@@ -35,7 +35,8 @@ std::string DescribeCallOutcome(const CallOutcome& outcome);
 std::string FailedCall(const std::string& what, const CallOutcome& outcome);
 
 // LoadLibrary and FreeLibrary of the plugin, announced like every call: its
-// DllMain runs inside them.
+// DllMain runs inside them. From the load to the unload the hooks and
+// handlers it registers are watched (registrations.h).
 bool LoadAnnounced(PluginLibrary& library, const std::string& path, std::string& error);
 void UnloadAnnounced(PluginLibrary& library);
 

@@ -108,6 +108,10 @@ const std::vector<FixtureCase>& BrokenCases() {
          {{"stack-within-reserve", "fail", "DLLSendMessage(MSG_PLUGINSCENE_EDIT, text GUID, one-byte 0) overflowed the stack"},
           {"road-send-message", "fail", "fault 0xC00000FD"}},
          false},
+        {"broken_leaveshooks.dll",
+         {{"nothing-left-after-unload", "fail", "a message hook (WH_GETMESSAGE, SetWindowsHookExA): UnhookWindowsHookEx it"},
+          {"nothing-left-after-unload", "fail", "a vectored exception handler (AddVectoredExceptionHandler)"}},
+         false},
         // The recorder fixtures copy the whole name block on purpose (their
         // tests read back what a host passed), which the name checks catch.
         {"fx_identify_lower.dll",
