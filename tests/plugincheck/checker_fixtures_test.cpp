@@ -112,6 +112,17 @@ const std::vector<FixtureCase>& BrokenCases() {
          {{"nothing-left-after-unload", "fail", "a message hook (WH_GETMESSAGE, SetWindowsHookExA): UnhookWindowsHookEx it"},
           {"nothing-left-after-unload", "fail", "a vectored exception handler (AddVectoredExceptionHandler)"}},
          false},
+        {"broken_unterminated.dll",
+         {{"texts-before-create", "fail", "DLLGetVersion returned an unterminated text: 4 readable bytes (\"v1.0\") and no NUL"},
+          {"texts-stable", "fail", "unterminated text"}},
+         false},
+        {"broken_stackname.dll",
+         {{"texts-before-create", "fail", "DLLGetName returned a text on the stack"}, {"texts-stable", "fail", "on the stack"}},
+         false},
+        // A freed slot is proved once new blocks land on it, which texts-before-create does not always see.
+        {"broken_freedname.dll",
+         {{"texts-stable", "fail", "DLLGetName before DLLCreate returned a text in a heap block that was already freed"}},
+         false},
         // The recorder fixtures copy the whole name block on purpose (their
         // tests read back what a host passed), which the name checks catch.
         {"fx_identify_lower.dll",
