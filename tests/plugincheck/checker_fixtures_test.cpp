@@ -119,10 +119,12 @@ const std::vector<FixtureCase>& BrokenCases() {
         {"broken_stackname.dll",
          {{"texts-before-create", "fail", "DLLGetName returned a text on the stack"}, {"texts-stable", "fail", "on the stack"}},
          false},
-        // A freed slot is proved once new blocks land on it, which texts-before-create does not always see.
+        // A freed slot is proved once new blocks land on it: in the road's
+        // child they do, in the texts group's the heap may hand out others
+        // first, so texts-before-create may pass or fail.
         {"broken_freedname.dll",
          {{"texts-stable", "fail", "DLLGetName before DLLCreate returned a text in a heap block that was already freed"}},
-         false},
+         true},
         // The recorder fixtures copy the whole name block on purpose (their
         // tests read back what a host passed), which the name checks catch.
         {"fx_identify_lower.dll",
