@@ -125,6 +125,12 @@ const std::vector<FixtureCase>& BrokenCases() {
         {"broken_freedname.dll",
          {{"texts-stable", "fail", "DLLGetName before DLLCreate returned a text in a heap block that was already freed"}},
          true},
+        {"broken_keepsname.dll",
+         {{"name-pointer-kept", "fail", "DLLIsSending read the name \"Kanal 2\" of DLLSendData(2, 0, 255, 0, \"Kanal 2\") after that call had returned: the plugin kept the pointer"}},
+         false},
+        {"broken_readslastname.dll",
+         {{"name-pointer-kept", "fail", "read the name \"Kanal"}, {"name-block-tail", "fail", "the plugin kept the pointer"}},
+         false},
         // The recorder fixtures copy the whole name block on purpose (their
         // tests read back what a host passed), which the name checks catch.
         {"fx_identify_lower.dll",
