@@ -127,19 +127,21 @@ Verdict SendData(RoadState& s) {
 
 Verdict SendMessages(RoadState& s) {
     if (!s.library.Has(Entry::DLLSendMessage)) return MakeVerdict(CheckStatus::Skipped, "DLLSendMessage is not exported");
-    std::string problems;
+    std::vector<std::string> problems;
     for (const MessageCase& c : MessagesToPlugin()) {
         MessageSendOutcome sent = SendCase(s.library, s.log, s.values, c);
         if (s.values.TextOf(c.data1) || s.values.TextOf(c.data2)) ++s.textCalls;
         s.blockProblems.insert(s.blockProblems.end(), sent.blockProblems.begin(), sent.blockProblems.end());
         s.arrayProblems.insert(s.arrayProblems.end(), sent.arrayProblems.begin(), sent.arrayProblems.end());
         s.arraysLent += sent.arraysLent;
+        // A fault after what the call did to a block is told with it: that is the cause.
         if (!sent.outcome.returned)
-            AppendItem(problems, FailedCall(DescribeMessage(c), sent.outcome));
+            problems.push_back(FailedCall(DescribeMessage(c), sent.outcome) +
+                               (sent.blockProblems.empty() ? "" : ", " + sent.blockProblems.front()));
     }
     std::string figure = std::to_string(MessagesToPlugin().size()) + " messages, " +
                          std::to_string(s.host.messages()) + " CallbackSendMessage in return";
-    if (!problems.empty()) return MakeVerdict(CheckStatus::Fail, problems, figure);
+    if (!problems.empty()) return MakeVerdict(CheckStatus::Fail, FirstOfMany(problems), figure);
     return MakeVerdict(CheckStatus::Pass, "every message returned normally", figure);
 }
 

@@ -131,6 +131,9 @@ const std::vector<FixtureCase>& BrokenCases() {
         {"broken_readslastname.dll",
          {{"name-pointer-kept", "fail", "read the name \"Kanal"}, {"name-block-tail", "fail", "the plugin kept the pointer"}},
          false},
+        {"broken_doublerelease.dll",
+         {{"text-block-count", "fail", "its count is 0 instead of 1: a double release"}, {"text-block-count", "fail", "and 9 more like it"}},
+         false},
         // The recorder fixtures copy the whole name block on purpose (their
         // tests read back what a host passed), which the name checks catch.
         {"fx_identify_lower.dll",
