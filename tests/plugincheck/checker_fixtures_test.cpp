@@ -134,6 +134,10 @@ const std::vector<FixtureCase>& BrokenCases() {
         {"broken_doublerelease.dll",
          {{"text-block-count", "fail", "its count is 0 instead of 1: a double release"}, {"text-block-count", "fail", "and 9 more like it"}},
          false},
+        // Its only sending control is a push button: the checker must press it.
+        {"broken_buttononly.dll",
+         {{"messages-to-host", "fail", "MSG_BEAT_IMPULSE Data1 is integer, the catalogue says boolean"}},
+         false},
         // The recorder fixtures copy the whole name block on purpose (their
         // tests read back what a host passed), which the name checks catch.
         {"fx_identify_lower.dll",
