@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "groupprotocol.h"
+#include "guiobjects.h"
 #include "registrations.h"
 
 namespace plugincheck {
@@ -68,8 +69,13 @@ CallOutcome CallLog::Call(const PluginLibrary& library, Entry entry) {
 bool LoadAnnounced(PluginLibrary& library, const std::string& path, std::string& error) {
     AnnouncedCall announced("LoadLibrary");
     if (!library.Load(path, error)) return false;
-    WatchRegistrations(library.module());
+    WatchLoadedPlugin(library.module());
     return true;
+}
+
+void WatchLoadedPlugin(HMODULE module) {
+    WatchRegistrations(module);
+    WatchGuiObjects(module);
 }
 
 void UnloadAnnounced(PluginLibrary& library) {

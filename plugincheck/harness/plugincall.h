@@ -38,6 +38,9 @@ std::string FailedCall(const std::string& what, const CallOutcome& outcome);
 // DllMain runs inside them. From the load to the unload the hooks and
 // handlers it registers are watched (registrations.h).
 bool LoadAnnounced(PluginLibrary& library, const std::string& path, std::string& error);
+// Starts watching a module just loaded: the hooks and handlers it registers
+// (registrations.h), the GDI and USER objects it makes (guiobjects.h).
+void WatchLoadedPlugin(HMODULE module);
 void UnloadAnnounced(PluginLibrary& library);
 
 struct LoggedCall {

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "callimages.h"
+#include "guiobjects.h"
 #include "heapusage.h"
 #include "hostmessages.h"
 #include "messagepump.h"
@@ -62,6 +63,10 @@ public:
         figures_.threadsEnd = end.threads;
         figures_.nextHandleStart = start.handle;
         figures_.nextHandleEnd = end.handle;
+        figures_.guiObjectsStart = start.gui.live;
+        figures_.guiObjectsEnd = end.gui.live;
+        figures_.guiTopMaker = end.gui.topMaker;
+        figures_.guiTopCount = end.gui.topCount;
         return Finished();
     }
 
@@ -79,6 +84,7 @@ public:
 private:
     struct Reading {
         long long heap, windows, threads, handle;
+        GuiObjects gui;
     };
 
     SoakFigures Finished() {
@@ -120,7 +126,7 @@ private:
         long long heap = static_cast<long long>(SettledHeapBytes());
         return Reading{heap, static_cast<long long>(WindowsOfProcess().size()),
                        static_cast<long long>(ThreadsOfProcess().size()),
-                       static_cast<long long>(hostkit::CurrentProcessFootprint().nextHandle / 4)};
+                       static_cast<long long>(hostkit::CurrentProcessFootprint().nextHandle / 4), LiveGuiObjects()};
     }
 
     Action Draw() {
@@ -262,6 +268,7 @@ private:
             ++figures_.crashes;
             return;
         }
+        WatchLoadedPlugin(library_.module());
         Create();
         Call(Entry::DLLStart);
     }

@@ -370,6 +370,7 @@ TEST(CheckerSoak, DemopluginPassesEverySeedAndEachBreachFailsAt3000Steps) {
         {"broken_leaksmessage.dll", "heapGrowth"},
         {"broken_keepstext.dll", "textBlockErrors"},
         {"broken_lateback.dll", "callbacksAfterDestroy"},
+        {"broken_brushes.dll", "guiObjectGrowth"},
     };
     for (const Case& c : cases) {
         CheckerRun run = RunCheckerText(std::string("--soak 3000 --format json ") + c.dll);
@@ -377,6 +378,11 @@ TEST(CheckerSoak, DemopluginPassesEverySeedAndEachBreachFailsAt3000Steps) {
         EXPECT_GT(SoakFigure(run.output, c.figure), 0) << c.dll << " " << c.figure << "\n" << run.output;
         EXPECT_NE(run.output.find("\"reproduce\": \"plugincheck --soak 3000 --seed 1 "), std::string::npos) << run.output;
     }
+    // Wine counts no GDI objects: the checker counts them by the plugin's own imports.
+    CheckerRun brushes = RunCheckerText("--soak 3000 --format json broken_brushes.dll");
+    EXPECT_NE(brushes.output.find("\"guiTopMakerName\": \"CreateSolidBrush\""), std::string::npos) << brushes.output;
+    EXPECT_NE(RunCheckerText("--soak 3000 broken_brushes.dll").output.find("of them from CreateSolidBrush; delete each object"),
+              std::string::npos);
     CheckerRun text = RunCheckerText("--soak 3000 broken_lateback.dll");
     EXPECT_NE(text.output.find("first breach before step 0, in the start"), std::string::npos) << text.output;
     EXPECT_NE(text.output.find("reproduce: plugincheck --soak 3000 --seed 1 "), std::string::npos) << text.output;
