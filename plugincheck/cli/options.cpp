@@ -116,9 +116,9 @@ const char* UsageText() {
            "--soak: STEPS random host calls after a warm-up of 2,000 (and one destroy, create and show). It fails on\n"
            "  a crash, a call that removes other argument bytes than the contract's, a text block left with a wrong\n"
            "  count, a callback after DLLDestroy, or growth between the end of the warm-up and the end: windows,\n"
-           "  threads and handles (the value the next handle gets) not at all, the heap by more than 1,024 bytes\n"
-           "  (both readings with the plugin's tables in the same state). Wine counts no GDI or USER objects, so\n"
-           "  windows stand for the USER objects.\n"
+           "  threads, handles (the value the next handle gets) and GDI and USER objects not at all, the heap by\n"
+           "  more than 1,024 bytes (both readings with the plugin's tables in the same state). Wine counts no GDI\n"
+           "  or USER objects, so the checker counts those the plugin makes and deletes through its own imports.\n"
            "  A failing soak is shrunk (at most 20 steps, at most 60 s) to a list that fails every time, written to\n"
            "  plugincheck-replay-seedN.txt; --replay FILE runs such a list again.\n"
            "Exit code: 0 nothing failed, 1 a check failed, crashed or hung, 2 the command line is wrong.\n";
