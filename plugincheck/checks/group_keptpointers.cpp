@@ -91,10 +91,17 @@ Verdict JudgeKept(const KeptJudge& judge, const std::string& figure, const char*
     return MakeVerdict(CheckStatus::Pass, none, figure);
 }
 
-Verdict KeptText(KeptState& s) {
+// Why a row cannot lend its blocks: the plugin not ready, or the entry point
+// it lends them to not exported; empty when it can.
+std::string CannotLend(KeptState& s, Entry entry) {
     std::string problem = Prepare(s);
+    if (problem.empty() && !s.library.Has(entry)) problem = std::string(InfoOf(entry).name) + " is not exported";
+    return problem;
+}
+
+Verdict KeptText(KeptState& s) {
+    std::string problem = CannotLend(s, Entry::DLLSendMessage);
     if (!problem.empty()) return MakeVerdict(CheckStatus::Skipped, problem);
-    if (!s.library.Has(Entry::DLLSendMessage)) return MakeVerdict(CheckStatus::Skipped, "DLLSendMessage is not exported");
     KeptJudge judge{s.poisonedTexts, {}};
     int lent = 0;
     for (const TextMessage& m : kTextMessages) {
@@ -120,9 +127,8 @@ Verdict KeptText(KeptState& s) {
 }
 
 Verdict KeptName(KeptState& s) {
-    std::string problem = Prepare(s);
+    std::string problem = CannotLend(s, Entry::DLLSendData);
     if (!problem.empty()) return MakeVerdict(CheckStatus::Skipped, problem);
-    if (!s.library.Has(Entry::DLLSendData)) return MakeVerdict(CheckStatus::Skipped, "DLLSendData is not exported");
     KeptJudge judge{s.poisonedNames, {}};
     int address = 1;
     for (const char* channel : kChannelNames) SendName(s, judge, address++, channel);

@@ -58,40 +58,41 @@ bool Unhook(void* handle) { return realUnhook(static_cast<HHOOK>(handle)) != FAL
 bool RemoveException(void* handle) { return realRemoveException(handle) != 0; }
 bool RemoveContinue(void* handle) { return realRemoveContinue(handle) != 0; }
 
-HHOOK WINAPI WatchedHookA(int id, HOOKPROC proc, HINSTANCE module, DWORD thread) {
-    HHOOK hook = realHookA(id, proc, module, thread);
-    Add(hook, "a message hook (" + HookName(id) + ", SetWindowsHookExA)", "UnhookWindowsHookEx", &Unhook);
+// What every watched adding and removing function does around the platform's.
+HHOOK Hooked(decltype(realHookA) real, const char* function, int id, HOOKPROC proc, HINSTANCE module, DWORD thread) {
+    HHOOK hook = real(id, proc, module, thread);
+    Add(hook, "a message hook (" + HookName(id) + ", " + function + ")", "UnhookWindowsHookEx", &Unhook);
     return hook;
+}
+PVOID Handled(decltype(realAddException) real, const char* what, const char* removedBy, bool (*remove)(void*),
+              ULONG first, PVECTORED_EXCEPTION_HANDLER handler) {
+    PVOID handle = real(first, handler);
+    Add(handle, what, removedBy, remove);
+    return handle;
+}
+template <class Handle, class Result>
+Result Removed(Result(WINAPI* real)(Handle), Handle handle) {
+    Forget(handle);
+    return real(handle);
+}
+
+HHOOK WINAPI WatchedHookA(int id, HOOKPROC proc, HINSTANCE module, DWORD thread) {
+    return Hooked(realHookA, "SetWindowsHookExA", id, proc, module, thread);
 }
 HHOOK WINAPI WatchedHookW(int id, HOOKPROC proc, HINSTANCE module, DWORD thread) {
-    HHOOK hook = realHookW(id, proc, module, thread);
-    Add(hook, "a message hook (" + HookName(id) + ", SetWindowsHookExW)", "UnhookWindowsHookEx", &Unhook);
-    return hook;
+    return Hooked(realHookW, "SetWindowsHookExW", id, proc, module, thread);
 }
-BOOL WINAPI WatchedUnhook(HHOOK hook) {
-    Forget(hook);
-    return realUnhook(hook);
-}
+BOOL WINAPI WatchedUnhook(HHOOK hook) { return Removed(realUnhook, hook); }
 PVOID WINAPI WatchedAddException(ULONG first, PVECTORED_EXCEPTION_HANDLER handler) {
-    PVOID handle = realAddException(first, handler);
-    Add(handle, "a vectored exception handler (AddVectoredExceptionHandler)", "RemoveVectoredExceptionHandler",
-        &RemoveException);
-    return handle;
+    return Handled(realAddException, "a vectored exception handler (AddVectoredExceptionHandler)",
+                   "RemoveVectoredExceptionHandler", &RemoveException, first, handler);
 }
-ULONG WINAPI WatchedRemoveException(PVOID handle) {
-    Forget(handle);
-    return realRemoveException(handle);
-}
+ULONG WINAPI WatchedRemoveException(PVOID handle) { return Removed(realRemoveException, handle); }
 PVOID WINAPI WatchedAddContinue(ULONG first, PVECTORED_EXCEPTION_HANDLER handler) {
-    PVOID handle = realAddContinue(first, handler);
-    Add(handle, "a vectored continue handler (AddVectoredContinueHandler)", "RemoveVectoredContinueHandler",
-        &RemoveContinue);
-    return handle;
+    return Handled(realAddContinue, "a vectored continue handler (AddVectoredContinueHandler)",
+                   "RemoveVectoredContinueHandler", &RemoveContinue, first, handler);
 }
-ULONG WINAPI WatchedRemoveContinue(PVOID handle) {
-    Forget(handle);
-    return realRemoveContinue(handle);
-}
+ULONG WINAPI WatchedRemoveContinue(PVOID handle) { return Removed(realRemoveContinue, handle); }
 
 template <class Fn>
 void Redirect(HMODULE module, const char* name, Fn replacement, Fn& real) {
