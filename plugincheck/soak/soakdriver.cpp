@@ -90,6 +90,7 @@ private:
     SoakFigures Finished() {
         figures_.callbacks = host_.calls();
         figures_.callbacksAfterDestroy = host_.callsAfterDestroy();
+        figures_.callbacksOffThread = static_cast<long long>(host_.offThread().size());
         return figures_;
     }
 
@@ -108,7 +109,8 @@ private:
     }
 
     long long Breaches() const {
-        return figures_.crashes + figures_.stackMismatches + figures_.textBlockErrors + host_.callsAfterDestroy();
+        return figures_.crashes + figures_.stackMismatches + figures_.textBlockErrors + host_.callsAfterDestroy() +
+               static_cast<long long>(host_.offThread().size());
     }
 
     // Destroy, the quiet turn in which a plugin's forgotten timer calls back,

@@ -24,6 +24,7 @@ constexpr Field kFields[] = {
     {"textBlockErrors", &SoakFigures::textBlockErrors},
     {"callbacks", &SoakFigures::callbacks},
     {"callbacksAfterDestroy", &SoakFigures::callbacksAfterDestroy},
+    {"callbacksOffThread", &SoakFigures::callbacksOffThread},
     {"reentrantCalls", &SoakFigures::reentrantCalls},
     {"boxes", &SoakFigures::boxes},
     {"heapStart", &SoakFigures::heapStart},
@@ -80,8 +81,8 @@ void PrintSoakText(std::FILE* out, const std::string& plugin, const SoakFigures&
     std::fprintf(out, "crashes               %lld%s%s\n", f.crashes, crash.empty() ? "" : ": ", crash.c_str());
     std::fprintf(out, "stack mismatches      %lld\n", f.stackMismatches);
     std::fprintf(out, "text block errors     %lld\n", f.textBlockErrors);
-    std::fprintf(out, "host callbacks        %lld (%lld re-entrant calls from inside them, %lld after DLLDestroy)\n",
-                 f.callbacks, f.reentrantCalls, f.callbacksAfterDestroy);
+    std::fprintf(out, "host callbacks        %lld (%lld re-entrant calls from inside them, %lld after DLLDestroy, %lld off the host's thread)\n",
+                 f.callbacks, f.reentrantCalls, f.callbacksAfterDestroy, f.callbacksOffThread);
     std::fprintf(out, "modal boxes closed    %lld\n", f.boxes);
     std::fprintf(out, "heap growth           %lld bytes after warm-up (%lld -> %lld; at most %lld allowed)\n",
                  f.heapGrowth(), f.heapStart, f.heapEnd, kSoakHeapAllowance);

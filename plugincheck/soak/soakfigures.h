@@ -26,6 +26,7 @@ struct SoakFigures {
     long long textBlockErrors = 0;     // the checker's text block left with a wrong count or freed
     long long callbacks = 0;
     long long callbacksAfterDestroy = 0;
+    long long callbacksOffThread = 0;  // made on a thread of the plugin's, not the host's (at most 100 noted)
     long long reentrantCalls = 0;
     long long boxes = 0;
     long long heapStart = 0;  // bytes in use after the warm-up
@@ -41,7 +42,9 @@ struct SoakFigures {
     long long heapGrowth() const noexcept { return heapEnd - heapStart; }
     long long guiObjectGrowth() const noexcept { return guiObjectsEnd - guiObjectsStart; }
     // Breaches of the contract: what a shrunk replay must show again.
-    long long breaches() const noexcept { return crashes + stackMismatches + textBlockErrors + callbacksAfterDestroy; }
+    long long breaches() const noexcept {
+        return crashes + stackMismatches + textBlockErrors + callbacksAfterDestroy + callbacksOffThread;
+    }
     bool passed() const noexcept {
         return breaches() == 0 && heapGrowth() <= kSoakHeapAllowance && windowsEnd <= windowsStart && threadsEnd <= threadsStart &&
                nextHandleEnd <= nextHandleStart && guiObjectsEnd <= guiObjectsStart;

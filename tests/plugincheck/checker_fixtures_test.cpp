@@ -371,6 +371,7 @@ TEST(CheckerSoak, DemopluginPassesEverySeedAndEachBreachFailsAt3000Steps) {
         {"broken_keepstext.dll", "textBlockErrors"},
         {"broken_lateback.dll", "callbacksAfterDestroy"},
         {"broken_brushes.dll", "guiObjectGrowth"},
+        {"broken_offthread.dll", "callbacksOffThread"},
     };
     for (const Case& c : cases) {
         CheckerRun run = RunCheckerText(std::string("--soak 3000 --format json ") + c.dll);
