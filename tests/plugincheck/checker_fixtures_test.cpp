@@ -217,6 +217,16 @@ TEST(CheckerOnBrokenPlugins, AHangIsReportedWithinTheCallLimitAndTheRestStillRun
         EXPECT_EQ(run.checks[later].status, "pass") << later << ": " << run.checks[later].reason;
 }
 
+TEST(CheckerOnBrokenPlugins, AStackOverAQuarterOfTheHostsIsAWarningWithTheCallAndItsSize) {
+    CheckerRun run = RunChecker("--only stack-within-reserve broken_widestack.dll");
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+    const ReportedCheck& check = run.checks["stack-within-reserve"];
+    EXPECT_EQ(check.status, "warning") << check.reason;
+    EXPECT_NE(check.reason.find("DLLSendMessage(MSG_PLUGINSCENE_EDIT, text GUID, one-byte 0) used 40"), std::string::npos)
+        << check.reason;
+    EXPECT_NE(check.reason.find("more than a quarter of a host's 1024 KB"), std::string::npos) << check.reason;
+}
+
 TEST(CheckerFilters, ChooseWhatRunsAndBringWhatIsNeeded) {
     // A skipped check's calls are not made: the hang is never entered.
     CheckerRun skipped = RunChecker("--skip road-show,nothing-left-after-unload,messages-to-host,host-callback-fails broken_hangs.dll");
