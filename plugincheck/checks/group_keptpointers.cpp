@@ -10,6 +10,7 @@
 
 #include "callimages.h"
 #include "groupstate.h"
+#include "hostmessages.h"
 #include "messagepump.h"
 #include <zephyra/messagesystem.h>
 #include "nameblocks.h"
@@ -31,17 +32,16 @@ struct KeptState : HostedState {
 
 struct TextMessage {
     KitMsg msg;
-    const char* name;
     const char* data1;
     const char* data2;  // null: the one-byte value 0
 };
 
 constexpr TextMessage kTextMessages[] = {
-    {MSG_NEW, "MSG_NEW", "Neue Show", nullptr},
-    {MSG_OPEN, "MSG_OPEN", "Show 2", nullptr},
-    {MSG_AUDIO_TIMECODE, "MSG_AUDIO_TIMECODE", "42", nullptr},
-    {MSG_PLUGINSCENE_RENAME, "MSG_PLUGINSCENE_RENAME", "{86F714CE-B376-45FB-847F-DCF81A4DB132}", "Szene 1"},
-    {MSG_SAVE, "MSG_SAVE", "Show 3", nullptr},
+    {MSG_NEW, "Neue Show", nullptr},
+    {MSG_OPEN, "Show 2", nullptr},
+    {MSG_AUDIO_TIMECODE, "42", nullptr},
+    {MSG_PLUGINSCENE_RENAME, "{86F714CE-B376-45FB-847F-DCF81A4DB132}", "Szene 1"},
+    {MSG_SAVE, "Show 3", nullptr},
 };
 
 constexpr const char* kChannelNames[] = {"Kanal 1", "Kanal 2"};
@@ -105,7 +105,7 @@ Verdict KeptText(KeptState& s) {
     KeptJudge judge{s.poisonedTexts, {}};
     int lent = 0;
     for (const TextMessage& m : kTextMessages) {
-        std::string what = std::string("DLLSendMessage(") + m.name + ", text \"" + m.data1 + "\"" +
+        std::string what = "DLLSendMessage(" + MessageName(m.msg) + ", text \"" + m.data1 + "\"" +
                            (m.data2 ? std::string(", text \"") + m.data2 + "\")" : std::string(", one-byte 0)"));
         auto first = std::make_unique<PoisonedText>(m.data1);
         std::unique_ptr<PoisonedText> second = m.data2 ? std::make_unique<PoisonedText>(m.data2) : nullptr;
@@ -148,9 +148,6 @@ constexpr CheckRow<KeptState> kRows[] = {
 
 }  // namespace
 
-const CheckGroup& KeptPointersGroup() {
-    static const CheckGroup group = MakeGroup("kept-pointers", kRows, &RunGroupRows<KeptState, std::size(kRows), kRows>);
-    return group;
-}
+const CheckGroup& KeptPointersGroup() { return GroupOfRows<kRows>("kept-pointers"); }
 
 }  // namespace plugincheck
