@@ -218,7 +218,7 @@ TEST(CheckerOnBrokenPlugins, AHangIsReportedWithinTheCallLimitAndTheRestStillRun
 }
 
 TEST(CheckerOnBrokenPlugins, AStackOverAQuarterOfTheHostsIsAWarningWithTheCallAndItsSize) {
-    CheckerRun run = RunChecker("--only stack-within-reserve broken_widestack.dll");
+    CheckerRun run = RunChecker("--only road-send-message,stack-within-reserve broken_widestack.dll");
     EXPECT_EQ(run.exitCode, 0u) << run.output;
     const ReportedCheck& check = run.checks["stack-within-reserve"];
     EXPECT_EQ(check.status, "warning") << check.reason;
