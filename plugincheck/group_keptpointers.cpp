@@ -7,7 +7,6 @@
 
 #include "callimages.h"
 #include "groupstate.h"
-#include "messagepump.h"
 #include <zephyra/messagesystem.h>
 #include "nameblocks.h"
 #include "poisonedtext.h"
@@ -83,12 +82,7 @@ Verdict KeptText(KeptState& s) {
                      "DLLSendData(1, 0, 255, 0, \"Kanal\")"));
     for (Entry text : {Entry::DLLIdentify, Entry::DLLGetName, Entry::DLLGetVersion})
         if (s.library.Has(text)) judge(InfoOf(text).name, s.log.Call(s.library, text));
-    CallOutcome pumped;
-    {
-        AnnouncedCall announced("the message loop");
-        pumped.returned = callguard::Guarded([] { PumpMessages(30); }, pumped.failure);
-    }
-    judge("the plugin's window procedure", pumped);
+    judge("the plugin's window procedure", TurnMessageLoop("30 ms of the message loop", s.library.image(), 30));
     std::string figure = std::to_string(poisoned.blocks.size()) + " texts poisoned after their calls";
     if (!touched.empty())
         return MakeVerdict(CheckStatus::Fail,

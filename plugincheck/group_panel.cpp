@@ -42,10 +42,9 @@ std::string Shown(PanelState& s) {
 // Works the controls of the plugin's windows (every one, or the first track
 // bar only) under the guard: a failing callback may leave a window procedure
 // as a platform exception. False, with the failure, when one did.
-bool WorkPanel(bool everyControl, callguard::CallFailure& failure) {
-    AnnouncedCall announced("the plugin's panel (keys and clicks)");
-    return callguard::Guarded(
-        [everyControl] {
+bool WorkPanel(bool everyControl, ImageRange plugin, callguard::CallFailure& failure) {
+    CallOutcome worked = AnnouncedAndGuarded(
+        "the plugin's panel (keys and clicks)", plugin, [everyControl] {
             PanelControls controls = FindPanelControls();
             if (!everyControl && controls.trackBars.size() > 1) controls.trackBars.resize(1);
             if (!everyControl) controls.checkBoxes.clear();
@@ -58,15 +57,16 @@ bool WorkPanel(bool everyControl, callguard::CallFailure& failure) {
                 ::SendMessageA(box, BM_CLICK, 0, 0);
             }
             PumpMessages(0);
-        },
-        failure);
+        });
+    failure = worked.failure;
+    return worked.returned;
 }
 
 Verdict MessagesToHost(PanelState& s) {
     std::string problem = Shown(s);
     if (!problem.empty()) return MakeVerdict(CheckStatus::Skipped, problem);
     callguard::CallFailure failure;
-    if (!WorkPanel(true, failure))
+    if (!WorkPanel(true, s.library.image(), failure))
         return MakeVerdict(CheckStatus::Fail, "working the panel failed: " + failure.text);
     std::string figure = std::to_string(s.received) + " CallbackSendMessage";
     if (s.received == 0) return MakeVerdict(CheckStatus::Skipped, "the plugin sent no message", figure);
@@ -91,7 +91,7 @@ Round Provoke(PanelState& s) {
         if (!outcome.returned && round.failedCall.empty()) round.failedCall = FailedCall(what, outcome);
     };
     callguard::CallFailure failure;
-    if (!WorkPanel(false, failure) && round.failedCall.empty()) round.failedCall = "working the panel failed: " + failure.text;
+    if (!WorkPanel(false, s.library.image(), failure) && round.failedCall.empty()) round.failedCall = "working the panel failed: " + failure.text;
     if (s.library.Has(Entry::DLLSendMessage)) {
         const char* what = "DLLSendMessage(MSG_NEW, integer 1, one-byte 0)";
         note(what, s.log.Call(s.library, Entry::DLLSendMessage, SendMessageArgs(MSG_NEW, IntegerImage(1), ByteImage(0)), what));

@@ -8,7 +8,6 @@
 #include "callimages.h"
 #include "createandstart.h"
 #include "groupstate.h"
-#include "messagepump.h"
 #include "nameblocks.h"
 #include "pluginkind.h"
 #include "plugintexts.h"
@@ -80,7 +79,9 @@ Verdict Show(RoadState& s) {
         CallOutcome outcome = s.log.Call(s.library, entry);
         if (!outcome.returned) return MakeVerdict(CheckStatus::Fail, FailedCall(InfoOf(entry).name, outcome));
         AppendItem(called, InfoOf(entry).name, ", ");
-        PumpMessages(20);
+        std::string turn = std::string("20 ms of the message loop after ") + InfoOf(entry).name;
+        CallOutcome turned = TurnMessageLoop(turn, s.library.image(), 20);
+        if (!turned.returned) return MakeVerdict(CheckStatus::Fail, FailedInWindowProcedure(turn, turned), called);
     }
     AskTextsFor(s, "after showing");
     return MakeVerdict(CheckStatus::Pass, "returned normally", called);
@@ -154,8 +155,10 @@ Verdict DestroyStage(RoadState& s) {
 
 Verdict NoCallbackAfterDestroy(RoadState& s) {
     int before = s.host.calls();
-    PumpMessages(kQuietAfterDestroyMs);
+    std::string turn = std::to_string(kQuietAfterDestroyMs) + " ms of the message loop after DLLDestroy";
+    CallOutcome turned = TurnMessageLoop(turn, s.library.image(), kQuietAfterDestroyMs);
     UnloadAnnounced(s.library);
+    if (!turned.returned) return MakeVerdict(CheckStatus::Fail, FailedInWindowProcedure(turn, turned));
     std::string figure = std::to_string(before) + " callbacks before, " +
                          std::to_string(s.host.callsAfterDestroy()) + " after DLLDestroy";
     if (s.host.callsAfterDestroy() == 0)

@@ -202,11 +202,9 @@ bool SaidNotLoadable(const std::string& plugin) {
 int RunSoakInChild(const Options& options) {
     std::string plugin = FullPath(options.plugin);
     if (SaidNotLoadable(plugin)) return 1;
-    // About 0.2 ms a step under Wine, and a minute for the boxes and the start.
-    DWORD timeoutMs = options.timeoutGiven ? options.timeoutSeconds * 1000u
-                                           : 60000u + static_cast<DWORD>(options.soakSteps / 2);
     SoakChildRun run = RunSoakChild("--steps " + std::to_string(options.soakSteps) + " --seed " + std::to_string(options.seed),
-                                    plugin, timeoutMs, options.callTimeoutMs);
+                                    plugin, options.timeoutGiven ? options.timeoutSeconds * 1000u : kSoakSilenceLimitMs,
+                                    options.callTimeoutMs);
     const GroupReport& report = run.report;
     SoakFigures& figures = run.figures;
     const std::string& crash = run.crash;
@@ -216,10 +214,9 @@ int RunSoakInChild(const Options& options) {
     bool json = !options.outputs.empty() && options.outputs.front().format == "json";
     (json ? PrintSoakJson : PrintSoakText)(stdout, plugin, figures, crash, options.soakSteps);
     if ((!crash.empty() || figures.breaches() > 0) && !json) {
-        // The breach's step, or for a child that ended the end of its last announced thousand.
+        // The breach's step, or for a child that ended the step of its last announced call.
         long long lastStep = figures.firstFailureStep;
-        if (lastStep < 0 && report.lastCall.compare(0, 5, "step ") == 0)
-            lastStep = std::min(std::atoll(report.lastCall.c_str() + 5) + 999, kSoakWarmUpSteps + options.soakSteps - 1);
+        if (lastStep < 0 && report.lastCall.compare(0, 5, "step ") == 0) lastStep = std::atoll(report.lastCall.c_str() + 5);
         PrintShrunk(ShrinkSoak(options.seed, lastStep, {plugin, options.callTimeoutMs}, kShrunkLimit, kShrinkBudgetMs),
                     plugin, options.callTimeoutMs);
     }
@@ -235,7 +232,9 @@ int RunBenchInChild(const Options& options) {
     GroupReport report = ParseGroupOutput(outcome.lines);
     std::printf("plugincheck --bench %s\n", plugin.c_str());
     for (const std::string& line : report.otherLines) std::printf("%s\n", line.c_str());
-    if (!report.done) std::printf("the bench did not finish: %s\n", CrashReason(outcome, options.timeoutSeconds * 1000u, options.callTimeoutMs, report.lastCall, {}).c_str());
+    if (!report.done)
+        std::printf("the bench did not finish: %s\n",
+                    CrashReason(outcome, options.timeoutSeconds * 1000u, options.callTimeoutMs, report).c_str());
     return report.done ? 0 : 1;
 }
 

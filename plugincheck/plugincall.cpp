@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "groupprotocol.h"
+#include "messagepump.h"
 
 namespace plugincheck {
 
@@ -45,6 +46,11 @@ std::string FailedCall(const std::string& what, const CallOutcome& outcome) {
     return what + " failed: " + DescribeCallOutcome(outcome);
 }
 
+std::string FailedInWindowProcedure(const std::string& turn, const CallOutcome& outcome) {
+    return turn + " failed in the plugin's window procedure: " + DescribeCallOutcome(outcome) +
+           "; a window procedure catches what it raises, and never touches what is gone";
+}
+
 CallOutcome CallLog::Call(const PluginLibrary& library, Entry entry, const hostkit::StackImage& args, const std::string& what) {
     CallOutcome outcome;
     {
@@ -57,6 +63,10 @@ CallOutcome CallLog::Call(const PluginLibrary& library, Entry entry, const hostk
 
 CallOutcome CallLog::Call(const PluginLibrary& library, Entry entry) {
     return Call(library, entry, hostkit::StackImage(), InfoOf(entry).name);
+}
+
+CallOutcome TurnMessageLoop(const std::string& what, ImageRange plugin, DWORD milliseconds, int* timerMessages) {
+    return AnnouncedAndGuarded(what, plugin, [&] { PumpMessages(milliseconds, timerMessages); });
 }
 
 bool LoadAnnounced(PluginLibrary& library, const std::string& path, std::string& error) {
