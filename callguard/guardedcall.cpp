@@ -55,6 +55,7 @@ bool GuardedCall(void (*fn)(void*), void* context, CallFailure& failure) noexcep
         // Resumed by GuardHandler: the chain is back at our predecessor, and
         // the stack and callee-saved registers are this function's again.
         failure.code = frame.facts.code;
+        failure.facts = frame.facts;
         if (!frame.facts.carriesText) failure.text = DescribePlatformFailure(frame.facts, failure.callee);
         return false;
     }

@@ -40,7 +40,8 @@ LONG CALLBACK FaultWatch::Note(EXCEPTION_POINTERS* pointers) {
         watch->plugin_.Holds(reinterpret_cast<uintptr_t>(record.ExceptionAddress))) {
         watch->seen_ = true;
         watch->failure_.code = record.ExceptionCode;
-        watch->failure_.text = callguard::DescribePlatformFailure(callguard::FailureFacts::Of(record), watch->failure_.callee);
+        watch->failure_.facts = callguard::FailureFacts::Of(record);
+        watch->failure_.text = callguard::DescribePlatformFailure(watch->failure_.facts, watch->failure_.callee);
     }
     return EXCEPTION_CONTINUE_SEARCH;
 }

@@ -39,7 +39,11 @@ std::string DescribeCallOutcome(const CallOutcome& outcome) {
     char code[48];
     std::snprintf(code, sizeof code, "%s 0x%08lX", IsFaultCode(outcome.failure.code) ? "fault" : "platform exception",
                   static_cast<unsigned long>(outcome.failure.code));
-    return outcome.failure.text.empty() ? code : std::string(code) + " \"" + outcome.failure.text + "\"";
+    // The kit's exceptions carry the plugin's own text; for every other one
+    // the platform's facts are told in English (the German text is the host's).
+    std::string text = outcome.failure.facts.carriesText ? outcome.failure.text
+                                                         : callguard::DescribePlatformFailureInEnglish(outcome.failure.facts);
+    return text.empty() ? code : std::string(code) + " \"" + text + "\"";
 }
 
 std::string FailedCall(const std::string& what, const CallOutcome& outcome) {
