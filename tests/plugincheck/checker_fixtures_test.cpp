@@ -282,7 +282,8 @@ TEST(CheckerReports, OneRunWritesEveryFormat) {
         std::string stem = std::string("reports_") + dll;
         std::string folder = hostkit::ProgramFolder();
         for (const char* extension : {".json", ".xml", ".sarif", ".github"}) std::remove((folder + stem + extension).c_str());
-        CheckerRun run = RunCheckerText("--format json --output " + stem + ".json --format junit --output " + stem +
+        std::string root = std::string(dll) == "broken_bool" ? "--source-root .. " : "";
+        CheckerRun run = RunCheckerText(root + "--format json --output " + stem + ".json --format junit --output " + stem +
                                         ".xml --format sarif --output " + stem + ".sarif --format github --output " +
                                         stem + ".github --format text " + dll + ".dll");
         EXPECT_EQ(run.exitCode, std::string(dll) == "broken_bool" ? 1u : 0u) << run.output;
@@ -296,6 +297,30 @@ TEST(CheckerReports, OneRunWritesEveryFormat) {
     CheckerRun twoOnStdout = RunCheckerText("--format json --format sarif demoplugin.dll");
     EXPECT_EQ(twoOnStdout.exitCode, 2u);
     EXPECT_NE(twoOnStdout.output.find("more than one format on standard output"), std::string::npos);
+}
+
+// A report that cannot be written is an error of the command line (exit 2),
+// found before the checks run, never a failed check (exit 1).
+TEST(CheckerReports, EveryUsageOrOutputErrorExitsTwo) {
+    struct Case {
+        const char* arguments;
+        const char* said;
+    } cases[] = {
+        {"--format json --output nosuchfolder\\checks.json demoplugin.dll", "cannot write the json report to nosuchfolder"},
+        {"--format sarif --output nosuchfolder\\checks.sarif broken_bool.dll", "cannot write the sarif report to"},
+        {"--soak 10 --format json --output nosuchfolder\\soak.json demoplugin.dll", "cannot write the json report"},
+        {"--soak 10 --format sarif demoplugin.dll", "--soak writes one report, text or json"},
+        {"--format yaml demoplugin.dll", "unknown format \"yaml\""},
+        {"--output checks.json demoplugin.dll", "follows no --format"},
+        {"--call-timeout 0 demoplugin.dll", "--call-timeout needs a whole number"},
+        {"--nosuch demoplugin.dll", "unknown option --nosuch"},
+    };
+    for (const Case& c : cases) {
+        CheckerRun run = RunCheckerText(c.arguments);
+        EXPECT_EQ(run.exitCode, 2u) << c.arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.said), std::string::npos) << c.arguments << "\n" << run.output;
+        EXPECT_EQ(run.output.find("summary:"), std::string::npos) << c.arguments << ": the checks ran\n" << run.output;
+    }
 }
 
 TEST(CheckerReports, VerboseDecodesEveryCallbackWithTheCatalogueNames) {

@@ -3,11 +3,13 @@
 // booleans in AL, plugin kinds, and what a crashed child's last words say.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
 #include "callchecks.h"
 #include "checkcatalogue.h"
+#include "checkresult.h"
 #include "contractentries.h"
 #include "filechecks.h"
 #include "groupprotocol.h"
@@ -265,4 +267,35 @@ TEST(CheckSelection, AnUnmetNeedSaysWhyItWasNotMet) {
     EXPECT_NE(UnmetNeed({"road-create"}, plan, {{"road-create", CheckStatus::Hung}}).find("ended as hung"),
               std::string::npos);
     EXPECT_EQ(UnmetNeed({"road-create"}, plan, {{"road-create", CheckStatus::Warning}}), "");
+}
+
+TEST(CheckResults, ALongListIsShortenedWithACountOfWhatWasLeftOut) {
+    std::string many;
+    for (int i = 1; i <= 40; ++i) AppendItem(many, "DLLSendMessage(" + std::to_string(i) + ") failed: fault 0xC0000005");
+    struct Case {
+        std::string list;
+        size_t limit;
+        std::string expected;  // empty: checked by its parts below
+    } cases[] = {
+        {"short; list", 400, "short; list"},
+        {"a, b, c, d", 7, "a, b, c, and 1 more"},
+        {"first; second; third", 12, "first; and 2 more"},
+        {std::string(50, 'x'), 10, "xxxxxxxxxx..."},
+        {many, 400, ""},
+    };
+    for (const Case& c : cases) {
+        std::string shortened = ShortenedList(c.list, c.limit);
+        if (!c.expected.empty()) {
+            EXPECT_EQ(shortened, c.expected) << c.list;
+            continue;
+        }
+        EXPECT_LE(shortened.size(), c.limit + 20) << shortened;
+        EXPECT_EQ(shortened.compare(0, 35, "DLLSendMessage(1) failed: fault 0xC"), 0) << shortened;
+        size_t more = shortened.rfind("; and ");
+        ASSERT_NE(more, std::string::npos) << shortened;
+        int left = std::atoi(shortened.c_str() + more + 6);
+        int kept = 1;
+        for (size_t at = 0; (at = shortened.find("; DLLSendMessage(", at)) != std::string::npos; ++at) ++kept;
+        EXPECT_EQ(kept + left, 40) << shortened;
+    }
 }
