@@ -103,7 +103,7 @@ Verdict NothingLeft(LeftoversState& s) {
 constexpr CheckRow<LeftoversState> kRows[] = {
     {"nothing-left-after-unload",
      "after DLLCreate, DLLShow, DLLDestroy and FreeLibrary no window, window class, timer or thread of the plugin is left",
-     "", &NothingLeft},
+     "", &NothingLeft, Resource::Desktop},
 };
 
 }  // namespace

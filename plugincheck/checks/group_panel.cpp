@@ -128,10 +128,10 @@ constexpr CheckRow<PanelState> kRows[] = {
     {"messages-to-host",
      "every message the plugin sends (its panel worked as a user would) has a known number, the catalogue's value "
      "kinds and zero reserved words",
-     "", &MessagesToHost},
+     "", &MessagesToHost, Resource::Desktop},
     {"host-callback-fails", "a host callback that fails (a platform exception) while the plugin calls it leaves the "
                             "plugin working",
-     "", &CallbackFails},
+     "", &CallbackFails, Resource::Desktop},
 };
 
 }  // namespace

@@ -196,7 +196,7 @@ Verdict Booleans(RoadState& s) { return JudgeBooleans(s.log.calls()); }
 constexpr CheckRow<RoadState> kRows[] = {
     {"road-create", "DLLCreate (or DLLActivate) with five recording host callbacks, then DLLStart, return normally", "", &Create},
     {"road-identify", "DLLIdentify after DLLCreate names the same kind as before", "road-create", &Identify},
-    {"road-show", "DLLShow (Input) or DLLConfigure and DLLAbout (Output) return normally", "road-identify", &Show},
+    {"road-show", "DLLShow (Input) or DLLConfigure and DLLAbout (Output) return normally", "road-identify", &Show, Resource::Desktop},
     {"road-send-data", "DLLSendData with edge values returns normally and leaves the caller's name block alone", "road-create", &SendData},
     {"road-send-message", "DLLSendMessage with every message to the plugin, in the value kinds of the catalogue, returns normally", "road-create", &SendMessages},
     {"text-block-count", "after every DLLSendMessage with the checker's text block its count is 1 again and nothing was freed or changed", "road-send-message", &TextBlockCount},
