@@ -12,7 +12,6 @@
 
 #include "checkcatalogue.h"
 #include "childprocess.h"
-#include "desktopprobe.h"
 #include "elapsed.h"
 #include "filechecks.h"
 #include "groupchild.h"
@@ -57,27 +56,6 @@ std::vector<CheckResult> RunLoadingGroups(const std::vector<std::pair<const Chec
     std::vector<CheckResult> results;
     for (auto& group : byGroup) results.insert(results.end(), group.begin(), group.end());
     return results;
-}
-
-// The chosen rows that need a desktop, when this process has none, fail
-// with what is missing and are taken out of the run: without windows they
-// would pass or skip for nothing.
-std::vector<CheckResult> WithoutMissingResources(Selection& selection) {
-    std::vector<CheckResult> failed;
-    std::string missing;
-    bool probed = false;
-    for (const CheckInfo& info : CheckCatalogue()) {
-        if (info.resource != Resource::Desktop || !selection.run.count(info.name)) continue;
-        if (!probed) missing = MissingDesktop();
-        probed = true;
-        if (missing.empty()) return failed;
-        CheckResult result;
-        result.name = info.name;
-        result.verdict = MakeVerdict(CheckStatus::Fail, "this check shows or works the plugin's windows, and there is " + missing);
-        failed.push_back(result);
-        selection.run.erase(info.name);
-    }
-    return failed;
 }
 
 // The results in catalogue order, each marked when it ran only because another needed it.
@@ -143,7 +121,7 @@ int RunChecks(const Options& options) {
     report.paths = PathsOf(report.plugin, FullPath(options.sourceRoot.empty() ? "." : options.sourceRoot));
     FileFacts file = ReadFileFacts(report.plugin);
     std::string whyNotLoadable = WhyNotLoadable(file);
-    std::vector<CheckResult> results = WithoutMissingResources(selection);
+    std::vector<CheckResult> results;
     std::vector<std::pair<const CheckGroup*, std::set<std::string>>> work;
     for (const CheckGroup& group : CheckGroups()) {
         std::set<std::string> run;
