@@ -18,7 +18,7 @@ struct ChildOptions;
 
 // What a row needs of the machine besides the plugin. A row that needs
 // something the machine lacks fails the run, saying what is missing, instead
-// of passing or skipping quietly (resources.h).
+// of passing or skipping quietly (MissingResource in rowrunner.h).
 enum class Resource { None, Desktop };
 
 // A row as a group file writes it, typed by the state its group's checks share.

@@ -29,6 +29,12 @@ void EmitBox(const ClosedBox& box);
 void EmitCallback(const std::string& call);
 void EmitResult(const CheckResult& result);
 void EmitDone();
+// A line of the child's own (the soak's figures, the bench's table), written
+// at once like every line above.
+void EmitLine(const std::string& line);
+// Bytes that end in their own line break, written at once without allocating
+// anything: for an exception filter, where the heap may be what broke.
+void WriteOutput(const char* bytes, size_t length) noexcept;
 
 // Announces a call for its lifetime: the checker's watchdog times it.
 class AnnouncedCall {
@@ -87,7 +93,6 @@ public:
     bool Silent(unsigned long nowMs) const noexcept { return silenceLimitMs_ != 0 && nowMs - lastLineAt_ > silenceLimitMs_; }
     // The open calls, outermost first.
     std::string openCall() const { return open_.Describe(); }
-    unsigned long limitMs() const noexcept { return limitMs_; }
     void Start(unsigned long nowMs) noexcept { lastLineAt_ = nowMs; }
 
 private:

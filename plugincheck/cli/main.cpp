@@ -209,7 +209,7 @@ int RunSoakInChild(const Options& options) {
     std::string error;
     if (!files.Open(targets, error)) return UsageError(error);
     if (SaidNotLoadable(plugin)) return 1;
-    SoakChildRun run = RunSoakChild("--steps " + std::to_string(options.soakSteps) + " --seed " + std::to_string(options.seed),
+    SoakChildRun run = RunSoakChild("--soak " + std::to_string(options.soakSteps) + " --seed " + std::to_string(options.seed),
                                     plugin, options.timeoutGiven ? options.timeoutSeconds * 1000u : kSoakSilenceLimitMs,
                                     options.callTimeoutMs);
     const GroupReport& report = run.report;
@@ -235,7 +235,7 @@ int RunSoakInChild(const Options& options) {
 int RunBenchInChild(const Options& options) {
     std::string plugin = FullPath(options.plugin);
     if (SaidNotLoadable(plugin)) return 1;
-    ChildOutcome outcome = RunChild(QuoteArgument(hostkit::ProgramPath()) + " --group bench " + QuoteArgument(plugin),
+    ChildOutcome outcome = RunChild(QuoteArgument(hostkit::ProgramPath()) + " --group " + kBenchRun + " " + QuoteArgument(plugin),
                                     options.timeoutSeconds * 1000u);
     GroupReport report = ParseGroupOutput(outcome.lines);
     std::printf("plugincheck --bench %s\n", plugin.c_str());
@@ -273,8 +273,8 @@ int main(int argc, char** argv) {
                            options.soakSteps,
                            options.seed,
                            options.verbose,
-                           options.replaySteps,
-                           options.steps};
+                           options.replay,
+                           options.replaySteps};
         RunGroupChildAndExit(options.group, child);
     }
     if (options.bench) return RunBenchInChild(options);

@@ -9,6 +9,7 @@
 #include "childprocess.h"
 #include "elapsed.h"
 #include "groupprotocol.h"
+#include "groupchild.h"
 #include "grouprunner.h"
 #include "programpath.h"
 
@@ -31,7 +32,7 @@ SoakChildRun RunSoakChild(const std::string& arguments, const std::string& plugi
     // each call has the call limit, and the child may not fall silent longer
     // than `silenceLimitMs` between them.
     CallWatchdog watchdog(callTimeoutMs, silenceLimitMs);
-    run.outcome = RunChild(QuoteArgument(hostkit::ProgramPath()) + " --group soak " + arguments + " " + QuoteArgument(plugin),
+    run.outcome = RunChild(QuoteArgument(hostkit::ProgramPath()) + " --group " + kSoakRun + " " + arguments + " " + QuoteArgument(plugin),
                            INFINITE, nullptr, &watchdog);
     run.report = ParseGroupOutput(run.outcome.lines);
     bool reported = false;
