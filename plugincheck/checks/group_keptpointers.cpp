@@ -11,7 +11,6 @@
 #include "callimages.h"
 #include "groupstate.h"
 #include "hostmessages.h"
-#include "messagepump.h"
 #include <zephyra/messagesystem.h>
 #include "nameblocks.h"
 #include "poisonedblocks.h"
@@ -77,12 +76,7 @@ void CallsAfter(KeptState& s, KeptJudge& judge) {
         judge(what, s.log.Call(s.library, Entry::DLLSendMessage, SendMessageArgs(MSG_NEW, IntegerImage(1), ByteImage(0)), what));
     }
     if (s.library.Has(Entry::DLLSendData)) SendName(s, judge, 1, "Kanal");
-    CallOutcome pumped;
-    {
-        AnnouncedCall announced("the message loop");
-        pumped.returned = callguard::Guarded([] { PumpMessages(30); }, pumped.failure);
-    }
-    judge("the plugin's window procedure", pumped);
+    judge("the plugin's window procedure", TurnMessageLoop("30 ms of the message loop", s.library.image(), 30));
 }
 
 Verdict JudgeKept(const KeptJudge& judge, const std::string& figure, const char* cure, const char* none) {

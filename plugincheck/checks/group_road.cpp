@@ -11,7 +11,6 @@
 #include "callimages.h"
 #include "createandstart.h"
 #include "groupstate.h"
-#include "messagepump.h"
 #include "nameblocks.h"
 #include "pluginkind.h"
 #include "plugintexts.h"
@@ -82,7 +81,9 @@ Verdict Show(RoadState& s) {
         CallOutcome outcome = s.log.Call(s.library, entry);
         if (!outcome.returned) return MakeVerdict(CheckStatus::Fail, FailedCall(InfoOf(entry).name, outcome));
         AppendItem(called, InfoOf(entry).name, ", ");
-        PumpMessages(20);
+        std::string turn = std::string("20 ms of the message loop after ") + InfoOf(entry).name;
+        CallOutcome turned = TurnMessageLoop(turn, s.library.image(), 20);
+        if (!turned.returned) return MakeVerdict(CheckStatus::Fail, FailedInWindowProcedure(turn, turned), called);
     }
     AskTextsFor(s, "after showing");
     return MakeVerdict(CheckStatus::Pass, "returned normally", called);
@@ -176,8 +177,10 @@ Verdict DestroyStage(RoadState& s) {
 
 Verdict NoCallbackAfterDestroy(RoadState& s) {
     int before = s.host.calls();
-    PumpMessages(kQuietAfterDestroyMs);
+    std::string turn = std::to_string(kQuietAfterDestroyMs) + " ms of the message loop after DLLDestroy";
+    CallOutcome turned = TurnMessageLoop(turn, s.library.image(), kQuietAfterDestroyMs);
     UnloadAnnounced(s.library);
+    if (!turned.returned) return MakeVerdict(CheckStatus::Fail, FailedInWindowProcedure(turn, turned));
     std::string figure = std::to_string(before) + " callbacks before, " +
                          std::to_string(s.host.callsAfterDestroy()) + " after DLLDestroy";
     if (s.host.callsAfterDestroy() == 0)
@@ -228,7 +231,7 @@ Verdict Booleans(RoadState& s) { return JudgeBooleans(s.log.calls()); }
 constexpr CheckRow<RoadState> kRows[] = {
     {"road-create", "DLLCreate (or DLLActivate) with five recording host callbacks, then DLLStart, return normally", "", &Create},
     {"road-identify", "DLLIdentify after DLLCreate names the same kind as before", "road-create", &Identify},
-    {"road-show", "DLLShow (Input) or DLLConfigure and DLLAbout (Output) return normally", "road-identify", &Show},
+    {"road-show", "DLLShow (Input) or DLLConfigure and DLLAbout (Output) return normally", "road-identify", &Show, Resource::Desktop},
     {"road-send-data", "DLLSendData with edge values returns normally and leaves the caller's name block alone", "road-create", &SendData},
     {"road-send-message", "DLLSendMessage with every message to the plugin, in the value kinds of the catalogue, returns normally", "road-create", &SendMessages},
     {"text-block-count", "after every DLLSendMessage with the checker's text block its count is 1 again and nothing was freed or changed", "road-send-message", &TextBlockCount},

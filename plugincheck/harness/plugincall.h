@@ -12,6 +12,8 @@
 #include "calltraces.h"
 #include "guardedcall.h"
 #include "contractentries.h"
+#include "faultwatch.h"
+#include "groupprotocol.h"
 #include "pluginlibrary.h"
 #include "stackprobe.h"
 
@@ -34,6 +36,9 @@ std::string DescribeCallOutcome(const CallOutcome& outcome);
 // "<what> failed: " and the description.
 std::string FailedCall(const std::string& what, const CallOutcome& outcome);
 
+// "<turn> failed in the plugin's window procedure: " and the description.
+std::string FailedInWindowProcedure(const std::string& turn, const CallOutcome& outcome);
+
 // LoadLibrary and FreeLibrary of the plugin, announced like every call: its
 // DllMain runs inside them. From the load to the unload the hooks and
 // handlers it registers are watched (registrations.h).
@@ -42,6 +47,28 @@ bool LoadAnnounced(PluginLibrary& library, const std::string& path, std::string&
 // (registrations.h), the GDI and USER objects it makes (guiobjects.h).
 void WatchLoadedPlugin(HMODULE module);
 void UnloadAnnounced(PluginLibrary& library);
+
+// Runs `f`, code that reaches the plugin without calling an entry point (a
+// turn of the message loop, a key on its panel), announced and guarded like
+// a call: a fault in the plugin's window procedure is reported in that turn,
+// also when the platform's dispatch swallowed it (faultwatch.h), and a hang
+// there within the call limit.
+template <class F>
+CallOutcome AnnouncedAndGuarded(const std::string& what, ImageRange plugin, F&& f) noexcept {
+    CallOutcome outcome;
+    AnnouncedCall announced(what);
+    FaultWatch watch(plugin);
+    outcome.returned = callguard::Guarded(std::forward<F>(f), outcome.failure);
+    if (outcome.returned && watch.seen()) {
+        outcome.returned = false;
+        outcome.failure = watch.failure();
+    }
+    return outcome;
+}
+
+// A turn of the message loop of `milliseconds`, announced and guarded;
+// `timerMessages`, when given, counts the WM_TIMER messages it served.
+CallOutcome TurnMessageLoop(const std::string& what, ImageRange plugin, DWORD milliseconds, int* timerMessages = nullptr);
 
 struct LoggedCall {
     Entry entry;

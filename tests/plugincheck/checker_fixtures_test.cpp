@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "checkcatalogue.h"
@@ -32,7 +33,7 @@ struct FixtureCase {
 };
 
 // Plugins that make no callback at all: the checks of what they send have nothing to judge.
-const std::set<std::string> kSendsNothing = {"minimalplugin.dll", "cplugin.dll", "broken_none.dll"};
+const std::set<std::string> kSendsNothing = {"minimalplugin.dll", "cplugin.dll", "broken_none.dll", "slow_calls.dll"};
 const std::set<std::string> kChecksOfCallbacks = {"messages-to-host", "host-callback-fails"};
 
 bool Tolerated(const std::string& status) { return status == "pass" || status == "warning" || status == "skipped"; }
@@ -61,7 +62,7 @@ const std::vector<FixtureCase>& BrokenCases() {
          false},
         {"broken_writesname.dll",
          {{"road-send-data", "fail", "wrote into the caller's name block"},
-          {"name-count-zero", "fail", "Schreiben auf Adresse"}},
+          {"name-count-zero", "fail", "writing to address"}},
          false},
         {"broken_failsmessage.dll", {{"road-send-message", "fail", "\"Zeitcode abgelehnt\""}}, false},
         {"broken_destroyfails.dll", {{"road-destroy", "fail", "\"Fenster nicht gefunden\""}}, false},
@@ -85,6 +86,20 @@ const std::vector<FixtureCase>& BrokenCases() {
         {"broken_badmessage.dll",
          {{"messages-to-host", "fail", "MSG_DEBUGLOG_ENTRY Data1 is integer, the catalogue says text"},
           {"messages-to-host", "fail", "garbage in the reserved words"}},
+         false},
+        // A fault or a hang in the window procedure, in a turn of the message
+        // loop after DLLShow had returned: named in that turn.
+        {"broken_windowfaults.dll",
+         {{"road-show", "fail",
+           "20 ms of the message loop after DLLShow failed in the plugin's window procedure: fault 0xC0000005 "
+           "\"access violation at 0x"},
+          {"messages-to-host", "fail", "working the plugin's panel (keys, clicks and buttons) failed in the plugin's window procedure"}},
+         false},
+        {"broken_windowhangs.dll",
+         {{"road-show", "hung", "no return within 2000 ms, ended by the checker during 20 ms of the message loop after DLLShow"},
+          {"messages-to-host", "hung", "during working the plugin's panel"},
+          {"host-callback-fails", "hung", "during working the plugin's panel"},
+          {"nothing-left-after-unload", "hung", "during 20 ms of the message loop after DLLShow"}},
          false},
         {"broken_stuckcallback.dll", {{"host-callback-fails", "fail", "calls back no more"}}, false},
         {"broken_leaksload.dll", {{"load-unload-flat", "fail", "bytes of private memory behind"}}, false},
@@ -149,7 +164,7 @@ const std::vector<FixtureCase>& BrokenCases() {
           {"name-count-zero", "fail", "went past the count byte"}, {"name-block-tail", "fail", "past the NUL"}},
          false},
         {"fx_identify_null.dll", {{"texts-before-create", "fail", "DLLIdentify returned null"}}, true},
-        {"fx_fault.dll", {{"road-create", "fail", "fault 0xC0000005"}}, true},
+        {"fx_fault.dll", {{"road-create", "fail", "fault 0xC0000005 \"access violation at 0x"}}, true},
         {"plugincheck.exe", {{"file-is-x86-dll", "fail", "a program, not a DLL"}}, true},
     };
     return cases;
@@ -184,7 +199,7 @@ void ExpectReport(const FixtureCase& c) {
 }  // namespace
 
 TEST(CheckerOnGoodPlugins, EveryCheckPasses) {
-    for (const char* dll : {"demoplugin.dll", "minimalplugin.dll", "cplugin.dll", "broken_none.dll"}) {
+    for (const char* dll : {"demoplugin.dll", "minimalplugin.dll", "cplugin.dll", "broken_none.dll", "slow_calls.dll"}) {
         CheckerRun run = RunChecker(dll);
         EXPECT_EQ(run.checks.size(), CheckCatalogue().size()) << dll;
         EXPECT_EQ(run.exitCode, 0u) << dll << "\n" << run.output;
@@ -321,7 +336,8 @@ TEST(CheckerReports, OneRunWritesEveryFormat) {
         std::string stem = std::string("reports_") + dll;
         std::string folder = hostkit::ProgramFolder();
         for (const char* extension : {".json", ".xml", ".sarif", ".github"}) std::remove((folder + stem + extension).c_str());
-        CheckerRun run = RunCheckerText("--format json --output " + stem + ".json --format junit --output " + stem +
+        std::string root = std::string(dll) == "broken_bool" ? "--source-root .. " : "";
+        CheckerRun run = RunCheckerText(root + "--format json --output " + stem + ".json --format junit --output " + stem +
                                         ".xml --format sarif --output " + stem + ".sarif --format github --output " +
                                         stem + ".github --format text " + dll + ".dll");
         EXPECT_EQ(run.exitCode, std::string(dll) == "broken_bool" ? 1u : 0u) << run.output;
@@ -335,6 +351,30 @@ TEST(CheckerReports, OneRunWritesEveryFormat) {
     CheckerRun twoOnStdout = RunCheckerText("--format json --format sarif demoplugin.dll");
     EXPECT_EQ(twoOnStdout.exitCode, 2u);
     EXPECT_NE(twoOnStdout.output.find("more than one format on standard output"), std::string::npos);
+}
+
+// A report that cannot be written is an error of the command line (exit 2),
+// found before the checks run, never a failed check (exit 1).
+TEST(CheckerReports, EveryUsageOrOutputErrorExitsTwo) {
+    struct Case {
+        const char* arguments;
+        const char* said;
+    } cases[] = {
+        {"--format json --output nosuchfolder\\checks.json demoplugin.dll", "cannot write the json report to nosuchfolder"},
+        {"--format sarif --output nosuchfolder\\checks.sarif broken_bool.dll", "cannot write the sarif report to"},
+        {"--soak 10 --format json --output nosuchfolder\\soak.json demoplugin.dll", "cannot write the json report"},
+        {"--soak 10 --format sarif demoplugin.dll", "--soak writes one report, text or json"},
+        {"--format yaml demoplugin.dll", "unknown format \"yaml\""},
+        {"--output checks.json demoplugin.dll", "follows no --format"},
+        {"--call-timeout 0 demoplugin.dll", "--call-timeout needs a whole number"},
+        {"--nosuch demoplugin.dll", "unknown option --nosuch"},
+    };
+    for (const Case& c : cases) {
+        CheckerRun run = RunCheckerText(c.arguments);
+        EXPECT_EQ(run.exitCode, 2u) << c.arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.said), std::string::npos) << c.arguments << "\n" << run.output;
+        EXPECT_EQ(run.output.find("summary:"), std::string::npos) << c.arguments << ": the checks ran\n" << run.output;
+    }
 }
 
 TEST(CheckerReports, VerboseDecodesEveryCallbackWithTheCatalogueNames) {
@@ -422,4 +462,29 @@ TEST(CheckerSoak, AFailingSoakIsShrunkToAReplayThatFailsAgain) {
     CheckerRun refused = RunCheckerText("--replay replay_bad.txt broken_none.dll");
     EXPECT_EQ(refused.exitCode, 2u) << refused.output;
     EXPECT_NE(refused.output.find("\"x\" is no step number"), std::string::npos) << refused.output;
+}
+
+// Every call and turn of the soak is timed on its own: a correct plugin that
+// takes 3 ms a call passes, with eight checkers soaking it side by side.
+TEST(CheckerSoak, ASlowCorrectPluginPassesWithEightRunsSideBySide) {
+    std::vector<CheckerRun> runs(8);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < runs.size(); ++i)
+        threads.emplace_back([&runs, i] {
+            runs[i] = RunCheckerText("--soak 3000 --seed " + std::to_string(i + 1) + " --format json slow_calls.dll");
+        });
+    for (std::thread& t : threads) t.join();
+    for (size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i].exitCode, 0u) << "seed " << i + 1 << "\n" << runs[i].output;
+        EXPECT_NE(runs[i].output.find("\"ok\": true"), std::string::npos) << runs[i].output;
+        EXPECT_EQ(SoakFigure(runs[i].output, "steps"), 5000) << runs[i].output;
+    }
+}
+
+TEST(CheckerSoak, AHangInTheWindowProcedureIsReportedInItsTurn) {
+    CheckerRun run = RunCheckerText("--soak 3000 --format json broken_windowhangs.dll");
+    EXPECT_EQ(run.exitCode, 1u) << run.output;
+    EXPECT_NE(run.output.find("hung: no return within 2000 ms, ended by the checker during step "), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find(": a turn of the message loop"), std::string::npos) << run.output;
 }
