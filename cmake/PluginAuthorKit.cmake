@@ -1,5 +1,6 @@
 # zephyra_plugin(TARGET KIND Input|Output [VERSION a.b.c.d] [DESCRIPTION text]
-#                [EXPORTS name...] [CHECK] [REPLAY session...])
+#                [EXPORTS name...] [CHECK [CHECK_FATAL warning|skipped...]]
+#                [REPLAY session...])
 #
 # Turns a shared-library target into a plugin DLL a host can load:
 #   * links the kit's library it needs: Zephyra::runtime (C++ values and
@@ -16,8 +17,10 @@
 #   * adds a version resource (file and product version, description) and
 #     drops the "lib" prefix;
 #   * with CHECK, adds the test <TARGET>_plugincheck: plugincheck run on the
-#     built DLL (through the cross-compiling emulator), failing when the
-#     plugin breaks the contract.
+#     built DLL (through the cross-compiling emulator) by
+#     ZephyraPluginCheck.cmake, which prints the checker's summary and every
+#     warning and skip into the test's output and fails when a check failed,
+#     crashed or hung; CHECK_FATAL makes warnings, skips or both fatal too.
 #   * with REPLAY, adds for each session file (recorded by pluginrecorder.dll
 #     in a host, or written by hand; a relative path is taken from the
 #     current source folder) the test <TARGET>_replay_<file name>: the
@@ -146,46 +149,60 @@ function(zephyra_library_for target result)
   set(${result} Zephyra::cvalues PARENT_SCOPE)
 endfunction()
 
-# zephyra_add_checker_test(TARGET OPTION TEST ARGS...): the test TEST, the
-# checker with ARGS on the built DLL, in its folder; OPTION is the
-# zephyra_plugin() option that asked for it, for the error message.
-function(zephyra_add_checker_test target option test)
+# zephyra_checker_program(VAR TARGET OPTION): the checker for the tests of
+# TARGET, in VAR; OPTION is the zephyra_plugin() option that asked for it.
+function(zephyra_checker_program var target option)
   if(TARGET plugincheck)
-    set(checker $<TARGET_FILE:plugincheck>)
+    set(${var} $<TARGET_FILE:plugincheck> PARENT_SCOPE)
   elseif(ZEPHYRA_PLUGINCHECK)
-    set(checker ${ZEPHYRA_PLUGINCHECK})
+    set(${var} ${ZEPHYRA_PLUGINCHECK} PARENT_SCOPE)
   else()
     message(FATAL_ERROR "zephyra_plugin(${target} ${option}): plugincheck.exe is not known (ZEPHYRA_PLUGINCHECK)")
   endif()
-  add_test(NAME ${test}
-    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${checker} ${ARGN} $<TARGET_FILE_NAME:${target}>
-    WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>)
-  # Each group of checks runs in a child process with a time limit of its own.
-  set_tests_properties(${test} PROPERTIES TIMEOUT 300)
 endfunction()
 
-# The test <target>_plugincheck: the checker on the built DLL.
-function(zephyra_add_plugin_check target)
-  zephyra_add_checker_test(${target} CHECK ${target}_plugincheck)
-endfunction()
-
-# The tests <target>_replay_<name>: each session replayed on the built DLL.
+# The tests <target>_replay_<name>: each session replayed on the built DLL,
+# in its folder.
 function(zephyra_add_plugin_replays target)
+  zephyra_checker_program(checker ${target} REPLAY)
   foreach(session IN LISTS ARGN)
     get_filename_component(session ${session} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     if(NOT EXISTS ${session})
       message(FATAL_ERROR "zephyra_plugin(${target} REPLAY): the session ${session} does not exist")
     endif()
     get_filename_component(name ${session} NAME_WE)
-    zephyra_add_checker_test(${target} REPLAY ${target}_replay_${name} --replay ${session})
+    add_test(NAME ${target}_replay_${name}
+      COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${checker} --replay ${session} $<TARGET_FILE_NAME:${target}>
+      WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>)
+    set_tests_properties(${target}_replay_${name} PROPERTIES TIMEOUT 300)
   endforeach()
 endfunction()
 
+# The test <target>_plugincheck: the checker on the built DLL, in its folder,
+# fatal on failures and on the statuses in `fatal` (warning, skipped).
+function(zephyra_add_plugin_check target fatal)
+  zephyra_checker_program(checker ${target} CHECK)
+  foreach(status IN LISTS fatal)
+    if(NOT status MATCHES "^(warning|skipped)$")
+      message(FATAL_ERROR "zephyra_plugin(${target} CHECK_FATAL ${status}): a check's failure is always fatal; "
+        "CHECK_FATAL adds warning, skipped or both")
+    endif()
+  endforeach()
+  list(JOIN fatal "," fatal_arg)
+  add_test(NAME ${target}_plugincheck
+    COMMAND ${CMAKE_COMMAND} "-DCHECKER=${checker}" "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
+            "-DPLUGIN=$<TARGET_FILE_NAME:${target}>" "-DFATAL=${fatal_arg}"
+            -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/ZephyraPluginCheck.cmake
+    WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>)
+  # Each group of checks runs in a child process with a time limit of its own.
+  set_tests_properties(${target}_plugincheck PROPERTIES TIMEOUT 300)
+endfunction()
+
 function(zephyra_plugin target)
-  cmake_parse_arguments(P "CHECK" "KIND;VERSION;DESCRIPTION" "EXPORTS;REPLAY" ${ARGN})
+  cmake_parse_arguments(P "CHECK" "KIND;VERSION;DESCRIPTION" "EXPORTS;CHECK_FATAL;REPLAY" ${ARGN})
   if(P_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "zephyra_plugin(${target}): unknown arguments ${P_UNPARSED_ARGUMENTS}; "
-      "valid are KIND, VERSION, DESCRIPTION, EXPORTS, CHECK and REPLAY")
+      "valid are KIND, VERSION, DESCRIPTION, EXPORTS, CHECK, CHECK_FATAL and REPLAY")
   endif()
   if(NOT CMAKE_SIZEOF_VOID_P EQUAL 4 OR NOT WIN32)
     message(FATAL_ERROR "zephyra_plugin(${target}): plugins are 32-bit x86 Windows DLLs; configure with an i686 Windows toolchain")
@@ -220,8 +237,11 @@ function(zephyra_plugin target)
   if(NOT MSVC)
     target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++ -Wl,--disable-stdcall-fixup)
   endif()
+  if(P_CHECK_FATAL AND NOT P_CHECK)
+    message(FATAL_ERROR "zephyra_plugin(${target}): CHECK_FATAL without CHECK")
+  endif()
   if(P_CHECK)
-    zephyra_add_plugin_check(${target})
+    zephyra_add_plugin_check(${target} "${P_CHECK_FATAL}")
   endif()
   if(P_REPLAY)
     zephyra_add_plugin_replays(${target} ${P_REPLAY})
