@@ -18,7 +18,7 @@ const std::vector<CheckGroup>& CheckGroups() {
     static const std::vector<CheckGroup> groups = {FileGroup(),   TextsGroup(),    RoadGroup(),
                                                    ReloadGroup(), NamesGroup(),    KeptPointersGroup(),
                                                    PanelGroup(),  FailuresGroup(),
-                                                   UnloadGroup(), LeftoversGroup()};
+                                                   UnloadGroup(), LeftoversGroup(), StateGroup()};
     return groups;
 }
 

@@ -66,6 +66,7 @@ const CheckGroup& PanelGroup();
 const CheckGroup& FailuresGroup();
 const CheckGroup& UnloadGroup();
 const CheckGroup& LeftoversGroup();
+const CheckGroup& StateGroup();
 
 constexpr const char* kFileGroup = "file";
 

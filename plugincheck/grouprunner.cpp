@@ -38,6 +38,24 @@ std::string LastWords(const std::vector<std::string>& lines) {
     return "last output: \"" + words + "\"";
 }
 
+// A child that finished without a result for a check it was to run lost the
+// line on the way (the plugin left the checker's own code unable to write it,
+// or wrote into the same stream): the check is reported, never left out.
+CheckResult Unreported(const std::string& name, const std::vector<std::string>& otherLines) {
+    std::string reason = "the check's child finished without a result for it";
+    if (!otherLines.empty()) {
+        std::string first = otherLines.front().substr(0, 120);
+        for (char& c : first)
+            if (static_cast<unsigned char>(c) < 0x20) c = '?';
+        reason += "; it wrote " + std::to_string(otherLines.size()) +
+                  " line(s) that are not the checker's, the first: \"" + first + "\"";
+    }
+    CheckResult result;
+    result.name = name;
+    result.verdict = MakeVerdict(CheckStatus::Crashed, reason);
+    return result;
+}
+
 }  // namespace
 
 std::string JoinNames(const std::set<std::string>& names) {
@@ -80,7 +98,11 @@ std::vector<CheckResult> RunGroupInChild(const std::string& group, const std::se
         GroupReport report = ParseGroupOutput(outcome.lines);
         for (CheckResult& r : report.results)
             if (!Reported(results, r.name)) results.push_back(std::move(r));
-        if (report.done && outcome.exitCode == 0) break;
+        if (report.done && outcome.exitCode == 0) {
+            for (const std::string& name : plan.run)
+                if (!Reported(results, name)) results.push_back(Unreported(name, report.otherLines));
+            break;
+        }
         CheckResult ended;
         ended.verdict.status = EndStatus(outcome);
         ended.boxes = report.openBoxes;

@@ -1,12 +1,13 @@
 #include "pluginlibrary.h"
 
+#include "statewatch.h"
 #include "systemerror.h"
 
 namespace plugincheck {
 
 bool PluginLibrary::Load(const std::string& path, std::string& error) {
     Unload();
-    module_ = LoadLibraryA(path.c_str());
+    Probed("LoadLibrary (the plugin's DllMain)", [&] { module_ = LoadLibraryA(path.c_str()); });
     if (module_ == nullptr) {
         const DWORD code = GetLastError();
         const std::string reason = hostkit::SystemErrorText(code, path);
@@ -18,8 +19,8 @@ bool PluginLibrary::Load(const std::string& path, std::string& error) {
     return true;
 }
 
-void PluginLibrary::Unload() noexcept {
-    if (module_ != nullptr) FreeLibrary(module_);
+void PluginLibrary::Unload() {
+    if (module_ != nullptr) Probed("FreeLibrary (the plugin's DllMain)", [this] { FreeLibrary(module_); });
     module_ = nullptr;
     addresses_.fill(nullptr);
 }

@@ -16,6 +16,7 @@
 #include "processfootprint.h"
 #include "recordinghost.h"
 #include "soakvalues.h"
+#include "statewatch.h"
 
 namespace plugincheck {
 
@@ -84,6 +85,7 @@ private:
     SoakFigures Finished() {
         figures_.callbacks = host_.calls();
         figures_.callbacksAfterDestroy = host_.callsAfterDestroy();
+        figures_.stateBreaches = StateWatch::breaches();
         return figures_;
     }
 
@@ -102,7 +104,8 @@ private:
     }
 
     long long Breaches() const {
-        return figures_.crashes + figures_.stackMismatches + figures_.textBlockErrors + host_.callsAfterDestroy();
+        return figures_.crashes + figures_.stackMismatches + figures_.textBlockErrors + StateWatch::breaches() +
+               host_.callsAfterDestroy();
     }
 
     // Destroy, the quiet turn in which a plugin's forgotten timer calls back,
@@ -140,7 +143,7 @@ private:
     CallOutcome Call(Entry entry, const hostkit::StackImage& args = hostkit::StackImage(), const std::string& what = {}) {
         if (!library_.Has(entry)) return CallOutcome{true, InfoOf(entry).argBytes, 0, {}};
         Tell(what.empty() ? InfoOf(entry).name : what);
-        CallOutcome outcome = CallProbed(library_.Address(entry), args);
+        CallOutcome outcome = CallProbed(library_.Address(entry), args, what.empty() ? InfoOf(entry).name : what);
         ++figures_.calls;
         if (!outcome.returned) ++(IsFaultCode(outcome.failure.code) ? figures_.crashes : figures_.platformExceptions);
         else if (outcome.bytesRemoved != InfoOf(entry).argBytes)

@@ -21,6 +21,7 @@ constexpr Field kFields[] = {
     {"crashes", &SoakFigures::crashes},
     {"stackMismatches", &SoakFigures::stackMismatches},
     {"textBlockErrors", &SoakFigures::textBlockErrors},
+    {"stateBreaches", &SoakFigures::stateBreaches},
     {"callbacks", &SoakFigures::callbacks},
     {"callbacksAfterDestroy", &SoakFigures::callbacksAfterDestroy},
     {"reentrantCalls", &SoakFigures::reentrantCalls},
@@ -75,6 +76,8 @@ void PrintSoakText(std::FILE* out, const std::string& plugin, const SoakFigures&
     std::fprintf(out, "crashes               %lld%s%s\n", f.crashes, crash.empty() ? "" : ": ", crash.c_str());
     std::fprintf(out, "stack mismatches      %lld\n", f.stackMismatches);
     std::fprintf(out, "text block errors     %lld\n", f.textBlockErrors);
+    std::fprintf(out, "processor state       %lld calls left it broken%s\n", f.stateBreaches,
+                 f.stateBreaches ? " (the plain run names the call, the register or flag, and the cure)" : "");
     std::fprintf(out, "host callbacks        %lld (%lld re-entrant calls from inside them, %lld after DLLDestroy)\n",
                  f.callbacks, f.reentrantCalls, f.callbacksAfterDestroy);
     std::fprintf(out, "modal boxes closed    %lld\n", f.boxes);
