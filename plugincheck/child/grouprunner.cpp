@@ -38,9 +38,8 @@ std::string LastWords(const std::vector<std::string>& lines) {
     return "last output: \"" + words + "\"";
 }
 
-// A child that finished without a result for a check it was to run lost the
-// line on the way (the plugin left the checker's own code unable to write it,
-// or wrote into the same stream): the check is reported, never left out.
+}  // namespace
+
 CheckResult Unreported(const std::string& name, const std::vector<std::string>& otherLines) {
     std::string reason = "the check's child finished without a result for it";
     if (!otherLines.empty()) {
@@ -55,8 +54,6 @@ CheckResult Unreported(const std::string& name, const std::vector<std::string>& 
     result.verdict = MakeVerdict(CheckStatus::Crashed, reason);
     return result;
 }
-
-}  // namespace
 
 std::string JoinNames(const std::set<std::string>& names) {
     std::string list;
