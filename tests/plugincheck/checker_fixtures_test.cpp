@@ -367,11 +367,17 @@ TEST(CheckerSoak, DemopluginPassesEverySeedAndEachBreachFailsAt3000Steps) {
         {"broken_leaksmessage.dll", "heapGrowth"},
         {"broken_keepstext.dll", "textBlockErrors"},
         {"broken_lateback.dll", "callbacksAfterDestroy"},
+        // A broken processor state is counted, and the probe's repair keeps
+        // the soak's own code running: no crash.
+        {"broken_direction.dll", "stateBreaches"},
+        {"broken_x87left.dll", "stateBreaches"},
+        {"broken_changesedi.dll", "stateBreaches"},
     };
     for (const Case& c : cases) {
         CheckerRun run = RunCheckerText(std::string("--soak 3000 --format json ") + c.dll);
         EXPECT_EQ(run.exitCode, 1u) << c.dll << "\n" << run.output;
         EXPECT_GT(SoakFigure(run.output, c.figure), 0) << c.dll << " " << c.figure << "\n" << run.output;
+        EXPECT_EQ(SoakFigure(run.output, "crashes"), 0) << c.dll << "\n" << run.output;
         EXPECT_NE(run.output.find("\"reproduce\": \"plugincheck --soak 3000 --seed 1 "), std::string::npos) << run.output;
     }
     CheckerRun text = RunCheckerText("--soak 3000 broken_lateback.dll");
