@@ -7,9 +7,12 @@ namespace plugincheck {
 
 bool PluginLibrary::Load(const std::string& path, std::string& error) {
     Unload();
-    Probed("LoadLibrary (the plugin's DllMain)", [&] { module_ = LoadLibraryA(path.c_str()); });
+    DWORD code = 0;
+    Probed("LoadLibrary (the plugin's DllMain)", [&] {
+        module_ = LoadLibraryA(path.c_str());
+        code = GetLastError();  // before the probe's own work can change it
+    });
     if (module_ == nullptr) {
-        const DWORD code = GetLastError();
         const std::string reason = hostkit::SystemErrorText(code, path);
         error = "LoadLibrary refused the file (error " + std::to_string(code) + (reason.empty() ? "" : ": " + reason) + ")";
         return false;

@@ -209,11 +209,11 @@ private:
             HWND bar = controls_.trackBars[index];
             WPARAM key = keys[rng_() % std::size(keys)];
             Tell("virtual key " + std::to_string(key) + " on track bar " + std::to_string(index + 1));
-            if (IsWindow(bar)) PressPanelKey(bar, key);
+            if (IsWindow(bar)) Probed("a key on the plugin's panel", [&] { PressPanelKey(bar, key); });
         } else if (!controls_.checkBoxes.empty()) {
             HWND box = controls_.checkBoxes[rng_() % controls_.checkBoxes.size()];
             Tell("a click on a check box");
-            if (IsWindow(box)) ::SendMessageA(box, BM_CLICK, 0, 0);
+            if (IsWindow(box)) Probed("a click on the plugin's panel", [&] { ::SendMessageA(box, BM_CLICK, 0, 0); });
         }
     }
 
