@@ -41,21 +41,32 @@ constexpr uint32_t kSentinelEbx = 0x5EB05EB0, kSentinelEsi = 0x5E515E51, kSentin
 
 namespace stateprobe_detail {
 
-// The FXSAVE image: control word at 0, status at 2, abridged tag at 4, MXCSR at 24.
-inline void ReadFloatingPoint(const unsigned char* image, ProcessorState& state) noexcept {
+constexpr uint32_t kDirectionFlag = 0x400;
+
+// `image` is the FXSAVE image: control word at 0, status at 2, abridged tag
+// at 4, MXCSR at 24.
+inline ProcessorState StateOf(const uint32_t (&registers)[5], uint32_t flags, uint32_t chain,
+                              const unsigned char* image) noexcept {
+    ProcessorState state = {};
+    state.ebx = registers[0];
+    state.esi = registers[1];
+    state.edi = registers[2];
+    state.ebp = registers[3];
+    state.esp = registers[4];
+    state.directionFlag = (flags & kDirectionFlag) != 0;
+    state.exceptionChain = chain;
     std::memcpy(&state.x87Control, image + 0, 2);
     std::memcpy(&state.x87Status, image + 2, 2);
     state.x87InUse = image[4];
     std::memcpy(&state.mxcsr, image + 24, 4);
+    return state;
 }
-
-constexpr uint32_t kDirectionFlag = 0x400;
 
 }  // namespace stateprobe_detail
 
 // Calls `fn` with `count` words, words[0] being the first argument (lowest address).
 inline StateProbe ProbeStdcallState(const void* fn, const uint32_t* words, int count) noexcept {
-    alignas(16) unsigned char images[2][512 + 16];
+    unsigned char images[2][512 + 16];  // each with room to start on a 16-byte boundary
     auto aligned = [](unsigned char* p) {
         return reinterpret_cast<unsigned char*>((reinterpret_cast<uintptr_t>(p) + 15) & ~uintptr_t(15));
     };
@@ -72,12 +83,10 @@ inline StateProbe ProbeStdcallState(const void* fn, const uint32_t* words, int c
     stateprobe_gcc::Call(frame);
 
     StateProbe probe = {};
-    probe.before = {kSentinelEbx, kSentinelEsi, kSentinelEdi, kSentinelEbp, frame.callerEsp,
-                    (frame.flagsBefore & stateprobe_detail::kDirectionFlag) != 0, frame.chainBefore, 0, 0, 0, 0};
-    probe.after = {frame.ebx, frame.esi, frame.edi, frame.ebp, frame.esp,
-                   (frame.flagsAfter & stateprobe_detail::kDirectionFlag) != 0, frame.chainAfter, 0, 0, 0, 0};
-    stateprobe_detail::ReadFloatingPoint(frame.fxBefore, probe.before);
-    stateprobe_detail::ReadFloatingPoint(frame.fxAfter, probe.after);
+    const uint32_t before[5] = {kSentinelEbx, kSentinelEsi, kSentinelEdi, kSentinelEbp, frame.callerEsp};
+    const uint32_t after[5] = {frame.ebx, frame.esi, frame.edi, frame.ebp, frame.esp};
+    probe.before = stateprobe_detail::StateOf(before, frame.flagsBefore, frame.chainBefore, frame.fxBefore);
+    probe.after = stateprobe_detail::StateOf(after, frame.flagsAfter, frame.chainAfter, frame.fxAfter);
     probe.bytesRemoved = static_cast<int>(frame.esp - (frame.callerEsp - 4u * frame.count));
     probe.eax = frame.eax;
     return probe;
