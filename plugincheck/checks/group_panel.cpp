@@ -35,7 +35,7 @@ std::string Shown(PanelState& s) {
     s.shown = true;
     if (!s.library.Has(Entry::DLLShow)) return {};
     CallOutcome outcome = s.log.Call(s.library, Entry::DLLShow);
-    return outcome.returned ? std::string() : FailedCall("DLLShow", outcome);
+    return outcome.returned ? std::string() : FailedCall(InfoOf(Entry::DLLShow).name, outcome);
 }
 
 Verdict MessagesToHost(PanelState& s) {
@@ -114,9 +114,6 @@ constexpr CheckRow<PanelState> kRows[] = {
 
 }  // namespace
 
-const CheckGroup& PanelGroup() {
-    static const CheckGroup group = MakeGroup("panel", kRows, &RunGroupRows<PanelState, std::size(kRows), kRows>);
-    return group;
-}
+const CheckGroup& PanelGroup() { return GroupOfRows<kRows>("panel"); }
 
 }  // namespace plugincheck
