@@ -10,7 +10,7 @@
 
 #include "sehframe_gcc.h"
 #include "sessionlog.h"
-#include "stackprobe_gcc.h"
+#include "stackprobe.h"
 
 namespace recorder {
 
@@ -68,12 +68,12 @@ Forwarded Forward(const void* fn, const uint32_t* words, int count, const char* 
     frame.told = false;
     g_pluginDepth = side == Side::Plugin ? g_pluginDepth + 1 : 0;
     sehframe::SetChainHead(&frame.registration);
-    uint32_t before = 0, after = 0;
-    Forwarded result;
-    stackprobe_gcc::Call(fn, words, count, before, after, result.eax);
+    hostkit::ProbeResult probe = hostkit::ProbeStdcall(fn, words, count);
     sehframe::SetChainHead(frame.registration.Next);
     g_pluginDepth = frame.depthBefore;
-    result.removed = after - (before - static_cast<uint32_t>(count) * 4);
+    Forwarded result;
+    result.eax = probe.eax;
+    result.removed = static_cast<uint32_t>(probe.bytesRemoved);
     return result;
 }
 

@@ -17,7 +17,7 @@
 #include "replayargs.h"
 #include "sessionlines.h"
 #include "sessiontext.h"
-#include "stackprobe_gcc.h"
+#include "stackprobe.h"
 #include "useraction.h"
 #include "x87control_gcc.h"
 
@@ -134,17 +134,17 @@ private:
         }
         if (entry == session::kDLLCreate || entry == session::kDLLActivate) g_host.destroyed = false;
         session::Returned returned;
-        uint32_t before = 0, after = 0;
         unsigned own = session::ReadControlWord();
         callguard::CallFailure failure;
         bool normal = callguard::Guarded(
             [&] {
                 session::LoadControlWord(controlWord);
-                stackprobe_gcc::Call(fn, arguments.words(), info.words, before, after, returned.eax);
+                hostkit::ProbeResult probe = hostkit::ProbeStdcall(fn, arguments.words(), info.words);
+                returned.eax = probe.eax;
+                returned.removed = static_cast<uint32_t>(probe.bytesRemoved);
             },
             failure);
         session::LoadControlWord(own);
-        returned.removed = after - (before - static_cast<uint32_t>(info.words) * 4);
         if (normal) {
             lines.push_back(session::EntryBackLine(entry, returned));
             if (returned.removed != static_cast<uint32_t>(info.words) * 4)
