@@ -15,10 +15,9 @@ std::vector<std::string> SplitNames(const std::string& text) {
 }
 
 const std::vector<CheckGroup>& CheckGroups() {
-    static const std::vector<CheckGroup> groups = {FileGroup(),   TextsGroup(),    RoadGroup(),
-                                                   ReloadGroup(), NamesGroup(),    KeptPointersGroup(),
-                                                   PanelGroup(),  FailuresGroup(),
-                                                   UnloadGroup(), LeftoversGroup()};
+#define PLUGINCHECK_GROUP_ITEM(name) name##Group(),
+    static const std::vector<CheckGroup> groups = {PLUGINCHECK_CHECK_GROUPS(PLUGINCHECK_GROUP_ITEM)};
+#undef PLUGINCHECK_GROUP_ITEM
     return groups;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "checkgroups.h"
 #include "checkresult.h"
 
 namespace plugincheck {
@@ -55,17 +56,10 @@ const CheckGroup* FindGroup(const std::string& name);
 const std::vector<CheckInfo>& CheckCatalogue();
 const CheckInfo* FindCheck(const std::string& name);
 
-// The groups, one file each.
-const CheckGroup& FileGroup();
-const CheckGroup& TextsGroup();
-const CheckGroup& RoadGroup();
-const CheckGroup& ReloadGroup();
-const CheckGroup& NamesGroup();
-const CheckGroup& KeptPointersGroup();
-const CheckGroup& PanelGroup();
-const CheckGroup& FailuresGroup();
-const CheckGroup& UnloadGroup();
-const CheckGroup& LeftoversGroup();
+// The groups, one file each, listed in checkgroups.h.
+#define PLUGINCHECK_DECLARE_GROUP(name) const CheckGroup& name##Group();
+PLUGINCHECK_CHECK_GROUPS(PLUGINCHECK_DECLARE_GROUP)
+#undef PLUGINCHECK_DECLARE_GROUP
 
 constexpr const char* kFileGroup = "file";
 

@@ -1,0 +1,17 @@
+// The check groups in the order they run, one line each: X(Name) stands for
+// NameGroup(), which the group's file in this folder defines from its rows
+// (group_*.cpp; filechecks.cpp for the file group). A new group is its file
+// and one line here.
+#pragma once
+
+#define PLUGINCHECK_CHECK_GROUPS(X) \
+    X(File)                         \
+    X(Texts)                        \
+    X(Road)                         \
+    X(Reload)                       \
+    X(Names)                        \
+    X(KeptPointers)                 \
+    X(Panel)                        \
+    X(Failures)                     \
+    X(Unload)                       \
+    X(Leftovers)
