@@ -77,11 +77,16 @@ test_slots_prepare_template() {
 
 # A copy of the template: programs and libraries (nearly all of its 600 MB)
 # linked, since nobody writes them; every other file (the registry, the ini
-# files) the slot's own.
+# files) the slot's own. On another file system than the template's, all of
+# it copied.
 test_slots_copy_template() {
   local template=$1 prefix=$2
   rm -rf "$prefix"
-  cp -al "$template" "$prefix"
+  if ! cp -al "$template" "$prefix" 2>/dev/null; then
+    rm -rf "$prefix"
+    cp -a "$template" "$prefix"
+    return
+  fi
   find "$prefix" -type f ! -iname '*.dll' ! -iname '*.exe' -exec sh -c \
     'for f; do cp -p "$f" "$f.own" && mv -f "$f.own" "$f"; done' copy {} +
 }

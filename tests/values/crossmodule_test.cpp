@@ -169,8 +169,9 @@ TEST_F(CrossModule, ALongRunReturnsEveryHeapToItsStart) {
     EXPECT_EQ(bytesA, a_.BytesInUse());
     EXPECT_EQ(bytesB, b_.BytesInUse());
     // Every SAFEARRAY copy destroyed: a copy left behind by one round trip in
-    // a thousand would be 40 blocks. The few the platform may take for
-    // itself meanwhile (seen once, 6 blocks, on a loaded machine) are not ours.
+    // a thousand would be 40 blocks. Fewer are not the peers' (seen: 6 more
+    // once, in a run beside 14 other tests on a busy machine; never in 60
+    // runs of this test alone).
     EXPECT_LE(ProcessHeapBlocks(), processBlocks + kPlatformHeapBlocks);
     EXPECT_EQ(refused, a_.refusedFrees() + b_.refusedFrees());
 }
