@@ -37,5 +37,5 @@ author_build() {
 
 # In a test slot when ctest gave the test one: its display, and its prefix
 # for whatever runs without a prefix of its own.
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/test-slots.sh"
 wine_slot_env

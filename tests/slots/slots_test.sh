@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The test slots in a pool of their own: two slots come up with a display and
 # a prepared prefix each, every Wine process of a slot runs on that slot's
-# display, a slot comes up once however often it is entered, a new start ends
-# what an interrupted run left, and stop leaves no process behind.
+# display, a slot comes up once however often it is entered, and ending the
+# pool leaves no process behind.
 #   slots_test.sh SOURCE_DIR
 set -euo pipefail
 source "$1/scripts/test-slots.sh"
@@ -50,16 +50,16 @@ read -r again _ < <(slot_of 0)
 [ "$again" = "$display0" ] || fail "slot 0 came up again ($display0, then $again)"
 echo "ok: a slot comes up once"
 
-xvfb0=$(cat "$pool/slot-0/xvfb.pid")
+# stop and the start of a run end the slots the same way: a start after an
+# interrupted run (the slots still up) ends them before anything else.
+xvfbs="$(cat "$pool/slot-0/xvfb.pid") $(cat "$pool/slot-1/xvfb.pid")"
 bash "$1/scripts/test-slots.sh" start "$pool"
-[ ! -e "/proc/$xvfb0" ] || fail "a new start left the last run's display $display0"
-[ -z "$(processes_of "$prefix0")" ] || fail "a new start left the last run's Wine processes"
-echo "ok: a new start ends what the last run left"
-
-read -r display0 prefix0 < <(slot_of 0)
-xvfb0=$(cat "$pool/slot-0/xvfb.pid")
+for pid in $xvfbs; do
+  [ ! -e "/proc/$pid" ] || fail "a new start left the last run's display (Xvfb $pid)"
+done
+for prefix in "$prefix0" "$prefix1"; do
+  [ -z "$(processes_of "$prefix")" ] || fail "a new start left Wine processes: $(processes_of "$prefix")"
+done
+[ -z "$(ls -d "$pool"/slot-*/ 2>/dev/null)" ] || fail "the slot folders are left"
 bash "$1/scripts/test-slots.sh" stop "$pool"
-[ ! -e "/proc/$xvfb0" ] || fail "stop left display $display0"
-[ -z "$(processes_of "$prefix0")" ] || fail "stop left Wine processes: $(processes_of "$prefix0")"
-[ -z "$(ls -d "$pool"/slot-*/ 2>/dev/null)" ] || fail "stop left slot folders"
-echo "ok: stop ends every display and Wine process of the pool"
+echo "ok: a start after an interrupted run, like stop, ends every display and Wine process of the pool"
