@@ -16,12 +16,17 @@
 #   kit_test_slot(TEST_NAME)
 # in the CMakeLists.txt that adds it.
 
-# Two per core, as scripts/run-tests-in-display.sh runs ctest: a test under
-# Wine spends much of its time waiting for the X server, the wineserver and
-# its child programs (measured on 2 cores: the suite in 121 s with four at a
-# time, 138 s with two).
+# Two per core: a test under Wine spends much of its time waiting for the X
+# server, the wineserver and its child programs (measured on 2 cores: the
+# suite in 121 s with four at a time, 138 s with two). At most 16: each slot
+# costs a Wine start-up of its own, and past about half of the suite's
+# entries a slot serves about one test. scripts/run-tests-in-display.sh runs
+# ctest with as many jobs as there are slots.
 execute_process(COMMAND nproc OUTPUT_VARIABLE kit_cores OUTPUT_STRIP_TRAILING_WHITESPACE)
 math(EXPR kit_default_slots "2 * ${kit_cores}")
+if(kit_default_slots GREATER 16)
+  set(kit_default_slots 16)
+endif()
 set(KIT_TEST_SLOTS ${kit_default_slots} CACHE STRING "Test slots (X display and Wine prefix each): tests with Windows programs run at once")
 set(KIT_TEST_POOL ${CMAKE_BINARY_DIR}/test-slots)
 

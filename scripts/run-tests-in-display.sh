@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs ctest, two tests per core at a time (KIT_TEST_JOBS to choose another
-# number; cmake/KitTests.cmake says why two). Each test that runs Windows programs takes a test slot, a display
+# Runs ctest with as many tests at a time as there are test slots (two per
+# core, at most 16: cmake/KitTests.cmake); KIT_TEST_JOBS chooses another number. Each test that runs Windows programs takes a test slot, a display
 # and a Wine prefix of its own (cmake/KitTests.cmake); test.sh starts this on
 # a virtual display all the same, for anything that runs without a slot.
 set -uo pipefail
@@ -10,7 +10,7 @@ source "$root/scripts/wine-session.sh"
 # and the platform's boolean and number texts depend on it.
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
 cd "$root/build"
-ctest --output-on-failure -j "${KIT_TEST_JOBS:-$((2 * $(nproc)))}" "$@"
+ctest --output-on-failure -j "${KIT_TEST_JOBS:-$(grep -c '"id"' test-slots.json)}" "$@"
 rc=$?
 # A Windows program run without a slot used this display's own prefix.
 wine_session_env
