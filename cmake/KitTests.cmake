@@ -52,6 +52,10 @@ function(kit_test_slot)
     set_property(TEST ${test} APPEND PROPERTY RESOURCE_GROUPS display:1)
     set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED kit_test_slots)
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT KIT_TEST_POOL=${KIT_TEST_POOL})
+    # plugincheck's call limit when none is given: its 2 s did not hold with
+    # the machine loaded by other builds (a plugin's DLLCreate reported hung);
+    # the tests of the limit give theirs.
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT ZEPHYRA_CALL_TIMEOUT=10)
   endforeach()
 endfunction()
 

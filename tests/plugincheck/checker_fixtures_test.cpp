@@ -70,7 +70,8 @@ const std::vector<FixtureCase>& BrokenCases() {
           {"nothing-left-after-unload", "fail", "a timer"}},
          false},
         {"broken_onceonly.dll", {{"road-reload", "fail", "\"schon einmal erzeugt\""}}, false},
-        {"broken_hangs.dll",
+        // The tests run with a longer call limit (cmake/KitTests.cmake): here the checker's own.
+        {"--call-timeout 2 broken_hangs.dll",
          {{"road-show", "hung", "no return within 2000 ms, ended by the checker during DLLShow"},
           {"nothing-left-after-unload", "hung", "during DLLShow"},
           {"messages-to-host", "hung", "during DLLShow"},
