@@ -1,7 +1,7 @@
 // Group "leftovers": after a whole road (create, show, destroy) and the
 // unload, nothing of the plugin may be left in the host's process: no
-// window, no window class, no timer, no thread, no hook or timer procedure
-// that still points into the unloaded library.
+// window, no window class, no timer, no thread, no message hook, vectored
+// handler or timer procedure that still points into the unloaded library.
 #include <algorithm>
 #include <iterator>
 
@@ -11,6 +11,7 @@
 #include "messagepump.h"
 #include "processfacts.h"
 #include "recordinghost.h"
+#include "registrations.h"
 
 namespace plugincheck {
 
@@ -101,6 +102,7 @@ Verdict NothingLeft(LeftoversState& s) {
     if (after.timerMessages)
         left.push_back("a timer (" + std::to_string(after.timerMessages) + " WM_TIMER in " +
                        std::to_string(kAfterUnloadMs) + " ms): KillTimer it at DLLDestroy");
+    left.insert(left.end(), LeftAtLastUnload().begin(), LeftAtLastUnload().end());
     size_t threads = Added(ThreadsOfProcess(), threadsBefore).size();
     if (threads) left.push_back(std::to_string(threads) + " thread(s) still running: end and wait for them at DLLDestroy");
     if (after.faulted)
@@ -113,12 +115,13 @@ Verdict NothingLeft(LeftoversState& s) {
         for (const std::string& item : left) AppendItem(list, item);
         return MakeVerdict(CheckStatus::Fail, "after DLLDestroy and FreeLibrary the plugin left " + list, figure);
     }
-    return MakeVerdict(CheckStatus::Pass, "no window, window class, timer or thread left", figure);
+    return MakeVerdict(CheckStatus::Pass, "no window, window class, timer, thread, message hook or vectored handler left", figure);
 }
 
 constexpr CheckRow<LeftoversState> kRows[] = {
     {"nothing-left-after-unload",
-     "after DLLCreate, DLLShow, DLLDestroy and FreeLibrary no window, window class, timer or thread of the plugin is left",
+     "after DLLCreate, DLLShow, DLLDestroy and FreeLibrary no window, window class, timer, thread, message hook or "
+     "vectored handler of the plugin is left",
      "", &NothingLeft},
 };
 

@@ -1,6 +1,7 @@
 // Group "panel": the plugin's side of the conversation. Its panel is shown
 // and worked as a user would (a key on every track bar, a click on every
-// check box); every message it sends must keep to the catalogue. Then the
+// check box and every push button); every message it sends must keep to the
+// catalogue. Then the
 // checker's callbacks fail for a while, as a host's may, and the plugin must
 // go on working once they answer again.
 #include "guardedcall.h"
@@ -43,12 +44,15 @@ std::string Shown(PanelState& s) {
 // bar only) under the guard: a failing callback may leave a window procedure
 // as a platform exception. False, with the failure, when one did.
 bool WorkPanel(bool everyControl, callguard::CallFailure& failure) {
-    AnnouncedCall announced("the plugin's panel (keys and clicks)");
+    AnnouncedCall announced("the plugin's panel (keys, clicks and buttons)");
     return callguard::Guarded(
         [everyControl] {
             PanelControls controls = FindPanelControls();
             if (!everyControl && controls.trackBars.size() > 1) controls.trackBars.resize(1);
-            if (!everyControl) controls.checkBoxes.clear();
+            if (!everyControl) {
+                controls.checkBoxes.clear();
+                controls.pushButtons.clear();
+            }
             for (HWND bar : controls.trackBars) {
                 PressPanelKey(bar, VK_RIGHT);
                 PressPanelKey(bar, VK_LEFT);
@@ -57,6 +61,10 @@ bool WorkPanel(bool everyControl, callguard::CallFailure& failure) {
                 ::SendMessageA(box, BM_CLICK, 0, 0);
                 ::SendMessageA(box, BM_CLICK, 0, 0);
             }
+            // Once each, in the order of the window's children; a button
+            // that the clicks before it disabled or destroyed is left alone.
+            for (HWND button : controls.pushButtons)
+                if (IsWindow(button) && IsWindowEnabled(button)) ::SendMessageA(button, BM_CLICK, 0, 0);
             PumpMessages(0);
         },
         failure);
@@ -128,7 +136,8 @@ Verdict CallbackFails(PanelState& s) {
 
 constexpr CheckRow<PanelState> kRows[] = {
     {"messages-to-host",
-     "every message the plugin sends (its panel worked as a user would) has a known number, the catalogue's value "
+     "every message the plugin sends (its panel worked as a user would: track bars, check boxes, push buttons) has a "
+     "known number, the catalogue's value "
      "kinds and zero reserved words",
      "", &MessagesToHost},
     {"host-callback-fails", "a host callback that fails (a platform exception) while the plugin calls it leaves the "

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "groupprotocol.h"
+#include "guiobjects.h"
+#include "registrations.h"
 
 namespace plugincheck {
 
@@ -47,11 +49,16 @@ std::string FailedCall(const std::string& what, const CallOutcome& outcome) {
 
 CallOutcome CallLog::Call(const PluginLibrary& library, Entry entry, const hostkit::StackImage& args, const std::string& what) {
     CallOutcome outcome;
+    CallTraces traces;
     {
         AnnouncedCall announced(what);
+        volatile char frame = 0;
+        stack_.Arm(const_cast<const char*>(&frame));
         outcome = CallProbed(library.Address(entry), args);
+        traces.stackUsed = stack_.Used();
     }
-    calls_.push_back({entry, what, outcome});
+    traces.threadMessages = TakeThreadMessages();
+    calls_.push_back({entry, what, outcome, traces});
     return outcome;
 }
 
@@ -61,12 +68,20 @@ CallOutcome CallLog::Call(const PluginLibrary& library, Entry entry) {
 
 bool LoadAnnounced(PluginLibrary& library, const std::string& path, std::string& error) {
     AnnouncedCall announced("LoadLibrary");
-    return library.Load(path, error);
+    if (!library.Load(path, error)) return false;
+    WatchLoadedPlugin(library.module());
+    return true;
+}
+
+void WatchLoadedPlugin(HMODULE module) {
+    WatchRegistrations(module);
+    WatchGuiObjects(module);
 }
 
 void UnloadAnnounced(PluginLibrary& library) {
     AnnouncedCall announced("FreeLibrary");
     library.Unload();
+    TakeLeftRegistrations();
 }
 
 }  // namespace plugincheck

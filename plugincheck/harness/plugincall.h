@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "calltraces.h"
 #include "guardedcall.h"
 #include "contractentries.h"
 #include "pluginlibrary.h"
@@ -34,19 +35,25 @@ std::string DescribeCallOutcome(const CallOutcome& outcome);
 std::string FailedCall(const std::string& what, const CallOutcome& outcome);
 
 // LoadLibrary and FreeLibrary of the plugin, announced like every call: its
-// DllMain runs inside them.
+// DllMain runs inside them. From the load to the unload the hooks and
+// handlers it registers are watched (registrations.h).
 bool LoadAnnounced(PluginLibrary& library, const std::string& path, std::string& error);
+// Starts watching a module just loaded: the hooks and handlers it registers
+// (registrations.h), the GDI and USER objects it makes (guiobjects.h).
+void WatchLoadedPlugin(HMODULE module);
 void UnloadAnnounced(PluginLibrary& library);
 
 struct LoggedCall {
     Entry entry;
     std::string what;
     CallOutcome outcome;
+    CallTraces traces;
 };
 
 // The calls of one check group, kept for the checks that judge them all
-// (argument bytes, booleans). Each call is announced to the checker first,
-// so a crash is reported with the call it happened in.
+// (argument bytes, booleans, the stack, the thread's queue). Each call is
+// announced to the checker first, so a crash is reported with the call it
+// happened in.
 class CallLog {
 public:
     CallOutcome Call(const PluginLibrary& library, Entry entry, const hostkit::StackImage& args, const std::string& what);
@@ -56,6 +63,7 @@ public:
 
 private:
     std::vector<LoggedCall> calls_;
+    StackDepth stack_;
 };
 
 }  // namespace plugincheck

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "callimages.h"
+#include "guiobjects.h"
 #include "heapusage.h"
 #include "hostmessages.h"
 #include <zephyra/messagesystem.h>
@@ -63,6 +64,10 @@ public:
         figures_.threadsEnd = end.threads;
         figures_.nextHandleStart = start.handle;
         figures_.nextHandleEnd = end.handle;
+        figures_.guiObjectsStart = start.gui.live;
+        figures_.guiObjectsEnd = end.gui.live;
+        figures_.guiTopMaker = end.gui.topMaker;
+        figures_.guiTopCount = end.gui.topCount;
         return Finished();
     }
 
@@ -80,11 +85,13 @@ public:
 private:
     struct Reading {
         long long heap, windows, threads, handle;
+        GuiObjects gui;
     };
 
     SoakFigures Finished() {
         figures_.callbacks = host_.calls();
         figures_.callbacksAfterDestroy = host_.callsAfterDestroy();
+        figures_.callbacksOffThread = static_cast<long long>(host_.offThread().size());
         return figures_;
     }
 
@@ -106,6 +113,7 @@ private:
     long long Breaches() const {
         SoakFigures now = figures_;
         now.callbacksAfterDestroy = host_.callsAfterDestroy();
+        now.callbacksOffThread = static_cast<long long>(host_.offThread().size());
         return now.breaches();
     }
 
@@ -124,7 +132,7 @@ private:
         long long heap = static_cast<long long>(SettledHeapBytes());
         return Reading{heap, static_cast<long long>(WindowsOfProcess().size()),
                        static_cast<long long>(ThreadsOfProcess().size()),
-                       static_cast<long long>(hostkit::CurrentProcessFootprint().nextHandle / 4)};
+                       static_cast<long long>(hostkit::CurrentProcessFootprint().nextHandle / 4), LiveGuiObjects()};
     }
 
     Action Draw() {
@@ -267,6 +275,7 @@ private:
             ++figures_.refusedLoads;
             return;
         }
+        WatchLoadedPlugin(library_.module());
         Create();
         Call(Entry::DLLStart);
     }

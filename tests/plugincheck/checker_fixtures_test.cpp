@@ -95,6 +95,50 @@ const std::vector<FixtureCase>& BrokenCases() {
           {"nothing-left-after-unload", "fail", "1 thread(s) still running"},
           {"nothing-left-after-unload", "fail", "1 window(s)"}},
          false},
+        {"broken_offthread.dll", {{"callbacks-on-host-thread", "fail", "CallbackSetDLLValue on thread 0x"}}, false},
+        {"broken_postsquit.dll", {{"host-queue-clean", "fail", "DLLDestroy left WM_QUIT in the host's queue"}}, false},
+        {"broken_writesarray.dll",
+         {{"lent-array-intact", "fail", "array in Data1 had element 0 set to 0 (was 144)"},
+          {"failures-as-platform-exceptions", "fail", "element 0 set to 0 (was 144)"}},
+         false},
+        {"broken_destroysarray.dll",
+         {{"lent-array-intact", "fail", "array in Data1 was destroyed by the plugin"},
+          {"failures-as-platform-exceptions", "fail", "was destroyed by the plugin"}},
+         false},
+        {"broken_deepstack.dll",
+         {{"stack-within-reserve", "fail", "DLLSendMessage(MSG_PLUGINSCENE_EDIT, text GUID, one-byte 0) overflowed the stack"},
+          {"road-send-message", "fail", "fault 0xC00000FD"}},
+         false},
+        {"broken_leaveshooks.dll",
+         {{"nothing-left-after-unload", "fail", "a message hook (WH_GETMESSAGE, SetWindowsHookExA): UnhookWindowsHookEx it"},
+          {"nothing-left-after-unload", "fail", "a vectored exception handler (AddVectoredExceptionHandler)"}},
+         false},
+        {"broken_unterminated.dll",
+         {{"texts-before-create", "fail", "DLLGetVersion returned an unterminated text: 4 readable bytes (\"v1.0\") and no NUL"},
+          {"texts-stable", "fail", "unterminated text"}},
+         false},
+        {"broken_stackname.dll",
+         {{"texts-before-create", "fail", "DLLGetName returned a text on the stack"}, {"texts-stable", "fail", "on the stack"}},
+         false},
+        // A freed slot is proved once new blocks land on it, which the heap
+        // does in some of the four readings of the road, not in every one
+        // (and rarely in the texts group's): texts-before-create may pass or fail.
+        {"broken_freedname.dll",
+         {{"texts-stable", "fail", "DLLGetName"}, {"texts-stable", "fail", "returned a text in a heap block that was already freed"}},
+         true},
+        {"broken_keepsname.dll",
+         {{"name-pointer-kept", "fail", "DLLIsSending read the name \"Kanal 2\" of DLLSendData(2, 0, 255, 0, \"Kanal 2\") after that call had returned: the plugin kept the pointer"}},
+         false},
+        {"broken_readslastname.dll",
+         {{"name-pointer-kept", "fail", "read the name \"Kanal"}, {"name-block-tail", "fail", "the plugin kept the pointer"}},
+         false},
+        {"broken_doublerelease.dll",
+         {{"text-block-count", "fail", "its count is 0 instead of 1: a double release"}, {"text-block-count", "fail", "and 9 more like it"}},
+         false},
+        // Its only sending control is a push button: the checker must press it.
+        {"broken_buttononly.dll",
+         {{"messages-to-host", "fail", "MSG_BEAT_IMPULSE Data1 is integer, the catalogue says boolean"}},
+         false},
         // The recorder fixtures copy the whole name block on purpose (their
         // tests read back what a host passed), which the name checks catch.
         {"fx_identify_lower.dll",
@@ -172,6 +216,16 @@ TEST(CheckerOnBrokenPlugins, AHangIsReportedWithinTheCallLimitAndTheRestStillRun
         << run.checks["road-show"].reason;
     for (const char* later : {"road-send-data", "road-send-message", "road-destroy", "stack-bytes"})
         EXPECT_EQ(run.checks[later].status, "pass") << later << ": " << run.checks[later].reason;
+}
+
+TEST(CheckerOnBrokenPlugins, AStackOverAQuarterOfTheHostsIsAWarningWithTheCallAndItsSize) {
+    CheckerRun run = RunChecker("--only road-send-message,stack-within-reserve broken_widestack.dll");
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+    const ReportedCheck& check = run.checks["stack-within-reserve"];
+    EXPECT_EQ(check.status, "warning") << check.reason;
+    EXPECT_NE(check.reason.find("DLLSendMessage(MSG_PLUGINSCENE_EDIT, text GUID, one-byte 0) used 40"), std::string::npos)
+        << check.reason;
+    EXPECT_NE(check.reason.find("more than a quarter of a host's 1024 KB"), std::string::npos) << check.reason;
 }
 
 TEST(CheckerFilters, ChooseWhatRunsAndBringWhatIsNeeded) {
@@ -290,6 +344,10 @@ TEST(CheckerReports, VerboseDecodesEveryCallbackWithTheCatalogueNames) {
     EXPECT_NE(run.output.find("CallbackSendMessage(MSG_GRAND_MASTER, integer "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find(", one-byte 0)"), std::string::npos) << run.output;
     EXPECT_EQ(RunCheckerText("--only messages-to-host demoplugin.dll").output.find("CallbackSendMessage("), std::string::npos);
+    // A callback from a thread of the plugin's names that thread.
+    CheckerRun offThread = RunCheckerText("--verbose --only callbacks-on-host-thread broken_offthread.dll");
+    EXPECT_NE(offThread.output.find("CallbackSetDLLValue(1) on thread 0x"), std::string::npos) << offThread.output;
+    EXPECT_NE(offThread.output.find(", not the host's 0x"), std::string::npos) << offThread.output;
 }
 
 TEST(CheckerBench, PrintsEachEntryPointAgainstAnEmptyCallOfItsShape) {
@@ -323,6 +381,8 @@ TEST(CheckerSoak, DemopluginPassesEverySeedAndEachBreachFailsAt3000Steps) {
         {"broken_leaksmessage.dll", "heapGrowth"},
         {"broken_keepstext.dll", "textBlockErrors"},
         {"broken_lateback.dll", "callbacksAfterDestroy"},
+        {"broken_brushes.dll", "guiObjectGrowth"},
+        {"broken_offthread.dll", "callbacksOffThread"},
     };
     for (const Case& c : cases) {
         CheckerRun run = RunCheckerText(std::string("--soak 3000 --format json ") + c.dll);
@@ -330,6 +390,11 @@ TEST(CheckerSoak, DemopluginPassesEverySeedAndEachBreachFailsAt3000Steps) {
         EXPECT_GT(SoakFigure(run.output, c.figure), 0) << c.dll << " " << c.figure << "\n" << run.output;
         EXPECT_NE(run.output.find("\"reproduce\": \"plugincheck --soak 3000 --seed 1 "), std::string::npos) << run.output;
     }
+    // Wine counts no GDI objects: the checker counts them by the plugin's own imports.
+    CheckerRun brushes = RunCheckerText("--soak 3000 --format json broken_brushes.dll");
+    EXPECT_NE(brushes.output.find("\"guiTopMakerName\": \"CreateSolidBrush\""), std::string::npos) << brushes.output;
+    EXPECT_NE(RunCheckerText("--soak 3000 broken_brushes.dll").output.find("of them from CreateSolidBrush; delete each object"),
+              std::string::npos);
     CheckerRun text = RunCheckerText("--soak 3000 broken_lateback.dll");
     EXPECT_NE(text.output.find("first breach before step 0, in the start"), std::string::npos) << text.output;
     EXPECT_NE(text.output.find("reproduce: plugincheck --soak 3000 --seed 1 "), std::string::npos) << text.output;

@@ -96,7 +96,7 @@ TEST(FileVerdict, NamesWhatIsWrongWithTheImage) {
 
 namespace {
 LoggedCall Returned(Entry entry, int bytes, uint32_t eax) {
-    LoggedCall call{entry, InfoOf(entry).name, {}};
+    LoggedCall call{entry, InfoOf(entry).name, {}, {}};
     call.outcome.returned = true;
     call.outcome.bytesRemoved = bytes;
     call.outcome.eax = eax;
@@ -126,6 +126,37 @@ TEST(CallJudgements, BooleansAreReadFromAlOnly) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(JudgeBooleans({Returned(Entry::DLLDestroy, 0, c.eax)}).status, c.expected) << std::hex << c.eax;
+}
+
+TEST(CallJudgements, StackDepthAgainstAQuarterOfTheHostsReserve) {
+    struct Case {
+        size_t used;
+        CheckStatus expected;
+    } cases[] = {{0, CheckStatus::Pass}, {kHostStackReserve / 4, CheckStatus::Pass}, {kHostStackReserve / 4 + 1, CheckStatus::Warning}};
+    for (const Case& c : cases) {
+        LoggedCall call = Returned(Entry::DLLSendMessage, 36, 0);
+        call.traces.stackUsed = c.used;
+        EXPECT_EQ(JudgeStackDepth({Returned(Entry::DLLShow, 0, 0), call}).status, c.expected) << c.used;
+    }
+    LoggedCall overflowed = Returned(Entry::DLLSendMessage, 0, 0);
+    overflowed.outcome.returned = false;
+    overflowed.outcome.failure.code = EXCEPTION_STACK_OVERFLOW;
+    Verdict verdict = JudgeStackDepth({Returned(Entry::DLLShow, 0, 0), overflowed});
+    EXPECT_EQ(verdict.status, CheckStatus::Fail);
+    EXPECT_NE(verdict.reason.find("DLLSendMessage overflowed the stack: a host's thread has 1024 KB"), std::string::npos)
+        << verdict.reason;
+}
+
+TEST(CallJudgements, EveryMessageLeftOnTheThreadIsNamedWithItsCall) {
+    EXPECT_EQ(JudgeThreadQueue({Returned(Entry::DLLShow, 0, 0)}).status, CheckStatus::Pass);
+    LoggedCall destroy = Returned(Entry::DLLDestroy, 0, 1), show = Returned(Entry::DLLShow, 0, 0);
+    destroy.traces.threadMessages = {WM_QUIT};
+    show.traces.threadMessages = {WM_USER + 5, WM_APP + 1};
+    Verdict verdict = JudgeThreadQueue({show, destroy});
+    EXPECT_EQ(verdict.status, CheckStatus::Fail);
+    EXPECT_NE(verdict.reason.find("DLLShow left WM_USER+5, WM_APP+1; DLLDestroy left WM_QUIT in the host's queue"),
+              std::string::npos)
+        << verdict.reason;
 }
 
 TEST(PluginKinds, NearMissesOfTheKindTexts) {
