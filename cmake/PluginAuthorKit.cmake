@@ -19,12 +19,15 @@
 #     built DLL (through the cross-compiling emulator), failing when the
 #     plugin breaks the contract.
 # EXPORTS defaults to the kind's set from the entry-point table
-# (<zephyra/entrypoints.h>); every listed entry point must be defined,
+# (<zephyra/entrypoints.h>) and, with GNU linkers, each entry point of
+# neither kind's set (DLLIsSending) that the plugin's own objects define,
+# found just before the link; every listed entry point must be defined,
 # extern "C" and KIT_CALL.
 #
 # The file works from the source tree (cmake/ beside include/) and from an
 # installed kit (lib/cmake/ZephyraPluginKit/, three levels below include/).
 include_guard(GLOBAL)
+set(ZEPHYRA_OPTIONAL_EXPORTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/PluginOptionalExports.cmake)
 
 foreach(zephyra_candidate ${CMAKE_CURRENT_LIST_DIR}/../include ${CMAKE_CURRENT_LIST_DIR}/../../../include)
   if(EXISTS ${zephyra_candidate}/zephyra/entrypoints.h)
@@ -39,7 +42,8 @@ endif()
 # zephyra_entry_points(PROGRAM_VAR OUTPUT_VAR): reads the entry-point table of
 # <zephyra/entrypoints.h> and sets, in the caller's scope, PROGRAM_VAR and
 # OUTPUT_VAR to the names each plugin kind exports, ZEPHYRA_ENTRY_NAMES to
-# every name and alternative, and ZEPHYRA_SYMBOL_<name> to the stdcall
+# every name and alternative, ZEPHYRA_OPTIONAL_NAMES to the names of neither
+# kind's set, and ZEPHYRA_SYMBOL_<name> to the stdcall
 # symbol Name@N behind each of them.
 function(zephyra_entry_points program_var output_var)
   # Each row is one X(...) of the table; the lines' continuation backslashes
@@ -55,6 +59,7 @@ function(zephyra_entry_points program_var output_var)
   set(names "")
   set(program "")
   set(output "")
+  set(optional "")
   foreach(row IN LISTS rows)
     string(REGEX MATCH "${row_pattern}" _ "${row}")
     list(APPEND names ${CMAKE_MATCH_1})
@@ -69,8 +74,12 @@ function(zephyra_entry_points program_var output_var)
     if(CMAKE_MATCH_6 STREQUAL "1")
       list(APPEND output ${CMAKE_MATCH_1})
     endif()
+    if(CMAKE_MATCH_5 STREQUAL "0" AND CMAKE_MATCH_6 STREQUAL "0")
+      list(APPEND optional ${CMAKE_MATCH_1})
+    endif()
   endforeach()
   set(ZEPHYRA_ENTRY_NAMES ${names} PARENT_SCOPE)
+  set(ZEPHYRA_OPTIONAL_NAMES ${optional} PARENT_SCOPE)
   set(${program_var} ${program} PARENT_SCOPE)
   set(${output_var} ${output} PARENT_SCOPE)
 endfunction()
@@ -174,6 +183,7 @@ function(zephyra_plugin target)
   if(NOT P_DESCRIPTION)
     set(P_DESCRIPTION "${target}")
   endif()
+  set(optional "")
   if(NOT P_EXPORTS)
     zephyra_entry_points(program_exports output_exports)
     if(P_KIND STREQUAL "Input")
@@ -181,11 +191,35 @@ function(zephyra_plugin target)
     else()
       set(P_EXPORTS ${output_exports})
     endif()
+    foreach(name IN LISTS ZEPHYRA_OPTIONAL_NAMES)
+      list(APPEND optional "${name}=${ZEPHYRA_SYMBOL_${name}}")
+    endforeach()
   endif()
 
   zephyra_def_exports(exports ${P_EXPORTS})
   set(generated ${CMAKE_CURRENT_BINARY_DIR}/${target}_plugin)
-  file(CONFIGURE OUTPUT ${generated}.def CONTENT "LIBRARY ${target}\nEXPORTS\n${exports}")
+  set(def_text "LIBRARY ${target}\nEXPORTS\n${exports}")
+  if(optional AND NOT MSVC)
+    # The kind's lines stay in a file of their own; the .def the linker reads
+    # is written from them just before each link (here only when missing, so
+    # a configure does not undo the last link's .def).
+    file(CONFIGURE OUTPUT ${generated}_kind.def CONTENT "${def_text}")
+    if(NOT EXISTS ${generated}.def)
+      file(WRITE ${generated}.def "${def_text}")
+    endif()
+    add_custom_command(TARGET ${target} PRE_LINK
+      COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DBASE=${generated}_kind.def -DDEF=${generated}.def
+              "-DOPTIONAL=${optional}" "-DOBJECTS=$<TARGET_OBJECTS:${target}>" -P ${ZEPHYRA_OPTIONAL_EXPORTS_SCRIPT}
+      VERBATIM)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${generated}_kind.def)
+  else()
+    file(CONFIGURE OUTPUT ${generated}.def CONTENT "${def_text}")
+    if(optional)
+      list(JOIN ZEPHYRA_OPTIONAL_NAMES ", " names)
+      message(STATUS "zephyra_plugin(${target}): exports the kind's entry points only; "
+        "list ${names} in EXPORTS if the plugin defines it")
+    endif()
+  endif()
   zephyra_write_version_resource(${generated}.rc ${target} "${P_VERSION}" "${P_DESCRIPTION}")
   target_sources(${target} PRIVATE ${generated}.def ${generated}.rc)
   set_target_properties(${target} PROPERTIES PREFIX "" MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")

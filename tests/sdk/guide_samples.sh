@@ -52,9 +52,6 @@ echo "ok: the guide's C++ command line builds the output plugin, and plugincheck
 sed -e 's/cplugin\.def/cplugin-msvc.def/' -e 's/-o cplugin\.dll/-o cplugin-msvc.dll/' -e 's/ -Wl,--disable-stdcall-fixup//' \
   "$samples/build.sh" >"$work/build-msvc-def.sh"
 (cd "$cmdline" && bash "$work/build-msvc-def.sh" 2>/dev/null) || fail "linking with the plain-form .def"
-exports_of() {
-  i686-w64-mingw32-objdump -p "$1" | awk '/\[Ordinal\/Name Pointer\] Table/ { on = 1; next } on && /^$/ { exit } on { print $NF }' | sort
-}
 expected=$(sed -n 's/^  \([A-Za-z]*\) = .*/\1/p' "$samples/cplugin.def" | sort)
 for dll in cplugin-msvc.dll cplugin.dll; do
   diff <(echo "$expected") <(exports_of "$cmdline/$dll") || fail "$dll exports other names than the .def lists"
