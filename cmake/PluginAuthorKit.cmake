@@ -17,7 +17,13 @@
 #     drops the "lib" prefix;
 #   * with CHECK, adds the test <TARGET>_plugincheck: plugincheck run on the
 #     built DLL (through the cross-compiling emulator), failing when the
-#     plugin breaks the contract.
+#     plugin breaks the contract;
+#   * adds the target <TARGET>_run, which starts plugintester with the
+#     plugin (natively on Windows; under Wine on Linux, on a virtual display
+#     with a VNC server when there is no display), and on Linux
+#     <TARGET>_debug, the same under gdbserver.exe with
+#     i686-w64-mingw32-gdb on it; Visual Studio's F5 starts the tester with
+#     the plugin (VS_DEBUGGER_COMMAND).
 # EXPORTS defaults to the kind's set from the entry-point table
 # (<zephyra/entrypoints.h>) and, with GNU linkers, each entry point of
 # neither kind's set (DLLIsSending) that the plugin's own objects define,
@@ -164,6 +170,40 @@ function(zephyra_add_plugin_check target)
   set_tests_properties(${target}_plugincheck PROPERTIES TIMEOUT 300)
 endfunction()
 
+# <target>_run, <target>_debug and Visual Studio's debugger settings: the
+# tester with the plugin, started in the plugin's folder (its load by bare
+# name finds the DLL there).
+function(zephyra_add_run_targets target)
+  if(TARGET plugintester)
+    set(tester $<TARGET_FILE:plugintester>)
+  elseif(ZEPHYRA_PLUGINTESTER)
+    set(tester ${ZEPHYRA_PLUGINTESTER})
+  else()
+    return()
+  endif()
+  set(plugin $<TARGET_FILE_NAME:${target}>)
+  set(folder $<TARGET_FILE_DIR:${target}>)
+  set_target_properties(${target} PROPERTIES VS_DEBUGGER_COMMAND "${tester}"
+    VS_DEBUGGER_COMMAND_ARGUMENTS "${plugin}" VS_DEBUGGER_WORKING_DIRECTORY "${folder}")
+  if(CMAKE_HOST_WIN32)
+    add_custom_target(${target}_run COMMAND "${tester}" ${plugin} WORKING_DIRECTORY ${folder} USES_TERMINAL)
+  else()
+    # The Wine wrapper's folder holds the session script, in the source tree
+    # (cmake/) and in an installed kit (share/zephyra/toolchain/).
+    get_filename_component(toolchain_dir "${CMAKE_CROSSCOMPILING_EMULATOR}" DIRECTORY)
+    foreach(mode run debug)
+      add_custom_target(${target}_${mode}
+        COMMAND bash ${toolchain_dir}/plugin-session.sh ${mode} "${tester}" ${plugin}
+        WORKING_DIRECTORY ${folder} USES_TERMINAL)
+    endforeach()
+  endif()
+  foreach(mode run debug)
+    if(TARGET ${target}_${mode})
+      add_dependencies(${target}_${mode} ${target})
+    endif()
+  endforeach()
+endfunction()
+
 function(zephyra_plugin target)
   cmake_parse_arguments(P "CHECK" "KIND;VERSION;DESCRIPTION" "EXPORTS" ${ARGN})
   if(P_UNPARSED_ARGUMENTS)
@@ -231,4 +271,5 @@ function(zephyra_plugin target)
   if(P_CHECK)
     zephyra_add_plugin_check(${target})
   endif()
+  zephyra_add_run_targets(${target})
 endfunction()
