@@ -17,7 +17,8 @@
 #     drops the "lib" prefix;
 #   * with CHECK, adds the test <TARGET>_plugincheck: plugincheck run on the
 #     built DLL (through the cross-compiling emulator), failing when the
-#     plugin breaks the contract;
+#     plugin breaks the contract; with ZEPHYRA_CHECK_REPORTS set to a folder
+#     it also writes <TARGET>.sarif and <TARGET>.junit.xml there (for CI);
 #   * adds the target <TARGET>_run, which starts plugintester with the
 #     plugin (natively on Windows; under Wine on Linux, on a virtual display
 #     with a VNC server when there is no display), and on Linux
@@ -33,6 +34,7 @@
 # The file works from the source tree (cmake/ beside include/) and from an
 # installed kit (lib/cmake/ZephyraPluginKit/, three levels below include/).
 include_guard(GLOBAL)
+set(ZEPHYRA_CHECK_REPORTS "" CACHE PATH "Folder for the CHECK tests' SARIF and JUnit reports (empty: none)")
 set(ZEPHYRA_OPTIONAL_EXPORTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/PluginOptionalExports.cmake)
 
 foreach(zephyra_candidate ${CMAKE_CURRENT_LIST_DIR}/../include ${CMAKE_CURRENT_LIST_DIR}/../../../include)
@@ -163,8 +165,14 @@ function(zephyra_add_plugin_check target)
   else()
     message(FATAL_ERROR "zephyra_plugin(${target} CHECK): plugincheck.exe is not known (ZEPHYRA_PLUGINCHECK)")
   endif()
+  set(reports "")
+  if(ZEPHYRA_CHECK_REPORTS)
+    file(MAKE_DIRECTORY ${ZEPHYRA_CHECK_REPORTS})
+    set(reports --format text --format sarif --output ${ZEPHYRA_CHECK_REPORTS}/${target}.sarif
+                --format junit --output ${ZEPHYRA_CHECK_REPORTS}/${target}.junit.xml)
+  endif()
   add_test(NAME ${target}_plugincheck
-    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${checker} $<TARGET_FILE_NAME:${target}>
+    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${checker} ${reports} $<TARGET_FILE_NAME:${target}>
     WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>)
   # Each group of checks runs in a child process with a time limit of its own.
   set_tests_properties(${target}_plugincheck PROPERTIES TIMEOUT 300)
