@@ -17,6 +17,15 @@ sdk_install "$build" "$SDK"
 samples=$work/samples
 python3 "$(dirname "$0")/guide_samples.py" "$SDK/share/doc/zephyra/guide.md" "$SDK/share/zephyra/examples" "$samples"
 
+# The packages the guide tells an author to install are among the ones this
+# kit's own machines get (and so are known to apt and tested here).
+kit_packages=$(sed -n '/^packages=(/,/^)/p' "$(dirname "$0")/../../scripts/install-deps.sh" | tr ' ' '\n')
+# The names on the lines that continue the apt-get install line.
+for package in $(sed -n '/apt-get install/,$p' "$samples/author-packages.sh" | tail -n +2 | tr -d '\\'); do
+  grep -qxF -- "$package" <<<"$kit_packages" || fail "the guide's package $package is not in scripts/install-deps.sh"
+done
+echo "ok: every package of the guide's list is one the kit installs"
+
 # The CMake road, as the guide runs it (its own virtual display, so a Wine
 # prefix of its own too).
 project=$work/cmake-project
