@@ -15,6 +15,7 @@
 # standard library is at hand either.
 #   msvc_abi.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
+source "$(dirname "$0")/../sdk/sdktest.sh"  # exports_of
 src=$1 build=$2
 llvm=/usr/lib/llvm-14/bin
 headers=/usr/include/wine/wine
@@ -55,8 +56,7 @@ grep -q '^  DLLCreate$' "$out/cplugin.def" || { cat "$out/cplugin.def"; echo "FA
   "$mingw_lib/libkernel32.a" "$mingw_lib/libuser32.a" "$mingw_lib/libmsvcrt.a" "$mingw_lib/liboleaut32.a" \
   "$mingw_lib/libole32.a"
 
-exported=$(i686-w64-mingw32-objdump -p "$out/cplugin.dll" |
-  awk '/\[Ordinal\/Name Pointer\] Table/ { on = 1; next } on && /^$/ { exit } on { print $NF }' | sort)
+exported=$(exports_of "$out/cplugin.dll")
 expected=$(sed -n 's/^  \([A-Za-z]*\)$/\1/p' "$out/cplugin.def" | sort)
 [ "$exported" = "$expected" ] || { echo "$exported"; echo "FAIL: the DLL exports other names than the plain .def lists"; exit 1; }
 echo "ok: lld-link exports the $(echo "$expected" | wc -l) plain names"

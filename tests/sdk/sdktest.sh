@@ -31,8 +31,10 @@ author_configure() {
 }
 
 # exports_of DLL: the names its export table lists, sorted, one a line.
+# (awk reads to the end: leaving early would end objdump with SIGPIPE.)
 exports_of() {
-  i686-w64-mingw32-objdump -p "$1" | awk '/\[Ordinal\/Name Pointer\] Table/ { on = 1; next } on && /^$/ { exit } on { print $NF }' | sort
+  i686-w64-mingw32-objdump -p "$1" |
+    awk '/\[Ordinal\/Name Pointer\] Table/ && !done { on = 1; next } on && /^$/ { on = 0; done = 1 } on { print $NF }' | sort
 }
 
 # author_build PROJECT: build it; the output goes to PROJECT/build.log.
