@@ -25,17 +25,17 @@
 #     <TARGET>_debug, the same under gdbserver.exe with
 #     i686-w64-mingw32-gdb on it; Visual Studio's F5 starts the tester with
 #     the plugin (VS_DEBUGGER_COMMAND).
-# EXPORTS defaults to the kind's set from the entry-point table
-# (<zephyra/entrypoints.h>) and, with GNU linkers, each entry point of
-# neither kind's set (DLLIsSending) that the plugin's own objects define,
-# found just before the link; every listed entry point must be defined,
+# EXPORTS defaults to the kind's default export set from the entry-point table
+# (<zephyra/entrypoints.h>) and, with GNU linkers, each entry point the
+# table calls EXTRA for the kind (DLLIsSending) that the plugin's own
+# objects define, found just before the link; every listed entry point must be defined,
 # extern "C" and KIT_CALL.
 #
 # The file works from the source tree (cmake/ beside include/) and from an
 # installed kit (lib/cmake/ZephyraPluginKit/, three levels below include/).
 include_guard(GLOBAL)
 set(ZEPHYRA_CHECK_REPORTS "" CACHE PATH "Folder for the CHECK tests' SARIF and JUnit reports (empty: none)")
-set(ZEPHYRA_OPTIONAL_EXPORTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/PluginOptionalExports.cmake)
+set(ZEPHYRA_EXTRA_EXPORTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/PluginExtraExports.cmake)
 
 foreach(zephyra_candidate ${CMAKE_CURRENT_LIST_DIR}/../include ${CMAKE_CURRENT_LIST_DIR}/../../../include)
   if(EXISTS ${zephyra_candidate}/zephyra/entrypoints.h)
@@ -49,14 +49,17 @@ endif()
 
 # zephyra_entry_points(PROGRAM_VAR OUTPUT_VAR): reads the entry-point table of
 # <zephyra/entrypoints.h> and sets, in the caller's scope, PROGRAM_VAR and
-# OUTPUT_VAR to the names each plugin kind exports, ZEPHYRA_ENTRY_NAMES to
-# every name and alternative, ZEPHYRA_OPTIONAL_NAMES to the names of neither
-# kind's set, and ZEPHYRA_SYMBOL_<name> to the stdcall
+# OUTPUT_VAR to the default export set of each plugin kind (the names its
+# column calls REQUIRED or OPTIONAL), ZEPHYRA_ENTRY_NAMES to
+# every name and alternative, ZEPHYRA_EXTRA_NAMES_Input and
+# ZEPHYRA_EXTRA_NAMES_Output to the names each kind may export beyond that
+# set (EXTRA), and ZEPHYRA_SYMBOL_<name> to the stdcall
 # symbol Name@N behind each of them.
 function(zephyra_entry_points program_var output_var)
   # Each row is one X(...) of the table; the lines' continuation backslashes
   # stay outside the match.
-  set(row_pattern "X\\(([A-Za-z]+), *([A-Za-z]*), *([0-9]+), *([A-Z]+), *([01]), *([01])\\)")
+  set(row_pattern "X\\(([A-Za-z]+), *([A-Za-z]*), *([0-9]+), *([A-Z]+), *([A-Z]+), *([A-Z]+)\\)")
+  set(default_set REQUIRED OPTIONAL)
   file(READ ${ZEPHYRA_ENTRY_POINT_TABLE} table)
   string(REGEX MATCHALL "${row_pattern}" rows "${table}")
   string(REGEX MATCH "#define ZEPHYRA_ENTRY_POINT_ROWS ([0-9]+)" declared "${table}")
@@ -67,7 +70,8 @@ function(zephyra_entry_points program_var output_var)
   set(names "")
   set(program "")
   set(output "")
-  set(optional "")
+  set(program_extra "")
+  set(output_extra "")
   foreach(row IN LISTS rows)
     string(REGEX MATCH "${row_pattern}" _ "${row}")
     list(APPEND names ${CMAKE_MATCH_1})
@@ -76,18 +80,20 @@ function(zephyra_entry_points program_var output_var)
       list(APPEND names ${CMAKE_MATCH_2})
       set(ZEPHYRA_SYMBOL_${CMAKE_MATCH_2} ${CMAKE_MATCH_2}@${CMAKE_MATCH_3} PARENT_SCOPE)
     endif()
-    if(CMAKE_MATCH_5 STREQUAL "1")
+    if(CMAKE_MATCH_5 IN_LIST default_set)
       list(APPEND program ${CMAKE_MATCH_1})
+    elseif(CMAKE_MATCH_5 STREQUAL "EXTRA")
+      list(APPEND program_extra ${CMAKE_MATCH_1})
     endif()
-    if(CMAKE_MATCH_6 STREQUAL "1")
+    if(CMAKE_MATCH_6 IN_LIST default_set)
       list(APPEND output ${CMAKE_MATCH_1})
-    endif()
-    if(CMAKE_MATCH_5 STREQUAL "0" AND CMAKE_MATCH_6 STREQUAL "0")
-      list(APPEND optional ${CMAKE_MATCH_1})
+    elseif(CMAKE_MATCH_6 STREQUAL "EXTRA")
+      list(APPEND output_extra ${CMAKE_MATCH_1})
     endif()
   endforeach()
   set(ZEPHYRA_ENTRY_NAMES ${names} PARENT_SCOPE)
-  set(ZEPHYRA_OPTIONAL_NAMES ${optional} PARENT_SCOPE)
+  set(ZEPHYRA_EXTRA_NAMES_Input ${program_extra} PARENT_SCOPE)
+  set(ZEPHYRA_EXTRA_NAMES_Output ${output_extra} PARENT_SCOPE)
   set(${program_var} ${program} PARENT_SCOPE)
   set(${output_var} ${output} PARENT_SCOPE)
 endfunction()
@@ -231,7 +237,7 @@ function(zephyra_plugin target)
   if(NOT P_DESCRIPTION)
     set(P_DESCRIPTION "${target}")
   endif()
-  set(optional "")
+  set(extra "")
   if(NOT P_EXPORTS)
     zephyra_entry_points(program_exports output_exports)
     if(P_KIND STREQUAL "Input")
@@ -239,15 +245,15 @@ function(zephyra_plugin target)
     else()
       set(P_EXPORTS ${output_exports})
     endif()
-    foreach(name IN LISTS ZEPHYRA_OPTIONAL_NAMES)
-      list(APPEND optional "${name}=${ZEPHYRA_SYMBOL_${name}}")
+    foreach(name IN LISTS ZEPHYRA_EXTRA_NAMES_${P_KIND})
+      list(APPEND extra "${name}=${ZEPHYRA_SYMBOL_${name}}")
     endforeach()
   endif()
 
   zephyra_def_exports(exports ${P_EXPORTS})
   set(generated ${CMAKE_CURRENT_BINARY_DIR}/${target}_plugin)
   set(def_text "LIBRARY ${target}\nEXPORTS\n${exports}")
-  if(optional AND NOT MSVC)
+  if(extra AND NOT MSVC)
     # The kind's lines stay in a file of their own; the .def the linker reads
     # is written from them just before each link (here only when missing, so
     # a configure does not undo the last link's .def).
@@ -257,13 +263,13 @@ function(zephyra_plugin target)
     endif()
     add_custom_command(TARGET ${target} PRE_LINK
       COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DBASE=${generated}_kind.def -DDEF=${generated}.def
-              "-DOPTIONAL=${optional}" "-DOBJECTS=$<TARGET_OBJECTS:${target}>" -P ${ZEPHYRA_OPTIONAL_EXPORTS_SCRIPT}
+              "-DEXTRA=${extra}" "-DOBJECTS=$<TARGET_OBJECTS:${target}>" -P ${ZEPHYRA_EXTRA_EXPORTS_SCRIPT}
       VERBATIM)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${generated}_kind.def)
   else()
     file(CONFIGURE OUTPUT ${generated}.def CONTENT "${def_text}")
-    if(optional)
-      list(JOIN ZEPHYRA_OPTIONAL_NAMES ", " names)
+    if(extra)
+      list(JOIN ZEPHYRA_EXTRA_NAMES_${P_KIND} ", " names)
       message(STATUS "zephyra_plugin(${target}): exports the kind's entry points only; "
         "list ${names} in EXPORTS if the plugin defines it")
     endif()

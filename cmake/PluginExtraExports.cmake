@@ -1,8 +1,8 @@
 # Run before a plugin DLL is linked (cmake -P): writes its .def from the
-# kind's export lines and adds each optional entry point that the plugin's
-# object files define, so a DLLIsSending the author wrote is exported
-# without being listed. Rewrites the .def only when its text changes.
-#   -DNM=nm -DBASE=kind.def -DDEF=plugin.def -DOPTIONAL=Name=Symbol;...
+# kind's export lines and adds each entry point beyond them (EXTRA in the
+# entry-point table) that the plugin's object files define, so a
+# DLLIsSending the author wrote is exported without being listed. Rewrites the .def only when its text changes.
+#   -DNM=nm -DBASE=kind.def -DDEF=plugin.def -DEXTRA=Name=Symbol;...
 #   -DOBJECTS=a.obj;b.obj
 foreach(required NM BASE DEF OBJECTS)
   if(NOT DEFINED ${required})
@@ -17,7 +17,7 @@ if(NOT nm_result EQUAL 0)
 endif()
 
 file(READ ${BASE} text)
-foreach(entry IN LISTS OPTIONAL)
+foreach(entry IN LISTS EXTRA)
   string(REPLACE "=" ";" parts "${entry}")
   list(GET parts 0 name)
   list(GET parts 1 symbol)
