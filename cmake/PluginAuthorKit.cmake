@@ -162,13 +162,22 @@ function(zephyra_library_for target result)
   set(${result} Zephyra::cvalues PARENT_SCOPE)
 endfunction()
 
+# zephyra_kit_program(VAR name): the kit's program `name` (plugincheck,
+# plugintester): its target in the kit's own build, else the installed kit's
+# ZEPHYRA_<NAME>, else empty.
+function(zephyra_kit_program var name)
+  string(TOUPPER ${name} upper)
+  if(TARGET ${name})
+    set(${var} $<TARGET_FILE:${name}> PARENT_SCOPE)
+  else()
+    set(${var} "${ZEPHYRA_${upper}}" PARENT_SCOPE)
+  endif()
+endfunction()
+
 # The test <target>_plugincheck: the checker on the built DLL, in its folder.
 function(zephyra_add_plugin_check target)
-  if(TARGET plugincheck)
-    set(checker $<TARGET_FILE:plugincheck>)
-  elseif(ZEPHYRA_PLUGINCHECK)
-    set(checker ${ZEPHYRA_PLUGINCHECK})
-  else()
+  zephyra_kit_program(checker plugincheck)
+  if(NOT checker)
     message(FATAL_ERROR "zephyra_plugin(${target} CHECK): plugincheck.exe is not known (ZEPHYRA_PLUGINCHECK)")
   endif()
   set(reports "")
@@ -188,11 +197,8 @@ endfunction()
 # tester with the plugin, started in the plugin's folder (its load by bare
 # name finds the DLL there).
 function(zephyra_add_run_targets target)
-  if(TARGET plugintester)
-    set(tester $<TARGET_FILE:plugintester>)
-  elseif(ZEPHYRA_PLUGINTESTER)
-    set(tester ${ZEPHYRA_PLUGINTESTER})
-  else()
+  zephyra_kit_program(tester plugintester)
+  if(NOT tester)
     return()
   endif()
   set(plugin $<TARGET_FILE_NAME:${target}>)

@@ -19,6 +19,7 @@ wine_session_env
 wine_server_detached
 wine_prefix_prepare
 
+echo "Starting $(basename "$tester") with $plugin."
 case $mode in
 run)
   wine "$tester" "$plugin"

@@ -50,8 +50,13 @@ echo "ok: the screenshot of the tester with its panel is at $shot"
 kill -INT -- -"$run"
 for _ in $(seq 1 50); do kill -0 "$run" 2>/dev/null || break; sleep 0.2; done
 kill -0 "$run" 2>/dev/null && fail "run.sh did not end on Ctrl-C"
-sleep 0.5
-left=$(pgrep -s "$run" -a || true)
+# What is left of the session, ended processes (zombies) aside.
+left=
+for _ in $(seq 1 25); do
+  left=$(ps -s "$run" -o pid=,stat=,args= | awk '$2 !~ /^Z/' || true)
+  [ -z "$left" ] && break
+  sleep 0.2
+done
 [ -z "$left" ] || fail "left running after Ctrl-C: $left"
 [ ! -e "/tmp/.X11-unix/X${display#:}" ] || fail "the virtual display $display is still there"
 echo "ok: Ctrl-C ended the tester, the VNC server and the display"

@@ -15,7 +15,8 @@ sdk=$work/sdk
 sdk_install "$build" "$sdk"
 guide=$sdk/share/doc/zephyra/guide.md
 samples=$work/samples
-/usr/bin/python3 "$here/guide_samples.py" "$guide" "$sdk/share/zephyra/examples" "$samples" >/dev/null
+/usr/bin/python3 "$here/guide_samples.py" "$guide" "$sdk/share/zephyra/examples" "$samples" \
+  "$sdk/include/zephyra/entrypoints.h" >/dev/null
 zip_name=zephyra-plugin-kit-$version-win32
 (cd "$build" && cpack -G ZIP -B "$work/package" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack -G ZIP"; }
 grep -qF "\`$zip_name/\`" "$guide" || fail "the guide does not name the ZIP's folder $zip_name/"
