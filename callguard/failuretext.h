@@ -18,8 +18,12 @@ struct FailureFacts {
     static FailureFacts Of(const EXCEPTION_RECORD& record) noexcept;
 };
 
-// "Zugriffsverletzung bei Adresse 0x...: Lesen von Adresse 0x..." and the like;
-// `callee` ("im Plugin") says where a failure of any other kind arose.
+// "Zugriffsverletzung bei Adresse 0x...: Lesen von Adresse 0x..." and the like,
+// the text a host's error box shows; `callee` ("im Plugin") says where a
+// failure of any other kind arose.
 std::string DescribePlatformFailure(const FailureFacts& facts, const char* callee);
+// The same facts for a report in English: "access violation at 0x...:
+// reading from address 0x...", "exception 0x... at 0x...".
+std::string DescribePlatformFailureInEnglish(const FailureFacts& facts);
 
 }  // namespace callguard

@@ -1,5 +1,5 @@
 # zephyra_plugin(TARGET KIND Input|Output [VERSION a.b.c.d] [DESCRIPTION text]
-#                [EXPORTS name...] [CHECK])
+#                [EXPORTS name...] [CHECK [CHECK_FATAL warning|skipped...]])
 #
 # Turns a shared-library target into a plugin DLL a host can load:
 #   * links the kit's library it needs: Zephyra::runtime (C++ values and
@@ -16,9 +16,12 @@
 #   * adds a version resource (file and product version, description) and
 #     drops the "lib" prefix;
 #   * with CHECK, adds the test <TARGET>_plugincheck: plugincheck run on the
-#     built DLL (through the cross-compiling emulator), failing when the
-#     plugin breaks the contract; with ZEPHYRA_CHECK_REPORTS set to a folder
-#     it also writes <TARGET>.sarif and <TARGET>.junit.xml there (for CI);
+#     built DLL (through the cross-compiling emulator) by
+#     ZephyraPluginCheck.cmake, which prints the checker's summary and every
+#     warning and skip into the test's output and fails when a check failed,
+#     crashed or hung; CHECK_FATAL makes warnings, skips or both fatal too;
+#     with ZEPHYRA_CHECK_REPORTS set to a folder it also writes
+#     <TARGET>.sarif and <TARGET>.junit.xml there (for CI);
 #   * adds the target <TARGET>_run, which starts plugintester with the
 #     plugin (natively on Windows; under Wine on Linux, on a virtual display
 #     with a VNC server when there is no display), and on Linux
@@ -174,20 +177,29 @@ function(zephyra_kit_program var name)
   endif()
 endfunction()
 
-# The test <target>_plugincheck: the checker on the built DLL, in its folder.
-function(zephyra_add_plugin_check target)
+# The test <target>_plugincheck: the checker on the built DLL, in its folder,
+# fatal on failures and on the statuses in `fatal` (warning, skipped).
+function(zephyra_add_plugin_check target fatal)
   zephyra_kit_program(checker plugincheck)
   if(NOT checker)
     message(FATAL_ERROR "zephyra_plugin(${target} CHECK): plugincheck.exe is not known (ZEPHYRA_PLUGINCHECK)")
   endif()
+  foreach(status IN LISTS fatal)
+    if(NOT status MATCHES "^(warning|skipped)$")
+      message(FATAL_ERROR "zephyra_plugin(${target} CHECK_FATAL ${status}): a check's failure is always fatal; "
+        "CHECK_FATAL adds warning, skipped or both")
+    endif()
+  endforeach()
+  list(JOIN fatal "," fatal_arg)
   set(reports "")
   if(ZEPHYRA_CHECK_REPORTS)
     file(MAKE_DIRECTORY ${ZEPHYRA_CHECK_REPORTS})
-    set(reports --format text --format sarif --output ${ZEPHYRA_CHECK_REPORTS}/${target}.sarif
-                --format junit --output ${ZEPHYRA_CHECK_REPORTS}/${target}.junit.xml)
+    set(reports ${ZEPHYRA_CHECK_REPORTS}/${target})
   endif()
   add_test(NAME ${target}_plugincheck
-    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${checker} ${reports} $<TARGET_FILE_NAME:${target}>
+    COMMAND ${CMAKE_COMMAND} "-DCHECKER=${checker}" "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
+            "-DPLUGIN=$<TARGET_FILE_NAME:${target}>" "-DFATAL=${fatal_arg}" "-DREPORTS=${reports}"
+            -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/ZephyraPluginCheck.cmake
     WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>)
   # Each group of checks runs in a child process with a time limit of its own.
   set_tests_properties(${target}_plugincheck PROPERTIES TIMEOUT 300)
@@ -225,10 +237,10 @@ function(zephyra_add_run_targets target)
 endfunction()
 
 function(zephyra_plugin target)
-  cmake_parse_arguments(P "CHECK" "KIND;VERSION;DESCRIPTION" "EXPORTS" ${ARGN})
+  cmake_parse_arguments(P "CHECK" "KIND;VERSION;DESCRIPTION" "EXPORTS;CHECK_FATAL" ${ARGN})
   if(P_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "zephyra_plugin(${target}): unknown arguments ${P_UNPARSED_ARGUMENTS}; "
-      "valid are KIND, VERSION, DESCRIPTION, EXPORTS and CHECK")
+      "valid are KIND, VERSION, DESCRIPTION, EXPORTS, CHECK and CHECK_FATAL")
   endif()
   if(NOT CMAKE_SIZEOF_VOID_P EQUAL 4 OR NOT WIN32)
     message(FATAL_ERROR "zephyra_plugin(${target}): plugins are 32-bit x86 Windows DLLs; configure with an i686 Windows toolchain")
@@ -288,8 +300,11 @@ function(zephyra_plugin target)
   if(NOT MSVC)
     target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++ -Wl,--disable-stdcall-fixup)
   endif()
+  if(P_CHECK_FATAL AND NOT P_CHECK)
+    message(FATAL_ERROR "zephyra_plugin(${target}): CHECK_FATAL without CHECK")
+  endif()
   if(P_CHECK)
-    zephyra_add_plugin_check(${target})
+    zephyra_add_plugin_check(${target} "${P_CHECK_FATAL}")
   endif()
   zephyra_add_run_targets(${target})
 endfunction()

@@ -5,9 +5,12 @@
 # plugin-side sources are checked with; with lld and Wine's headers from
 # libwine-dev also the Visual Studio ABI check), Python's jsonschema and yaml
 # (the checker's report tests, the sample CI workflows), the debugger pair
-# (gdbserver.exe for Wine, i686-w64-mingw32-gdb) and x11vnc (to see the
-# windows of a virtual display). Safe to run again: it only installs
-# what is missing. Needs root or sudo.
+# (gdbserver.exe for Wine, i686-w64-mingw32-gdb), x11vnc (to see the windows
+# of a virtual display) and npm (unless one is there); and,
+# through npm, the SARIF Multitool the checker's report tests validate its
+# SARIF with (into ${ZEPHYRA_TOOLS_DIR:-~/.cache/zephyra-tools}, where the
+# build looks for it). Safe to run again: it only installs what is missing.
+# Needs root or sudo for the packages.
 set -euo pipefail
 
 packages=(
@@ -16,6 +19,26 @@ packages=(
   cmake make googletest imagemagick xdotool python3 python3-jsonschema python3-yaml clang lld libwine-dev
   gdb-mingw-w64 gdb-mingw-w64-target x11vnc
 )
+# npm from Debian only where there is none: a machine's own Node.js install
+# (another npm) conflicts with Debian's package.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
+
+sarif_multitool_version=5.7.0
+tools_dir=${ZEPHYRA_TOOLS_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zephyra-tools}
+sarif_multitool_dir=$tools_dir/sarif-multitool
+sarif_multitool=$sarif_multitool_dir/node_modules/@microsoft/sarif-multitool-linux/Sarif.Multitool
+
+# The package's own install step only makes the program executable; npm may
+# hold install scripts back, so that is done here.
+install_sarif_multitool() {
+  if [ -x "$sarif_multitool" ] && "$sarif_multitool" --version 2>&1 | grep -q "^SARIF Multitool $sarif_multitool_version"; then
+    return 0
+  fi
+  mkdir -p "$sarif_multitool_dir"
+  npm install --prefix "$sarif_multitool_dir" --no-audit --no-fund --loglevel=error \
+    "@microsoft/sarif-multitool-linux@$sarif_multitool_version"
+  chmod u+x "$sarif_multitool"
+}
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
@@ -25,6 +48,7 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -eq 0 ]; then
+  install_sarif_multitool
   exit 0
 fi
 
@@ -34,3 +58,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -qq
 "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+install_sarif_multitool

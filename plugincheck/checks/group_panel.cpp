@@ -1,9 +1,9 @@
 // Group "panel": the plugin's side of the conversation. Its panel is shown
 // and worked as a user would (a key on every track bar, a click on every
-// check box); every message it sends must keep to the catalogue. Then the
+// check box and every push button); every message it sends must keep to the
+// catalogue. Then the
 // checker's callbacks fail for a while, as a host's may, and the plugin must
 // go on working once they answer again.
-#include "guardedcall.h"
 #include "callimages.h"
 #include "groupstate.h"
 #include "hostmessages.h"
@@ -39,35 +39,40 @@ std::string Shown(PanelState& s) {
     return outcome.returned ? std::string() : FailedCall(InfoOf(Entry::DLLShow).name, outcome);
 }
 
+constexpr const char* kWorkingThePanel = "working the plugin's panel (keys, clicks and buttons)";
+
 // Works the controls of the plugin's windows (every one, or the first track
 // bar only) under the guard: a failing callback may leave a window procedure
-// as a platform exception. False, with the failure, when one did.
-bool WorkPanel(bool everyControl, callguard::CallFailure& failure) {
-    AnnouncedCall announced("the plugin's panel (keys and clicks)");
-    return callguard::Guarded(
-        [everyControl] {
-            PanelControls controls = FindPanelControls();
-            if (!everyControl && controls.trackBars.size() > 1) controls.trackBars.resize(1);
-            if (!everyControl) controls.checkBoxes.clear();
-            for (HWND bar : controls.trackBars) {
-                PressPanelKey(bar, VK_RIGHT);
-                PressPanelKey(bar, VK_LEFT);
-            }
-            for (HWND box : controls.checkBoxes) {
-                ::SendMessageA(box, BM_CLICK, 0, 0);
-                ::SendMessageA(box, BM_CLICK, 0, 0);
-            }
-            PumpMessages(0);
-        },
-        failure);
+// as a platform exception.
+CallOutcome WorkPanel(bool everyControl, ImageRange plugin) {
+    return AnnouncedAndGuarded(kWorkingThePanel, plugin, [everyControl] {
+        PanelControls controls = FindPanelControls();
+        if (!everyControl && controls.trackBars.size() > 1) controls.trackBars.resize(1);
+        if (!everyControl) {
+            controls.checkBoxes.clear();
+            controls.pushButtons.clear();
+        }
+        for (HWND bar : controls.trackBars) {
+            PressPanelKey(bar, VK_RIGHT);
+            PressPanelKey(bar, VK_LEFT);
+        }
+        for (HWND box : controls.checkBoxes) {
+            ::SendMessageA(box, BM_CLICK, 0, 0);
+            ::SendMessageA(box, BM_CLICK, 0, 0);
+        }
+        // Once each, in the order of the window's children; a button that
+        // the clicks before it disabled or destroyed is left alone.
+        for (HWND button : controls.pushButtons)
+            if (IsWindow(button) && IsWindowEnabled(button)) ::SendMessageA(button, BM_CLICK, 0, 0);
+        PumpMessages(0);
+    });
 }
 
 Verdict MessagesToHost(PanelState& s) {
     std::string problem = Shown(s);
     if (!problem.empty()) return MakeVerdict(CheckStatus::Skipped, problem);
-    callguard::CallFailure failure;
-    if (!WorkPanel(true, failure))
-        return MakeVerdict(CheckStatus::Fail, "working the panel failed: " + failure.text);
+    CallOutcome worked = WorkPanel(true, s.library.image());
+    if (!worked.returned) return MakeVerdict(CheckStatus::Fail, FailedInWindowProcedure(kWorkingThePanel, worked));
     std::string figure = std::to_string(s.received) + " CallbackSendMessage";
     if (s.received == 0) return MakeVerdict(CheckStatus::Skipped, "the plugin sent no message", figure);
     if (!s.problems.empty()) return MakeVerdict(CheckStatus::Fail, FirstOfMany(s.problems), figure);
@@ -90,8 +95,8 @@ Round Provoke(PanelState& s) {
     auto note = [&](const std::string& what, const CallOutcome& outcome) {
         if (!outcome.returned && round.failedCall.empty()) round.failedCall = FailedCall(what, outcome);
     };
-    callguard::CallFailure failure;
-    if (!WorkPanel(false, failure) && round.failedCall.empty()) round.failedCall = "working the panel failed: " + failure.text;
+    CallOutcome worked = WorkPanel(false, s.library.image());
+    if (!worked.returned && round.failedCall.empty()) round.failedCall = FailedInWindowProcedure(kWorkingThePanel, worked);
     if (s.library.Has(Entry::DLLSendMessage)) {
         const char* what = "DLLSendMessage(MSG_NEW, integer 1, one-byte 0)";
         note(what, s.log.Call(s.library, Entry::DLLSendMessage, SendMessageArgs(MSG_NEW, IntegerImage(1), ByteImage(0)), what));
@@ -128,12 +133,13 @@ Verdict CallbackFails(PanelState& s) {
 
 constexpr CheckRow<PanelState> kRows[] = {
     {"messages-to-host",
-     "every message the plugin sends (its panel worked as a user would) has a known number, the catalogue's value "
+     "every message the plugin sends (its panel worked as a user would: track bars, check boxes, push buttons) has a "
+     "known number, the catalogue's value "
      "kinds and zero reserved words",
-     "", &MessagesToHost},
+     "", &MessagesToHost, Resource::Desktop},
     {"host-callback-fails", "a host callback that fails (a platform exception) while the plugin calls it leaves the "
                             "plugin working",
-     "", &CallbackFails},
+     "", &CallbackFails, Resource::Desktop},
 };
 
 }  // namespace

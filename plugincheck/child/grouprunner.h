@@ -13,6 +13,7 @@
 
 #include "checkresult.h"
 #include "childprocess.h"
+#include "groupprotocol.h"
 
 namespace plugincheck {
 
@@ -28,8 +29,7 @@ std::vector<CheckResult> RunGroupInChild(const std::string& group, const std::se
 
 // The status and reason of a child that ended without reporting its stage.
 CheckStatus EndStatus(const ChildOutcome& outcome);
-std::string CrashReason(const ChildOutcome& outcome, DWORD timeoutMs, DWORD callTimeoutMs, const std::string& lastCall,
-                        const std::vector<std::string>& otherLines);
+std::string CrashReason(const ChildOutcome& outcome, DWORD timeoutMs, DWORD callTimeoutMs, const GroupReport& report);
 
 // "a,b,c"
 std::string JoinNames(const std::set<std::string>& names);

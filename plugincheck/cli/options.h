@@ -16,10 +16,12 @@ struct Options {
     std::string plugin;
     bool list = false;
     bool help = false;
+    bool version = false;
     bool verbose = false;
     bool bench = false;
     std::vector<OutputTarget> outputs;  // none given: text on standard output
     std::vector<std::string> only, skip;
+    std::string sourceRoot;  // the reports' paths are relative to it; empty: the current folder
     unsigned timeoutSeconds = 30;
     bool timeoutGiven = false;
     unsigned callTimeoutMs = 2000;

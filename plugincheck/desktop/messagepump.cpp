@@ -2,11 +2,12 @@
 
 namespace plugincheck {
 
-void PumpMessages(DWORD milliseconds) {
+void PumpMessages(DWORD milliseconds, int* timerMessages) {
     DWORD start = GetTickCount();
     do {
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (timerMessages != nullptr && msg.message == WM_TIMER) ++*timerMessages;
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
         }

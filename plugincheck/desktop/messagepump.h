@@ -1,11 +1,13 @@
 // Serves this thread's windows for a while, as a host's message loop would
-// between its calls: the plugin's window paints, its timers fire.
+// between its calls: the plugin's window paints, its timers fire. Unguarded:
+// the checks call it through TurnMessageLoop (plugincall.h). `timerMessages`,
+// when given, counts the WM_TIMER messages served.
 #pragma once
 
 #include <windows.h>
 
 namespace plugincheck {
 
-void PumpMessages(DWORD milliseconds);
+void PumpMessages(DWORD milliseconds, int* timerMessages = nullptr);
 
 }  // namespace plugincheck

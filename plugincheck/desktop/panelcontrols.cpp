@@ -16,6 +16,9 @@ BOOL CALLBACK CollectControl(HWND child, LPARAM param) {
     LONG style = GetWindowLongA(child, GWL_STYLE) & BS_TYPEMASK;
     if (_stricmp(className, "Button") == 0 && (style == BS_AUTOCHECKBOX || style == BS_CHECKBOX))
         controls.checkBoxes.push_back(child);
+    if (_stricmp(className, "Button") == 0 && (style == BS_PUSHBUTTON || style == BS_DEFPUSHBUTTON) &&
+        IsWindowEnabled(child))
+        controls.pushButtons.push_back(child);
     return TRUE;
 }
 

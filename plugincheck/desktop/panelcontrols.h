@@ -1,6 +1,6 @@
-// The controls of the plugin's windows that a user would work without
-// opening a box: track bars and check boxes. The checker creates no windows
-// of its own, so every top-level window of this thread is the plugin's.
+// The controls of the plugin's windows that a user would work: track bars,
+// check boxes and push buttons. The checker creates no windows of its own,
+// so every top-level window of this thread is the plugin's.
 #pragma once
 
 #include <windows.h>
@@ -12,6 +12,7 @@ namespace plugincheck {
 struct PanelControls {
     std::vector<HWND> trackBars;
     std::vector<HWND> checkBoxes;
+    std::vector<HWND> pushButtons;
 };
 
 PanelControls FindPanelControls();

@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include "groupprotocol.h"
+#include "guiobjects.h"
+#include "messagepump.h"
+#include "registrations.h"
 
 namespace plugincheck {
 
@@ -38,20 +41,34 @@ std::string DescribeCallOutcome(const CallOutcome& outcome) {
     char code[48];
     std::snprintf(code, sizeof code, "%s 0x%08lX", IsFaultCode(outcome.failure.code) ? "fault" : "platform exception",
                   static_cast<unsigned long>(outcome.failure.code));
-    return outcome.failure.text.empty() ? code : std::string(code) + " \"" + outcome.failure.text + "\"";
+    // The kit's exceptions carry the plugin's own text; for every other one
+    // the platform's facts are told in English (the German text is the host's).
+    std::string text = outcome.failure.facts.carriesText ? outcome.failure.text
+                                                         : callguard::DescribePlatformFailureInEnglish(outcome.failure.facts);
+    return text.empty() ? code : std::string(code) + " \"" + text + "\"";
 }
 
 std::string FailedCall(const std::string& what, const CallOutcome& outcome) {
     return what + " failed: " + DescribeCallOutcome(outcome);
 }
 
+std::string FailedInWindowProcedure(const std::string& turn, const CallOutcome& outcome) {
+    return turn + " failed in the plugin's window procedure: " + DescribeCallOutcome(outcome) +
+           "; a window procedure catches what it raises, and never touches what is gone";
+}
+
 CallOutcome CallLog::Call(const PluginLibrary& library, Entry entry, const hostkit::StackImage& args, const std::string& what) {
     CallOutcome outcome;
+    CallTraces traces;
     {
         AnnouncedCall announced(what);
+        volatile char frame = 0;
+        stack_.Arm(const_cast<const char*>(&frame));
         outcome = CallProbed(library.Address(entry), args);
+        traces.stackUsed = stack_.Used();
     }
-    calls_.push_back({entry, what, outcome});
+    traces.threadMessages = TakeThreadMessages();
+    calls_.push_back({entry, what, outcome, traces});
     return outcome;
 }
 
@@ -59,14 +76,26 @@ CallOutcome CallLog::Call(const PluginLibrary& library, Entry entry) {
     return Call(library, entry, hostkit::StackImage(), InfoOf(entry).name);
 }
 
+CallOutcome TurnMessageLoop(const std::string& what, ImageRange plugin, DWORD milliseconds, int* timerMessages) {
+    return AnnouncedAndGuarded(what, plugin, [&] { PumpMessages(milliseconds, timerMessages); });
+}
+
 bool LoadAnnounced(PluginLibrary& library, const std::string& path, std::string& error) {
     AnnouncedCall announced("LoadLibrary");
-    return library.Load(path, error);
+    if (!library.Load(path, error)) return false;
+    WatchLoadedPlugin(library.module());
+    return true;
+}
+
+void WatchLoadedPlugin(HMODULE module) {
+    WatchRegistrations(module);
+    WatchGuiObjects(module);
 }
 
 void UnloadAnnounced(PluginLibrary& library) {
     AnnouncedCall announced("FreeLibrary");
     library.Unload();
+    TakeLeftRegistrations();
 }
 
 }  // namespace plugincheck
