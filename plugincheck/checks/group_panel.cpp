@@ -7,10 +7,8 @@
 #include "callimages.h"
 #include "groupstate.h"
 #include "hostmessages.h"
-#include "messagepump.h"
 #include <zephyra/messagesystem.h>
 #include "nameblocks.h"
-#include "panelcontrols.h"
 
 namespace plugincheck {
 
@@ -37,35 +35,6 @@ std::string Shown(PanelState& s) {
     if (!s.library.Has(Entry::DLLShow)) return {};
     CallOutcome outcome = s.log.Call(s.library, Entry::DLLShow);
     return outcome.returned ? std::string() : FailedCall(InfoOf(Entry::DLLShow).name, outcome);
-}
-
-constexpr const char* kWorkingThePanel = "working the plugin's panel (keys, clicks and buttons)";
-
-// Works the controls of the plugin's windows (every one, or the first track
-// bar only) under the guard: a failing callback may leave a window procedure
-// as a platform exception.
-CallOutcome WorkPanel(bool everyControl, ImageRange plugin) {
-    return AnnouncedAndGuarded(kWorkingThePanel, plugin, [everyControl] {
-        PanelControls controls = FindPanelControls();
-        if (!everyControl && controls.trackBars.size() > 1) controls.trackBars.resize(1);
-        if (!everyControl) {
-            controls.checkBoxes.clear();
-            controls.pushButtons.clear();
-        }
-        for (HWND bar : controls.trackBars) {
-            PressPanelKey(bar, VK_RIGHT);
-            PressPanelKey(bar, VK_LEFT);
-        }
-        for (HWND box : controls.checkBoxes) {
-            ::SendMessageA(box, BM_CLICK, 0, 0);
-            ::SendMessageA(box, BM_CLICK, 0, 0);
-        }
-        // Once each, in the order of the window's children; a button that
-        // the clicks before it disabled or destroyed is left alone.
-        for (HWND button : controls.pushButtons)
-            if (IsWindow(button) && IsWindowEnabled(button)) ::SendMessageA(button, BM_CLICK, 0, 0);
-        PumpMessages(0);
-    });
 }
 
 Verdict MessagesToHost(PanelState& s) {

@@ -71,11 +71,38 @@ std::vector<CheckResult> InCatalogueOrder(std::vector<CheckResult> results, cons
     return ordered;
 }
 
+// Every check the selection ran has its row: one that came back from no
+// group (a child lost it) is reported as crashed, so the run cannot pass
+// with a row fewer.
+void AddMissingRows(std::vector<CheckResult>& results, const Selection& selection) {
+    for (const std::string& name : selection.run) {
+        bool reported = std::any_of(results.begin(), results.end(), [&](const CheckResult& r) { return r.name == name; });
+        if (reported) continue;
+        CheckResult missing;
+        missing.name = name;
+        missing.verdict = MakeVerdict(CheckStatus::Crashed, "no result came back for this check");
+        results.push_back(missing);
+    }
+}
+
+// The state rows judge the calls of their own road as they come; a breach
+// that the probe saw in another check's calls fails the row as well, named
+// with that check, unless the row failed by its own judgement already.
+void FoldStateNotes(std::vector<CheckResult>& results) {
+    for (size_t i = 0; i < results.size(); ++i)
+        for (const StateNote& note : results[i].stateNotes)
+            for (CheckResult& row : results) {
+                if (row.name != note.check || FailsRun(row.status()) || row.name == results[i].name) continue;
+                row.verdict = MakeVerdict(CheckStatus::Fail, "in " + results[i].name + ": " + note.reason, row.verdict.figure);
+                row.seenIn = results[i].name;
+            }
+}
+
 // The command that runs one check again, alone with what it needs.
 void AddReproduceCommands(std::vector<CheckResult>& results, const Options& options, const std::string& plugin) {
     for (CheckResult& r : results) {
         if (!FailsRun(r.status())) continue;
-        r.reproduce = "plugincheck --only " + r.name;
+        r.reproduce = "plugincheck --only " + (r.seenIn.empty() ? r.name : r.seenIn + "," + r.name);
         if (options.callTimeoutMs != Options().callTimeoutMs)
             r.reproduce += " --call-timeout " + std::to_string(options.callTimeoutMs / 1000);
         if (options.timeoutGiven) r.reproduce += " --timeout " + std::to_string(options.timeoutSeconds);
@@ -145,7 +172,9 @@ int RunChecks(const Options& options) {
     GroupSettings settings{report.plugin, options.timeoutSeconds * 1000u, options.callTimeoutMs, options.verbose};
     std::vector<CheckResult> loaded = RunLoadingGroups(work, settings, JobCount(options, work.size()));
     results.insert(results.end(), loaded.begin(), loaded.end());
+    AddMissingRows(results, selection);
     report.results = InCatalogueOrder(std::move(results), selection);
+    FoldStateNotes(report.results);
     for (CheckResult& r : report.results) {
         r.verdict.reason = ShortenedList(r.verdict.reason, kReasonLimit);
         r.verdict.figure = ShortenedList(r.verdict.figure, kFigureLimit);
@@ -187,8 +216,9 @@ int RunReplayFile(const Options& options) {
     std::printf("plugincheck --replay %s %s\n", options.replayFile.c_str(), plugin.c_str());
     for (const std::string& call : replay.told) std::printf("  %s\n", call.c_str());
     const SoakFigures& f = replay.figures;
-    std::printf("crashes %lld, stack mismatches %lld, text block errors %lld, callbacks after DLLDestroy %lld%s%s\n",
-                f.crashes, f.stackMismatches, f.textBlockErrors, f.callbacksAfterDestroy,
+    std::printf("crashes %lld, stack mismatches %lld, text block errors %lld, processor state breaches %lld, callbacks "
+                "after DLLDestroy %lld%s%s\n",
+                f.crashes, f.stackMismatches, f.textBlockErrors, f.stateBreaches, f.callbacksAfterDestroy,
                 replay.crash.empty() ? "" : "; ", replay.crash.c_str());
     std::printf("replay: %s\n", replay.breached ? "fail" : "pass");
     return replay.breached ? 1 : 0;

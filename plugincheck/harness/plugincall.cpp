@@ -5,14 +5,22 @@
 #include "groupprotocol.h"
 #include "guiobjects.h"
 #include "messagepump.h"
+#include "panelcontrols.h"
 #include "registrations.h"
+#include "statewatch.h"
 
 namespace plugincheck {
 
-CallOutcome CallProbed(const void* fn, const hostkit::StackImage& args) noexcept {
+CallOutcome CallProbed(const void* fn, const hostkit::StackImage& args, const std::string& what) {
     CallOutcome outcome;
-    hostkit::ProbeResult probe = {};
-    outcome.returned = callguard::Guarded([&] { probe = args.Call(fn); }, outcome.failure);
+    hostkit::StateProbe probe = {};
+    hostkit::ProbeMark mark = hostkit::ProbesInProgress();
+    outcome.returned = callguard::Guarded([&] { probe = args.ProbeState(fn); }, outcome.failure);
+    if (!outcome.returned) {
+        hostkit::ResumeProbesAt(mark);  // the failure left the probe before its end
+        return outcome;
+    }
+    StateWatch::Judge(what, probe);
     outcome.bytesRemoved = probe.bytesRemoved;
     outcome.eax = probe.eax;
     return outcome;
@@ -64,7 +72,7 @@ CallOutcome CallLog::Call(const PluginLibrary& library, Entry entry, const hostk
         AnnouncedCall announced(what);
         volatile char frame = 0;
         stack_.Arm(const_cast<const char*>(&frame));
-        outcome = CallProbed(library.Address(entry), args);
+        outcome = CallProbed(library.Address(entry), args, what);
         traces.stackUsed = stack_.Used();
     }
     traces.threadMessages = TakeThreadMessages();
@@ -78,6 +86,32 @@ CallOutcome CallLog::Call(const PluginLibrary& library, Entry entry) {
 
 CallOutcome TurnMessageLoop(const std::string& what, ImageRange plugin, DWORD milliseconds, int* timerMessages) {
     return AnnouncedAndGuarded(what, plugin, [&] { PumpMessages(milliseconds, timerMessages); });
+}
+
+CallOutcome WorkPanel(bool everyControl, ImageRange plugin) {
+    return AnnouncedAndGuarded(kWorkingThePanel, plugin, [everyControl] {
+        Probed(kWorkingThePanel, [everyControl] {
+            PanelControls controls = FindPanelControls();
+            if (!everyControl && controls.trackBars.size() > 1) controls.trackBars.resize(1);
+            if (!everyControl) {
+                controls.checkBoxes.clear();
+                controls.pushButtons.clear();
+            }
+            for (HWND bar : controls.trackBars) {
+                PressPanelKey(bar, VK_RIGHT);
+                PressPanelKey(bar, VK_LEFT);
+            }
+            for (HWND box : controls.checkBoxes) {
+                ::SendMessageA(box, BM_CLICK, 0, 0);
+                ::SendMessageA(box, BM_CLICK, 0, 0);
+            }
+            // Once each, in the order of the window's children; a button that
+            // the clicks before it disabled or destroyed is left alone.
+            for (HWND button : controls.pushButtons)
+                if (IsWindow(button) && IsWindowEnabled(button)) ::SendMessageA(button, BM_CLICK, 0, 0);
+        });
+        PumpMessages(0);
+    });
 }
 
 bool LoadAnnounced(PluginLibrary& library, const std::string& path, std::string& error) {

@@ -1,8 +1,9 @@
 // One call into the plugin as the checker makes it: arguments pushed word by
-// word by the stack probe (so the bytes the callee removes are measured, and
-// a boolean can be read from AL alone), under the shared guard (so a platform
-// exception, a fault included, comes back as a failure instead of ending the
-// checker).
+// word by the processor-state probe (so the bytes the callee removes are
+// measured, a boolean can be read from AL alone, and the registers, flags and
+// chain it leaves are judged before anything puts them back), under the
+// shared guard (so a platform exception, a fault included, comes back as a
+// failure instead of ending the checker).
 #pragma once
 
 #include <cstdint>
@@ -26,7 +27,8 @@ struct CallOutcome {
     callguard::CallFailure failure;
 };
 
-CallOutcome CallProbed(const void* fn, const hostkit::StackImage& args) noexcept;
+// `what` names the call in a breach of the processor state (statewatch.h).
+CallOutcome CallProbed(const void* fn, const hostkit::StackImage& args, const std::string& what);
 
 // Codes that mean the plugin crashed (a fault), as opposed to an error it
 // raised on purpose.
@@ -69,6 +71,14 @@ CallOutcome AnnouncedAndGuarded(const std::string& what, ImageRange plugin, F&& 
 // A turn of the message loop of `milliseconds`, announced and guarded;
 // `timerMessages`, when given, counts the WM_TIMER messages it served.
 CallOutcome TurnMessageLoop(const std::string& what, ImageRange plugin, DWORD milliseconds, int* timerMessages = nullptr);
+
+inline constexpr const char* kWorkingThePanel = "working the plugin's panel (keys, clicks and buttons)";
+
+// Works the controls of the plugin's windows (every one, or the first track
+// bar only), announced and guarded like a call (a failing callback may leave
+// a window procedure as a platform exception) and probed (the plugin's
+// window procedures run in it).
+CallOutcome WorkPanel(bool everyControl, ImageRange plugin);
 
 struct LoggedCall {
     Entry entry;

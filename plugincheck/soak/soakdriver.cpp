@@ -18,6 +18,7 @@
 #include "processfootprint.h"
 #include "recordinghost.h"
 #include "soakvalues.h"
+#include "statewatch.h"
 
 namespace plugincheck {
 
@@ -92,6 +93,7 @@ private:
         figures_.callbacks = host_.calls();
         figures_.callbacksAfterDestroy = host_.callsAfterDestroy();
         figures_.callbacksOffThread = static_cast<long long>(host_.offThread().size());
+        figures_.stateBreaches = StateWatch::breaches();
         return figures_;
     }
 
@@ -113,6 +115,7 @@ private:
         SoakFigures now = figures_;
         now.callbacksAfterDestroy = host_.callsAfterDestroy();
         now.callbacksOffThread = static_cast<long long>(host_.offThread().size());
+        now.stateBreaches = StateWatch::breaches();
         return now.breaches();
     }
 
@@ -160,10 +163,11 @@ private:
 
     CallOutcome Call(Entry entry, const hostkit::StackImage& args = hostkit::StackImage(), const std::string& what = {}) {
         if (!library_.Has(entry)) return CallOutcome{true, InfoOf(entry).argBytes, 0, {}};
+        const std::string name = what.empty() ? InfoOf(entry).name : what;
         CallOutcome outcome;
         {
-            AnnouncedCall announced(Announcement(what.empty() ? InfoOf(entry).name : what));
-            outcome = CallProbed(library_.Address(entry), args);
+            AnnouncedCall announced(Announcement(name));
+            outcome = CallProbed(library_.Address(entry), args, name);
         }
         ++figures_.calls;
         Count(outcome);
@@ -238,11 +242,15 @@ private:
             HWND bar = controls_.trackBars[index];
             WPARAM key = keys[rng_() % std::size(keys)];
             if (IsWindow(bar))
-                Reach("virtual key " + std::to_string(key) + " on track bar " + std::to_string(index + 1),
-                      [bar, key] { PressPanelKey(bar, key); });
+                Reach("virtual key " + std::to_string(key) + " on track bar " + std::to_string(index + 1), [bar, key] {
+                    Probed("a key on the plugin's panel", [bar, key] { PressPanelKey(bar, key); });
+                });
         } else if (!controls_.checkBoxes.empty()) {
             HWND box = controls_.checkBoxes[rng_() % controls_.checkBoxes.size()];
-            if (IsWindow(box)) Reach("a click on a check box", [box] { ::SendMessageA(box, BM_CLICK, 0, 0); });
+            if (IsWindow(box))
+                Reach("a click on a check box", [box] {
+                    Probed("a click on the plugin's panel", [box] { ::SendMessageA(box, BM_CLICK, 0, 0); });
+                });
         }
     }
 

@@ -25,6 +25,7 @@ struct SoakFigures {
     long long refusedLoads = 0;        // loads of the plugin that the platform's loader refused
     long long stackMismatches = 0;     // calls that removed other bytes than the contract's
     long long textBlockErrors = 0;     // the checker's text block left with a wrong count or freed
+    long long stateBreaches = 0;       // calls that left the processor state broken (staterules.h)
     long long callbacks = 0;
     long long callbacksAfterDestroy = 0;
     long long callbacksOffThread = 0;  // made on a thread of the plugin's, not the host's (at most 100 noted)
@@ -44,7 +45,8 @@ struct SoakFigures {
     long long guiObjectGrowth() const noexcept { return guiObjectsEnd - guiObjectsStart; }
     // Breaches of the contract: what a shrunk replay must show again.
     long long breaches() const noexcept {
-        return crashes + refusedLoads + stackMismatches + textBlockErrors + callbacksAfterDestroy + callbacksOffThread;
+        return crashes + refusedLoads + stackMismatches + textBlockErrors + stateBreaches + callbacksAfterDestroy +
+               callbacksOffThread;
     }
     bool passed() const noexcept {
         return breaches() == 0 && heapGrowth() <= kSoakHeapAllowance && windowsEnd <= windowsStart && threadsEnd <= threadsStart &&

@@ -17,6 +17,7 @@
 #include "pluginkind.h"
 #include "rowrunner.h"
 #include "selection.h"
+#include "staterules.h"
 
 using namespace plugincheck;
 
@@ -246,6 +247,40 @@ TEST(CallWatchdog, TimesEveryOpenCallAndTheSilenceBetweenThem) {
     watchdog.OnLine("@call DLLShow", 0);
     watchdog.OnLine("@call CallbackSendMessage", 5);
     EXPECT_EQ(watchdog.openCall(), "DLLShow > CallbackSendMessage");
+}
+
+// What a child wrote while a plugin had left the direction flag set under
+// the checker's own code: its string copies ran backwards, and the line of a
+// result no longer starts the line. The child still said it was done.
+TEST(GroupProtocol, AResultLostOnTheWayIsReportedCrashedNotLeftOut) {
+    const std::string garbage("\x0c\0\0\0\0\0\0\0\0\0", 10);
+    GroupReport report = ParseGroupOutput({
+        "@stage road-create", "@result road-create\x1fpass\x1f" "created\x1f" "DLLCreate\x1f" "2",
+        "@stage road-send-data", "@call DLLSendData(1, 0, 255, 5000, name of 9 characters)",
+        garbage + "@call DLLSendData(1, 100, 255, 0, name of 9 characters)",
+        garbage + "@result road-send-data\x1fpass\x1f" "every call returned normally\x1f" "6 calls\x1f" "0", "@done"});
+    ASSERT_TRUE(report.done);
+    ASSERT_EQ(report.results.size(), 1u);
+    CheckResult lost = Unreported("road-send-data", report.otherLines);
+    EXPECT_EQ(lost.name, "road-send-data");
+    EXPECT_EQ(lost.status(), CheckStatus::Crashed);
+    EXPECT_TRUE(FailsRun(lost.status()));
+    EXPECT_NE(lost.verdict.reason.find("finished without a result for it; it wrote 2 line(s)"), std::string::npos)
+        << lost.verdict.reason;
+    EXPECT_NE(lost.verdict.reason.find("\"??????????@call DLLSendData(1, 100"), std::string::npos) << lost.verdict.reason;
+}
+
+TEST(CheckRows, EveryProcessorStateRuleHasItsRowInTheStateGroup) {
+    std::set<std::string> rows;
+    for (const StateRuleInfo& info : StateRules()) {
+        const CheckInfo* row = FindCheck(info.check);
+        ASSERT_NE(row, nullptr) << info.check;
+        EXPECT_STREQ(row->group, "state") << info.check;
+        rows.insert(info.check);
+    }
+    size_t stateRows = 0;
+    for (const CheckInfo& info : CheckCatalogue()) stateRows += std::string(info.group) == "state";
+    EXPECT_EQ(rows.size(), stateRows) << "a state row without its rule, or two rules on one row";
 }
 
 TEST(CheckRows, NamesAreUniqueAndEveryNeedIsAnEarlierRowOfTheSameGroup) {

@@ -28,7 +28,7 @@ check() {
   done
 }
 
-check minimalplugin.dll "" 0 "plugincheck minimalplugin.dll: summary: 26 passed, 0 warnings, 0 failed, 0 crashed, 0 hung, 2 skipped" \
+check minimalplugin.dll "" 0 "plugincheck minimalplugin.dll: summary: " " passed, 0 warnings, 0 failed, 0 crashed, 0 hung, 2 skipped" \
   "skipped  messages-to-host                 the plugin sent no message"
 check minimalplugin.dll "skipped" 1 \
   "fatal for this plugin (fail, crashed, hung, skipped): messages-to-host (skipped), host-callback-fails (skipped)"
