@@ -203,6 +203,10 @@ function(zephyra_add_plugin_check target fatal)
     WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>)
   # Each group of checks runs in a child process with a time limit of its own.
   set_tests_properties(${target}_plugincheck PROPERTIES TIMEOUT 300)
+  # In the kit's own tree the check runs in a test slot (cmake/KitTests.cmake).
+  if(COMMAND kit_test_slot)
+    kit_test_slot(${target}_plugincheck)
+  endif()
 endfunction()
 
 # <target>_run, <target>_debug and Visual Studio's debugger settings: the

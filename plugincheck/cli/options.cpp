@@ -20,6 +20,16 @@ bool ParseNumber(const std::string& text, unsigned long long minimum, unsigned l
 
 }  // namespace
 
+unsigned DefaultCallTimeoutMs() {
+    const char* given = std::getenv("ZEPHYRA_CALL_TIMEOUT");
+    if (given != nullptr && *given >= '0' && *given <= '9') {
+        char* end = nullptr;
+        const unsigned long seconds = std::strtoul(given, &end, 10);
+        if (*end == '\0' && seconds >= 1 && seconds <= 3600) return static_cast<unsigned>(seconds * 1000);
+    }
+    return 2000;
+}
+
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -117,7 +127,8 @@ const char* UsageText() {
            "  file); default the current folder. Under Wine every path is written as Linux writes it.\n"
            "NAMES: comma-separated check names, each may end in '*'; a name that matches no check is an error.\n"
            "  A check that a chosen check needs runs too, reported as needed.\n"
-           "--call-timeout: a call into the plugin that has not returned by then is reported hung (default 2).\n"
+           "--call-timeout: a call into the plugin that has not returned by then is reported hung (default 2, or the\n"
+           "  seconds in the environment variable ZEPHYRA_CALL_TIMEOUT).\n"
            "--timeout: the limit for one group's child process as a whole (default 30); in the soak, the longest\n"
            "  the child may go without a word between its calls (every call and turn is announced).\n"
            "--jobs: groups run side by side, each in its own process (default: the number of cores).\n"

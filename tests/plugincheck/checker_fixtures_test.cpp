@@ -72,7 +72,8 @@ const std::vector<FixtureCase>& BrokenCases() {
           {"nothing-left-after-unload", "fail", "a timer"}},
          false},
         {"broken_onceonly.dll", {{"road-reload", "fail", "\"schon einmal erzeugt\""}}, false},
-        {"broken_hangs.dll",
+        // The tests run with a longer call limit (cmake/KitTests.cmake): here the checker's own.
+        {"--call-timeout 2 broken_hangs.dll",
          {{"road-show", "hung", "no return within 2000 ms, ended by the checker during DLLShow"},
           {"nothing-left-after-unload", "hung", "during DLLShow"},
           {"messages-to-host", "hung", "during DLLShow"},
@@ -100,7 +101,7 @@ const std::vector<FixtureCase>& BrokenCases() {
            "\"access violation at 0x"},
           {"messages-to-host", "fail", "working the plugin's panel (keys, clicks and buttons) failed in the plugin's window procedure"}},
          false},
-        {"broken_windowhangs.dll",
+        {"--call-timeout 2 broken_windowhangs.dll",
          {{"road-show", "hung", "no return within 2000 ms, ended by the checker during 20 ms of the message loop after DLLShow"},
           {"messages-to-host", "hung", "during working the plugin's panel"},
           {"host-callback-fails", "hung", "during working the plugin's panel"},
@@ -546,7 +547,7 @@ TEST(CheckerSoak, ASlowCorrectPluginPassesWithEightRunsSideBySide) {
 }
 
 TEST(CheckerSoak, AHangInTheWindowProcedureIsReportedInItsTurn) {
-    CheckerRun run = RunCheckerText("--soak 3000 --format json broken_windowhangs.dll");
+    CheckerRun run = RunCheckerText("--call-timeout 2 --soak 3000 --format json broken_windowhangs.dll");
     EXPECT_EQ(run.exitCode, 1u) << run.output;
     EXPECT_NE(run.output.find("hung: no return within 2000 ms, ended by the checker during step "), std::string::npos)
         << run.output;

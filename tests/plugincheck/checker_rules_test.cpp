@@ -1,11 +1,13 @@
 // The rules behind the checks, on facts made up for each case: the rows and
 // the filters, near-miss export names, the PE verdict, argument bytes,
-// booleans in AL, plugin kinds, and what a crashed child's last words say.
+// booleans in AL, plugin kinds, what a crashed child's last words say, and
+// where the call limit comes from.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <string>
 
 #include "callchecks.h"
 #include "checkcatalogue.h"
@@ -14,6 +16,7 @@
 #include "filechecks.h"
 #include "groupprotocol.h"
 #include "grouprunner.h"
+#include "options.h"
 #include "pluginkind.h"
 #include "rowrunner.h"
 #include "selection.h"
@@ -364,4 +367,33 @@ TEST(CheckResults, ALongListIsShortenedWithACountOfWhatWasLeftOut) {
         for (size_t at = 0; (at = shortened.find("; DLLSendMessage(", at)) != std::string::npos; ++at) ++kept;
         EXPECT_EQ(kept + left, 40) << shortened;
     }
+}
+
+TEST(CallLimit, TheCommandLineThenTheEnvironmentThenTwoSeconds) {
+    struct Case {
+        const char* environment;  // null: not set
+        const char* callTimeout;  // null: no --call-timeout
+        unsigned expectedMs;
+    } cases[] = {
+        {nullptr, nullptr, 2000}, {"10", nullptr, 10000}, {"1", nullptr, 1000},     {"3600", nullptr, 3600000},
+        {"10", "3", 3000},        {nullptr, "3", 3000},   {"0", nullptr, 2000},     {"3601", nullptr, 2000},
+        {"abc", nullptr, 2000},   {"10s", nullptr, 2000}, {"-5", nullptr, 2000},    {" 7", nullptr, 2000},
+    };
+    const char* const outer = std::getenv("ZEPHYRA_CALL_TIMEOUT");  // ctest gives the tests one
+    const std::string kept = outer ? outer : "";
+    for (const Case& c : cases) {
+        const std::string assignment = std::string("ZEPHYRA_CALL_TIMEOUT=") + (c.environment ? c.environment : "");
+        _putenv(assignment.c_str());  // "NAME=" removes it
+        std::vector<std::string> arguments = {"plugincheck"};
+        if (c.callTimeout) arguments.insert(arguments.end(), {"--call-timeout", c.callTimeout});
+        arguments.push_back("demoplugin.dll");
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(&argument[0]);
+        Options options;
+        std::string error;
+        ASSERT_TRUE(ParseOptions(static_cast<int>(argv.size()), argv.data(), options, error)) << error;
+        EXPECT_EQ(c.expectedMs, options.callTimeoutMs)
+            << (c.environment ? c.environment : "(no variable)") << ", " << (c.callTimeout ? c.callTimeout : "-");
+    }
+    _putenv((std::string("ZEPHYRA_CALL_TIMEOUT=") + kept).c_str());
 }
