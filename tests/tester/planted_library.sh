@@ -9,13 +9,15 @@ set -euo pipefail
 build=$1 src=$2
 fail() { echo "FAIL: $*"; exit 1; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/zephyra-planted.XXXXXX")
-export WINEPREFIX=$work/wine  # of its own: the test ends every program in it
-trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+tester=
+trap '[ -z "$tester" ] || kill "$tester" 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir "$work/program"
 cp "$build/bin/plugintester.exe" "$build/planted/comdlg32.dll" "$work/program/"
 export WINEDLLOVERRIDES="mscoree,mshtml=;comdlg32=n,b"
 run=$src/cmake/wine-run.sh
-(cd "$work/program" && "$run" plugintester.exe >/dev/null 2>&1 &)
+cd "$work/program"
+"$run" plugintester.exe >/dev/null 2>&1 &
+tester=$!
 "$run" "$build/bin/clickcontrol.exe" "ZEPHYRA2012 Plugintester" Button4 || fail "the tester's window did not show"
 # The open dialog (or, from the planted library, the end of the program).
 sleep 3
