@@ -20,19 +20,31 @@
 #     built DLL (through the cross-compiling emulator) by
 #     ZephyraPluginCheck.cmake, which prints the checker's summary and every
 #     warning and skip into the test's output and fails when a check failed,
-#     crashed or hung; CHECK_FATAL makes warnings, skips or both fatal too.
+#     crashed or hung; CHECK_FATAL makes warnings, skips or both fatal too;
+#     with ZEPHYRA_CHECK_REPORTS set to a folder it also writes
+#     <TARGET>.sarif and <TARGET>.junit.xml there (for CI);
+#   * adds the target <TARGET>_run, which starts plugintester with the
+#     plugin (natively on Windows; under Wine on Linux, on a virtual display
+#     with a VNC server when there is no display), and on Linux
+#     <TARGET>_debug, the same under gdbserver.exe with
+#     i686-w64-mingw32-gdb on it; Visual Studio's F5 starts the tester with
+#     the plugin (VS_DEBUGGER_COMMAND);
 #   * with REPLAY, adds for each session file (recorded by pluginrecorder.dll
 #     in a host, or written by hand; a relative path is taken from the
 #     current source folder) the test <TARGET>_replay_<file name>: the
 #     checker plays the session against the built DLL and fails on every
 #     difference from the recording.
 # EXPORTS defaults to the kind's default export set from the entry-point table
-# (<zephyra/entrypoints.h>); every listed entry point must be defined,
+# (<zephyra/entrypoints.h>) and, with GNU linkers, each entry point the
+# table calls EXTRA for the kind (DLLIsSending) that the plugin's own
+# objects define, found just before the link; every listed entry point must be defined,
 # extern "C" and KIT_CALL.
 #
 # The file works from the source tree (cmake/ beside include/) and from an
 # installed kit (lib/cmake/ZephyraPluginKit/, three levels below include/).
 include_guard(GLOBAL)
+set(ZEPHYRA_CHECK_REPORTS "" CACHE PATH "Folder for the CHECK tests' SARIF and JUnit reports (empty: none)")
+set(ZEPHYRA_EXTRA_EXPORTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/PluginExtraExports.cmake)
 
 foreach(zephyra_candidate ${CMAKE_CURRENT_LIST_DIR}/../include ${CMAKE_CURRENT_LIST_DIR}/../../../include)
   if(EXISTS ${zephyra_candidate}/zephyra/entrypoints.h)
@@ -48,7 +60,9 @@ endif()
 # <zephyra/entrypoints.h> and sets, in the caller's scope, PROGRAM_VAR and
 # OUTPUT_VAR to the default export set of each plugin kind (the names its
 # column calls REQUIRED or OPTIONAL), ZEPHYRA_ENTRY_NAMES to
-# every name and alternative, and ZEPHYRA_SYMBOL_<name> to the stdcall
+# every name and alternative, ZEPHYRA_EXTRA_NAMES_Input and
+# ZEPHYRA_EXTRA_NAMES_Output to the names each kind may export beyond that
+# set (EXTRA), and ZEPHYRA_SYMBOL_<name> to the stdcall
 # symbol Name@N behind each of them.
 function(zephyra_entry_points program_var output_var)
   # Each row is one X(...) of the table; the lines' continuation backslashes
@@ -65,6 +79,8 @@ function(zephyra_entry_points program_var output_var)
   set(names "")
   set(program "")
   set(output "")
+  set(program_extra "")
+  set(output_extra "")
   foreach(row IN LISTS rows)
     string(REGEX MATCH "${row_pattern}" _ "${row}")
     list(APPEND names ${CMAKE_MATCH_1})
@@ -75,12 +91,18 @@ function(zephyra_entry_points program_var output_var)
     endif()
     if(CMAKE_MATCH_5 IN_LIST default_set)
       list(APPEND program ${CMAKE_MATCH_1})
+    elseif(CMAKE_MATCH_5 STREQUAL "EXTRA")
+      list(APPEND program_extra ${CMAKE_MATCH_1})
     endif()
     if(CMAKE_MATCH_6 IN_LIST default_set)
       list(APPEND output ${CMAKE_MATCH_1})
+    elseif(CMAKE_MATCH_6 STREQUAL "EXTRA")
+      list(APPEND output_extra ${CMAKE_MATCH_1})
     endif()
   endforeach()
   set(ZEPHYRA_ENTRY_NAMES ${names} PARENT_SCOPE)
+  set(ZEPHYRA_EXTRA_NAMES_Input ${program_extra} PARENT_SCOPE)
+  set(ZEPHYRA_EXTRA_NAMES_Output ${output_extra} PARENT_SCOPE)
   set(${program_var} ${program} PARENT_SCOPE)
   set(${output_var} ${output} PARENT_SCOPE)
 endfunction()
@@ -149,16 +171,26 @@ function(zephyra_library_for target result)
   set(${result} Zephyra::cvalues PARENT_SCOPE)
 endfunction()
 
+# zephyra_kit_program(VAR name): the kit's program `name` (plugincheck,
+# plugintester): its target in the kit's own build, else the installed kit's
+# ZEPHYRA_<NAME>, else empty.
+function(zephyra_kit_program var name)
+  string(TOUPPER ${name} upper)
+  if(TARGET ${name})
+    set(${var} $<TARGET_FILE:${name}> PARENT_SCOPE)
+  else()
+    set(${var} "${ZEPHYRA_${upper}}" PARENT_SCOPE)
+  endif()
+endfunction()
+
 # zephyra_checker_program(VAR TARGET OPTION): the checker for the tests of
 # TARGET, in VAR; OPTION is the zephyra_plugin() option that asked for it.
 function(zephyra_checker_program var target option)
-  if(TARGET plugincheck)
-    set(${var} $<TARGET_FILE:plugincheck> PARENT_SCOPE)
-  elseif(ZEPHYRA_PLUGINCHECK)
-    set(${var} ${ZEPHYRA_PLUGINCHECK} PARENT_SCOPE)
-  else()
+  zephyra_kit_program(checker plugincheck)
+  if(NOT checker)
     message(FATAL_ERROR "zephyra_plugin(${target} ${option}): plugincheck.exe is not known (ZEPHYRA_PLUGINCHECK)")
   endif()
+  set(${var} ${checker} PARENT_SCOPE)
 endfunction()
 
 # The tests <target>_replay_<name>: each session replayed on the built DLL,
@@ -189,9 +221,14 @@ function(zephyra_add_plugin_check target fatal)
     endif()
   endforeach()
   list(JOIN fatal "," fatal_arg)
+  set(reports "")
+  if(ZEPHYRA_CHECK_REPORTS)
+    file(MAKE_DIRECTORY ${ZEPHYRA_CHECK_REPORTS})
+    set(reports ${ZEPHYRA_CHECK_REPORTS}/${target})
+  endif()
   add_test(NAME ${target}_plugincheck
     COMMAND ${CMAKE_COMMAND} "-DCHECKER=${checker}" "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
-            "-DPLUGIN=$<TARGET_FILE_NAME:${target}>" "-DFATAL=${fatal_arg}"
+            "-DPLUGIN=$<TARGET_FILE_NAME:${target}>" "-DFATAL=${fatal_arg}" "-DREPORTS=${reports}"
             -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/ZephyraPluginCheck.cmake
     WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>)
   # Each group of checks runs in a child process with a time limit of its own.
@@ -200,6 +237,37 @@ function(zephyra_add_plugin_check target fatal)
   if(COMMAND kit_test_slot)
     kit_test_slot(${target}_plugincheck)
   endif()
+endfunction()
+
+# <target>_run, <target>_debug and Visual Studio's debugger settings: the
+# tester with the plugin, started in the plugin's folder (its load by bare
+# name finds the DLL there).
+function(zephyra_add_run_targets target)
+  zephyra_kit_program(tester plugintester)
+  if(NOT tester)
+    return()
+  endif()
+  set(plugin $<TARGET_FILE_NAME:${target}>)
+  set(folder $<TARGET_FILE_DIR:${target}>)
+  set_target_properties(${target} PROPERTIES VS_DEBUGGER_COMMAND "${tester}"
+    VS_DEBUGGER_COMMAND_ARGUMENTS "${plugin}" VS_DEBUGGER_WORKING_DIRECTORY "${folder}")
+  if(CMAKE_HOST_WIN32)
+    add_custom_target(${target}_run COMMAND "${tester}" ${plugin} WORKING_DIRECTORY ${folder} USES_TERMINAL)
+  else()
+    # The Wine wrapper's folder holds the session script, in the source tree
+    # (cmake/) and in an installed kit (share/zephyra/toolchain/).
+    get_filename_component(toolchain_dir "${CMAKE_CROSSCOMPILING_EMULATOR}" DIRECTORY)
+    foreach(mode run debug)
+      add_custom_target(${target}_${mode}
+        COMMAND bash ${toolchain_dir}/plugin-session.sh ${mode} "${tester}" ${plugin}
+        WORKING_DIRECTORY ${folder} USES_TERMINAL)
+    endforeach()
+  endif()
+  foreach(mode run debug)
+    if(TARGET ${target}_${mode})
+      add_dependencies(${target}_${mode} ${target})
+    endif()
+  endforeach()
 endfunction()
 
 function(zephyra_plugin target)
@@ -221,6 +289,7 @@ function(zephyra_plugin target)
   if(NOT P_DESCRIPTION)
     set(P_DESCRIPTION "${target}")
   endif()
+  set(extra "")
   if(NOT P_EXPORTS)
     zephyra_entry_points(program_exports output_exports)
     if(P_KIND STREQUAL "Input")
@@ -228,11 +297,35 @@ function(zephyra_plugin target)
     else()
       set(P_EXPORTS ${output_exports})
     endif()
+    foreach(name IN LISTS ZEPHYRA_EXTRA_NAMES_${P_KIND})
+      list(APPEND extra "${name}=${ZEPHYRA_SYMBOL_${name}}")
+    endforeach()
   endif()
 
   zephyra_def_exports(exports ${P_EXPORTS})
   set(generated ${CMAKE_CURRENT_BINARY_DIR}/${target}_plugin)
-  file(CONFIGURE OUTPUT ${generated}.def CONTENT "LIBRARY ${target}\nEXPORTS\n${exports}")
+  set(def_text "LIBRARY ${target}\nEXPORTS\n${exports}")
+  if(extra AND NOT MSVC)
+    # The kind's lines stay in a file of their own; the .def the linker reads
+    # is written from them just before each link (here only when missing, so
+    # a configure does not undo the last link's .def).
+    file(CONFIGURE OUTPUT ${generated}_kind.def CONTENT "${def_text}")
+    if(NOT EXISTS ${generated}.def)
+      file(WRITE ${generated}.def "${def_text}")
+    endif()
+    add_custom_command(TARGET ${target} PRE_LINK
+      COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DBASE=${generated}_kind.def -DDEF=${generated}.def
+              "-DEXTRA=${extra}" "-DOBJECTS=$<TARGET_OBJECTS:${target}>" -P ${ZEPHYRA_EXTRA_EXPORTS_SCRIPT}
+      VERBATIM)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${generated}_kind.def)
+  else()
+    file(CONFIGURE OUTPUT ${generated}.def CONTENT "${def_text}")
+    if(extra)
+      list(JOIN ZEPHYRA_EXTRA_NAMES_${P_KIND} ", " names)
+      message(STATUS "zephyra_plugin(${target}): exports the kind's entry points only; "
+        "list ${names} in EXPORTS if the plugin defines it")
+    endif()
+  endif()
   zephyra_write_version_resource(${generated}.rc ${target} "${P_VERSION}" "${P_DESCRIPTION}")
   target_sources(${target} PRIVATE ${generated}.def ${generated}.rc)
   set_target_properties(${target} PROPERTIES PREFIX "" MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
@@ -250,4 +343,5 @@ function(zephyra_plugin target)
   if(P_REPLAY)
     zephyra_add_plugin_replays(${target} ${P_REPLAY})
   endif()
+  zephyra_add_run_targets(${target})
 endfunction()

@@ -1,6 +1,7 @@
 # The test zephyra_plugin(... CHECK) adds, run as a script:
 #   cmake -DCHECKER=plugincheck.exe -DEMULATOR=wine-run.sh -DPLUGIN=x.dll
-#         [-DFATAL=warning,skipped] -P ZephyraPluginCheck.cmake
+#         [-DFATAL=warning,skipped] [-DREPORTS=DIR/NAME] -P ZephyraPluginCheck.cmake
+# With REPORTS the checker also writes NAME.sarif and NAME.junit.xml to DIR.
 # Runs plugincheck on the plugin and prints, into ctest's output, the
 # checker's summary and every check that did not pass (warnings and skips
 # included, with their reasons), so a check that passed with notes shows
@@ -16,7 +17,11 @@ endforeach()
 string(REPLACE "," ";" fatal "fail,crashed,hung,${FATAL}")
 list(REMOVE_ITEM fatal "")
 
-execute_process(COMMAND ${EMULATOR} ${CHECKER} ${PLUGIN}
+set(report_arguments "")
+if(REPORTS)
+  set(report_arguments --format text --format sarif --output ${REPORTS}.sarif --format junit --output ${REPORTS}.junit.xml)
+endif()
+execute_process(COMMAND ${EMULATOR} ${CHECKER} ${report_arguments} ${PLUGIN}
   RESULT_VARIABLE exit_code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 string(REPLACE "\r" "" output "${output}")
 string(REPLACE "\r" "" errors "${errors}")

@@ -52,7 +52,9 @@ public:
     void Button7Click();      // MSG_MIDI_OUT from Edit2..Edit4
 
     // The scene group's buttons (the scene list's files).
-    void RefreshListbox();  // ListBox1 := the names of PluginScenes, nothing selected
+    // ListBox1 := the names of PluginScenes, nothing selected, with the entry
+    // at `inView` (the one just acted on) scrolled into view.
+    void RefreshListbox(int inView = -1);
     void NewPluginSceneClick();
     void RenamePluginSceneClick();
     void DeletePluginSceneClick();

@@ -12,11 +12,16 @@ int FindScene(const PluginSceneList& scenes, const KitValue& id) {
     return -1;
 }
 
-bool RemoveScene(PluginSceneList& scenes, const GUID& id) {
+int SceneIndex(const PluginSceneList& scenes, const GUID& id) {
     const auto scene = std::find_if(scenes.begin(), scenes.end(),
                                     [&](const Tpluginscene& s) { return IsEqualGUID(s.ID, id); });
-    if (scene == scenes.end()) return false;
-    scenes.erase(scene);
+    return scene == scenes.end() ? -1 : static_cast<int>(scene - scenes.begin());
+}
+
+bool RemoveScene(PluginSceneList& scenes, const GUID& id) {
+    const int index = SceneIndex(scenes, id);
+    if (index < 0) return false;
+    scenes.erase(scenes.begin() + index);
     return true;
 }
 

@@ -24,6 +24,9 @@ using PluginSceneList = std::vector<Tpluginscene>;
 // zephyra::ConversionError) at the first entry, and an empty list reads nothing.
 int FindScene(const PluginSceneList& scenes, const KitValue& id);
 
+// The position of the scene with this ID, or -1.
+int SceneIndex(const PluginSceneList& scenes, const GUID& id);
+
 // Removes the scene with this ID, closing the gap; false when there is none.
 bool RemoveScene(PluginSceneList& scenes, const GUID& id);
 

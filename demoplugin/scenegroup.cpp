@@ -12,6 +12,8 @@
 
 #include <objbase.h>
 
+#include <algorithm>
+
 namespace demoplugin {
 
 namespace {
@@ -25,11 +27,12 @@ Tpluginscene* SelectedScene(Tmainform& panel) {
 
 }  // namespace
 
-void Tmainform::RefreshListbox() {
+void Tmainform::RefreshListbox(int inView) {
     std::vector<std::string> names;
     names.reserve(PluginScenes.size());
     for (const Tpluginscene& scene : PluginScenes) names.push_back(scene.Name);
     ListBox1.SetItems(names);
+    ListBox1.ScrollIntoView(inView);
 }
 
 // Without a host to tell, the scene buttons do what every other control does
@@ -42,20 +45,25 @@ void Tmainform::NewPluginSceneClick() {
     scene.Name = RandomSceneName();
     PluginScenes.push_back(scene);
     SendToHost(MSG_PLUGINSCENE_NEW, TextValue(GuidToText(scene.ID)), TextValue(scene.Name));
-    RefreshListbox();
+    RefreshListbox(SceneIndex(PluginScenes, scene.ID));
 }
 
 void Tmainform::RenamePluginSceneClick() {
     if (!HostListens()) return;
+    GUID renamed = GUID_NULL;
     if (Tpluginscene* scene = SelectedScene(*this)) {
+        renamed = scene->ID;
         scene->Name = RandomSceneName();
         SendToHost(MSG_PLUGINSCENE_RENAME, TextValue(GuidToText(scene->ID)), TextValue(scene->Name));
     }
-    RefreshListbox();
+    // Found again by ID: the host may have changed the list meanwhile.
+    RefreshListbox(SceneIndex(PluginScenes, renamed));
 }
 
 void Tmainform::DeletePluginSceneClick() {
     if (!HostListens()) return;
+    // The row of the deleted entry stays in view, now showing its successor.
+    int place = ListBox1.ItemIndex();
     if (const Tpluginscene* scene = SelectedScene(*this)) {
         const GUID announced = scene->ID;
         SendToHost(MSG_PLUGINSCENE_DELETE, TextValue(GuidToText(announced)));
@@ -64,17 +72,20 @@ void Tmainform::DeletePluginSceneClick() {
         // while it handled the announcement.
         RemoveScene(PluginScenes, announced);
     }
-    RefreshListbox();
+    place = std::min(place, static_cast<int>(PluginScenes.size()) - 1);
+    RefreshListbox(place);
 }
 
 void Tmainform::Button8Click() {
     if (!HostListens()) return;
     // Renamed like "Szene umbennen", but unannounced: the host keeps the old name.
+    GUID renamed = GUID_NULL;
     if (Tpluginscene* scene = SelectedScene(*this)) {
+        renamed = scene->ID;
         scene->Name = RandomSceneName();
         SendToHost(MSG_OPEN_LIBRARY, TextValue(GuidToText(scene->ID)));
     }
-    RefreshListbox();
+    RefreshListbox(SceneIndex(PluginScenes, renamed));
 }
 
 void Tmainform::Button9Click() { SendToHost(MSG_OPEN_LIBRARY, TextValue(kNoSceneGuidText)); }

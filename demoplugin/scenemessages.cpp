@@ -4,6 +4,8 @@
 
 #include <zephyra/messagesystem.h>
 
+#include <algorithm>
+
 namespace demoplugin {
 
 namespace {
@@ -24,11 +26,11 @@ void ReceiveSceneMessage(Tmainform& panel, KitMsg msg, const KitValue& data1, co
         case MSG_PLUGINSCENE_RENAME:
             // A copy of our own: the host's block is gone once the call returns.
             panel.PluginScenes[scene].Name = zephyra::ValueToText(data2).str();
-            panel.RefreshListbox();
+            panel.RefreshListbox(scene);
             break;
         case MSG_PLUGINSCENE_DELETE:
             panel.PluginScenes.erase(panel.PluginScenes.begin() + scene);
-            panel.RefreshListbox();
+            panel.RefreshListbox(std::min(scene, static_cast<int>(panel.PluginScenes.size()) - 1));
             break;
         case MSG_PLUGINSCENE_STARTED:
             panel.ListBox1.SetItemIndex(scene);

@@ -106,6 +106,11 @@ void Form::Impl::FocusControl() {
         SetFocus(form);
 }
 
+void Form::FocusOn(const Widget& control) {
+    impl_->lastFocus = control.Handle();
+    if (hwnd_ && GetActiveWindow() == hwnd_) SetFocus(control.Handle());
+}
+
 void Form::Impl::ReleaseClass() {
     if (!classHeld) return;
     classHeld = false;

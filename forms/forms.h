@@ -176,6 +176,9 @@ public:
     std::string Item(int index) const;
     int ItemIndex() const;               // -1 when nothing is selected
     void SetItemIndex(int index);        // -1 clears the selection
+    // Scrolls the fewest rows that bring item `index` into view; the
+    // selection stays as it is. An index outside the list does nothing.
+    void ScrollIntoView(int index);
 };
 
 // ---- Forms -------------------------------------------------------------------
@@ -220,6 +223,10 @@ public:
     void Destroy();  // Hide (if shown), onDestroy, destroy the window; once
 
     Widget& Find(const char* name) const;  // throws std::logic_error for an unknown name
+    // Gives `control` the keyboard focus now when the form is active, and
+    // in any case whenever the form is activated next (after a box it
+    // opened, or at its first show).
+    void FocusOn(const Widget& control);
     template <class T>
     T& Get(const char* name) const { return dynamic_cast<T&>(Find(name)); }
 

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace forms {
@@ -134,5 +135,18 @@ int ListBox::ItemIndex() const {
 }
 
 void ListBox::SetItemIndex(int index) { Send(hwnd_, LB_SETCURSEL, index); }
+
+void ListBox::ScrollIntoView(int index) {
+    if (index < 0 || index >= Count()) return;
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    const LRESULT rowHeight = Send(hwnd_, LB_GETITEMHEIGHT, 0);
+    const int rows = rowHeight > 0 ? std::max(1, static_cast<int>((client.bottom - client.top) / rowHeight)) : 1;
+    const int top = static_cast<int>(Send(hwnd_, LB_GETTOPINDEX));
+    if (index < top)
+        Send(hwnd_, LB_SETTOPINDEX, index);
+    else if (index >= top + rows)
+        Send(hwnd_, LB_SETTOPINDEX, index - rows + 1);
+}
 
 }  // namespace forms

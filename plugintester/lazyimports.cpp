@@ -14,7 +14,9 @@
 namespace plugintester {
 
 FARPROC ResolveLazyImport(const char* library, const char* function) {
-    HMODULE module = LoadLibraryA(library);
+    // From the system folder only: a file of the same name planted in the
+    // current folder or beside the program is never loaded in its place.
+    HMODULE module = LoadLibraryExA(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     FARPROC address = module ? GetProcAddress(module, function) : nullptr;
     if (!address) FatalAppExitA(0, (std::string(function) + " fehlt in " + library).c_str());
     return address;

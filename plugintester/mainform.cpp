@@ -173,7 +173,9 @@ void TForm1::FormShow() {
     if (!path) return;
     LoadPlugin(*path);
     // A failure from here on ends the load with the error box and leaves the
-    // plugin's controls hidden.
+    // plugin's controls hidden; the focus then waits on "Plugin laden" for
+    // the next try, not on "Beenden", which Return would end the program with.
+    FocusOn(Find("Button4"));
     Activate();
     OpenByKind();
     ShowPluginControls(true);
@@ -204,6 +206,7 @@ void TForm1::Button5Click() {
     PluginHandle = nullptr;
     loadFailure_.clear();
     ShowPluginControls(false);
+    FocusOn(Find("Button4"));  // its own button is gone: the next step is a load
 }
 
 void TForm1::Button3Click() { Close(); }

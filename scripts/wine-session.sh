@@ -98,3 +98,43 @@ wine_in_virtual_display() {
   export KIT_IN_DISPLAY=1
   exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$@"
 }
+
+# On a machine without a display (a server, a container, an SSH session):
+# a virtual display that stays after the caller's program is up, and a VNC
+# server on it, bound to localhost, so the windows can be seen and used.
+# Prints what it does and the address to connect to; everything it started
+# ends with the caller (an EXIT, INT or TERM trap). With a display it does
+# nothing.
+wine_visible_display() {
+  [ -n "${DISPLAY:-}" ] && return 0
+  local n=90
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  echo "No display (DISPLAY is not set): starting a virtual one, :$n (Xvfb)."
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  wine_visible_xvfb=$!
+  for _ in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
+  export DISPLAY=":$n"
+  wine_visible_vnc=
+  if command -v x11vnc >/dev/null; then
+    local port=$((5900 + n))
+    x11vnc -display ":$n" -localhost -rfbport "$port" -forever -shared -nopw -quiet >/dev/null 2>&1 &
+    wine_visible_vnc=$!
+    echo "To see and use the windows: a VNC viewer on localhost:$port (here: vncviewer localhost:$port;"
+    echo "  from another machine: ssh -L $port:localhost:$port THIS-MACHINE, then vncviewer localhost:$port)."
+  else
+    echo "To see the windows, install x11vnc (scripts/install-deps.sh) and run this again."
+  fi
+  echo "Ctrl-C ends everything."
+  trap wine_visible_display_end EXIT
+  trap 'exit 130' INT TERM
+}
+
+# Ends what wine_visible_display started: Wine's programs on the display's
+# prefix, the VNC server and the display.
+wine_visible_display_end() {
+  [ -n "${wine_visible_xvfb:-}" ] || return 0
+  wineserver -k >/dev/null 2>&1 || true
+  [ -n "${wine_visible_vnc:-}" ] && kill "$wine_visible_vnc" 2>/dev/null
+  [ -n "${wine_visible_xvfb:-}" ] && kill "$wine_visible_xvfb" 2>/dev/null
+  return 0
+}

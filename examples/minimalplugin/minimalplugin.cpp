@@ -2,6 +2,7 @@
 // three texts, and channel data and messages received and ignored. Built with
 // zephyra_plugin() (cmake/PluginAuthorKit.cmake).
 #include <zephyra/plugininterface.h>
+#include <zephyra/runtimeunload.hpp>
 
 static HostCallbacks host;
 static HWND window;
@@ -31,9 +32,13 @@ void KIT_CALL DLLSendData(int, int, int, int, const KitNameBlock*) {}
 void KIT_CALL DLLSendMessage(KitMsgSlot, KitValue, KitValue) {}
 }
 
+// A DllMain of its own replaces the one the kit's runtime brings, so it calls
+// the runtime's release itself: what the statically linked C++ runtime keeps
+// per load goes back at every FreeLibrary, once this plugin uses it too.
 BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
     // A window belongs to the thread that made it; at process exit (reserved
     // set) that thread may be gone already.
     if (reason == DLL_PROCESS_DETACH && reserved == nullptr && window != nullptr) DestroyWindow(window);
+    zephyra::ReleaseRuntimeAtUnload(reason, reserved);
     return TRUE;
 }

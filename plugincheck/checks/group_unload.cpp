@@ -42,11 +42,19 @@ Verdict LoadUnloadFlat(UnloadState& s) {
         AppendItem(left, "about " + std::to_string(growth / kMeasuredCycles) + " bytes of private memory");
     if (slots > 0) AppendItem(left, std::to_string(slots) + " TLS slot(s)", " and ");
     if (handles > 0) AppendItem(left, std::to_string(handles) + " handle(s)", " and ");
+    // TLS slots and handles are what a statically linked C++ runtime keeps
+    // per load; the kit's runtime gives them back from the DllMain it brings,
+    // which a DllMain of the plugin's own replaces.
+    const char* const runtimeCure =
+        slots > 0 || handles > 0
+            ? "; a C++ plugin with a DllMain of its own calls zephyra::ReleaseRuntimeAtUnload(reason, reserved) "
+              "from it (<zephyra/runtimeunload.hpp>)"
+            : "";
     if (!left.empty())
         return MakeVerdict(CheckStatus::Fail,
                            "LoadLibrary/FreeLibrary cycles leave " + left +
                                " behind: release at DLL_PROCESS_DETACH (lpReserved null) what loading allocates "
-                               "(static objects, a private heap, runtime state, TLS slots, handles)",
+                               "(static objects, a private heap, runtime state, TLS slots, handles)" + runtimeCure,
                            figure);
     return MakeVerdict(CheckStatus::Pass,
                        "private memory in use flat within " + std::to_string(kAllowedGrowth / 1024) +

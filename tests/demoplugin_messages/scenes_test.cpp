@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
 namespace messagetests {
 
@@ -325,6 +326,47 @@ TEST_F(SceneList, HostMovingTheSelectionDuringTheAnnouncementStillRemovesTheAnno
     Select(0);
     plugin.Click("DeletePluginScene");
     EXPECT_EQ((std::vector<std::string>{Draw(1), Draw(2)}), plugin.ListItems());
+}
+
+// With more scenes than the list shows, every refill keeps the entry acted on
+// in view (whole, not cut at the edge), and still selects nothing.
+TEST_F(SceneList, EveryRefillKeepsTheEntryActedOnInView) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::vector<std::string>& ids)> act;
+        int inView;
+    };
+    const Case cases[] = {
+        {"Neue Szene: the new last entry", [this](const std::vector<std::string>&) {
+             plugin.Click("NewPluginScene"); }, 30},
+        {"Szene umbenennen", [this](const std::vector<std::string>&) {
+             Select(25);
+             plugin.Click("RenamePluginScene"); }, 25},
+        {"Szene löschen: its successor", [this](const std::vector<std::string>&) {
+             Select(27);
+             plugin.Click("DeletePluginScene"); }, 27},
+        {"Szene löschen, the last one: the new last", [this](const std::vector<std::string>&) {
+             Select(29);
+             plugin.Click("DeletePluginScene"); }, 28},
+        {"the host renames one", [this](const std::vector<std::string>& ids) {
+             HostSends(MSG_PLUGINSCENE_RENAME, ids[22], "Umbenannt"); }, 22},
+    };
+    for (const Case& c : cases) {
+        while (!plugin.ListItems().empty()) {  // the list the case before left
+            Select(0);
+            plugin.Click("DeletePluginScene");
+        }
+        const std::vector<std::string> ids = NewScenes(30);
+        const HWND list = plugin.Control("ListBox1");
+        c.act(ids);
+        RECT client, item;
+        GetClientRect(list, &client);
+        ASSERT_NE(LB_ERR, SendMessageA(list, LB_GETITEMRECT, c.inView, reinterpret_cast<LPARAM>(&item))) << c.what;
+        EXPECT_TRUE(item.top >= client.top && item.bottom <= client.bottom)
+            << c.what << ": row " << c.inView << " at " << item.top << ".." << item.bottom << ", the list shows 0.."
+            << client.bottom << " from row " << SendMessageA(list, LB_GETTOPINDEX, 0, 0);
+        EXPECT_EQ(-1, plugin.ListSelection()) << c.what;
+    }
 }
 
 }  // namespace

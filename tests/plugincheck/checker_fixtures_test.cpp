@@ -113,6 +113,10 @@ const std::vector<FixtureCase>& BrokenCases() {
          false},
         {"broken_stuckcallback.dll", {{"host-callback-fails", "fail", "calls back no more"}}, false},
         {"broken_leaksload.dll", {{"load-unload-flat", "fail", "bytes of private memory behind"}}, false},
+        {"broken_owndllmain.dll",
+         {{"load-unload-flat", "fail", "TLS slot(s)"},
+          {"load-unload-flat", "fail", "calls zephyra::ReleaseRuntimeAtUnload(reason, reserved) from it"}},
+         false},
         {"broken_showfails.dll", {{"road-show", "fail", "DLLShow failed: platform exception 0xE04B4954 \"Fenster nicht erzeugt\""}}, false},
         // The processor state: each fault in its own row, with the call, the
         // value before and after, and the cure; the checker goes on unharmed.

@@ -39,6 +39,21 @@ CMAKE
   echo "ok: $name stops: $expected"
 }
 
+# Each example project as it stands, the toolchain file forgotten: the kit's
+# message comes first, not CMake's about a resource compiler it cannot find.
+for example in minimalplugin cplugin outputplugin; do
+  cp -r "$sdk/share/zephyra/examples/$example" "$work/forgotten-$example"
+  if cmake -S "$work/forgotten-$example" -B "$work/forgotten-$example/build" -DCMAKE_PREFIX_PATH="$sdk" \
+    >"$work/forgotten-$example/log" 2>&1; then
+    fail "$example without the toolchain file: configure went through"
+  fi
+  if ! tr -s ' \n' '  ' <"$work/forgotten-$example/log" | grep -qF -- "configure it with -DCMAKE_TOOLCHAIN_FILE=$toolchain"; then
+    cat "$work/forgotten-$example/log"
+    fail "$example without the toolchain file: the kit's message does not come first"
+  fi
+  echo "ok: $example without the toolchain file stops with the kit's message"
+done
+
 # A 64-bit Windows target: clang's, as no 64-bit MinGW-w64 compiler is installed.
 cat >"$work/windows64.cmake" <<'CMAKE'
 set(CMAKE_SYSTEM_NAME Windows)

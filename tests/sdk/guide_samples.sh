@@ -19,6 +19,15 @@ samples=$work/samples
 python3 "$(dirname "$0")/guide_samples.py" "$SDK/share/doc/zephyra/guide.md" "$SDK/share/zephyra/examples" "$samples" \
   "$SDK/include/zephyra/entrypoints.h"
 
+# The packages the guide tells an author to install are among the ones this
+# kit's own machines get (and so are known to apt and tested here).
+kit_packages=$(sed -n '/^packages=(/,/^)/p' "$(dirname "$0")/../../scripts/install-deps.sh" | tr ' ' '\n')
+# The names on the lines that continue the apt-get install line.
+for package in $(sed -n '/apt-get install/,$p' "$samples/author-packages.sh" | tail -n +2 | tr -d '\\'); do
+  grep -qxF -- "$package" <<<"$kit_packages" || fail "the guide's package $package is not in scripts/install-deps.sh"
+done
+echo "ok: every package of the guide's list is one the kit installs"
+
 # The CMake road, as the guide runs it (its own virtual display, so a Wine
 # prefix of its own too: a copy of the prepared one the test slots copy, as
 # a prefix made from nothing is out_of_tree.sh's case).
@@ -57,9 +66,6 @@ echo "ok: the guide's C++ command line builds the output plugin, and plugincheck
 sed -e 's/cplugin\.def/cplugin-msvc.def/' -e 's/-o cplugin\.dll/-o cplugin-msvc.dll/' -e 's/ -Wl,--disable-stdcall-fixup//' \
   "$samples/build.sh" >"$work/build-msvc-def.sh"
 (cd "$cmdline" && bash "$work/build-msvc-def.sh" 2>/dev/null) || fail "linking with the plain-form .def"
-exports_of() {
-  i686-w64-mingw32-objdump -p "$1" | awk '/\[Ordinal\/Name Pointer\] Table/ { on = 1; next } on && /^$/ { exit } on { print $NF }' | sort
-}
 expected=$(sed -n 's/^  \([A-Za-z]*\) = .*/\1/p' "$samples/cplugin.def" | sort)
 for dll in cplugin-msvc.dll cplugin.dll; do
   diff <(echo "$expected") <(exports_of "$cmdline/$dll") || fail "$dll exports other names than the .def lists"

@@ -45,6 +45,30 @@ for example in minimalplugin cplugin outputplugin; do
   echo "ok: $example builds against the installed SDK and passes its check"
 done
 
+# The minimal plugin copied into one that uses the C++ runtime (an exception
+# under AtBoundary): its own DllMain must still give the runtime's per-load
+# state back, or the check's load/unload cycles fail.
+cp -r "$sdk/share/zephyra/examples/minimalplugin" "$work/minimalcpp"
+sed -i -e 's|#include <zephyra/plugininterface.h>|&\n#include <zephyra/boundary.hpp>\n#include <stdexcept>|' \
+  -e 's|void KIT_CALL DLLStart(void) {}|void KIT_CALL DLLStart(void) {\
+    zephyra::AtBoundary([] { if (window == nullptr) throw std::runtime_error("kein Fenster"); });\
+}|' "$work/minimalcpp/minimalplugin.cpp"
+grep -q 'throw std::runtime_error' "$work/minimalcpp/minimalplugin.cpp" || fail "the C++ runtime edit did not apply"
+build_and_check "$work/minimalcpp" "$sdk"
+echo "ok: minimalplugin with the C++ runtime in use passes its check, the unload cycles included"
+
+# The output plugin with the kind's default exports: the DLLIsSending it
+# defines is exported all the same; the minimal plugin, which has none,
+# exports the kind's nine names and no more.
+cp -r "$sdk/share/zephyra/examples/outputplugin" "$work/defaults"
+sed -i '/^  EXPORTS /,/DLLSendMessage$/d' "$work/defaults/CMakeLists.txt"
+grep -q EXPORTS "$work/defaults/CMakeLists.txt" && fail "the EXPORTS edit did not apply"
+build_and_check "$work/defaults" "$sdk"
+exports_of "$work/defaults/build/outputplugin.dll" | grep -x DLLIsSending >/dev/null || fail "the default exports leave out DLLIsSending"
+[ "$(exports_of "$work/defaults/build/outputplugin.dll" | wc -l)" -eq 11 ] || fail "the output plugin does not export its 11 entry points"
+[ "$(exports_of "$work/minimalplugin/build/minimalplugin.dll" | wc -l)" -eq 9 ] || fail "the minimal plugin does not export exactly nine names"
+echo "ok: the default exports add the DLLIsSending a plugin defines, and nothing it does not"
+
 # The same plugin with DLLSendData made cdecl: the contract's prototype
 # refuses it, so the author learns it from the build, not from a host.
 cp -r "$sdk/share/zephyra/examples/minimalplugin" "$work/cdecl"

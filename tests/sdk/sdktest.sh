@@ -30,6 +30,13 @@ author_configure() {
     -DCMAKE_PREFIX_PATH="$sdk" "$@" >"$project/configure.log" 2>&1
 }
 
+# exports_of DLL: the names its export table lists, sorted, one a line.
+# (awk reads to the end: leaving early would end objdump with SIGPIPE.)
+exports_of() {
+  i686-w64-mingw32-objdump -p "$1" |
+    awk '/\[Ordinal\/Name Pointer\] Table/ && !done { on = 1; next } on && /^$/ { on = 0; done = 1 } on { print $NF }' | sort
+}
+
 # author_build PROJECT: build it; the output goes to PROJECT/build.log.
 author_build() {
   cmake --build "$1/build" >"$1/build.log" 2>&1

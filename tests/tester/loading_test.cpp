@@ -1,6 +1,8 @@
 // "Plugin laden", binding, "Plugin schließen" and closing the window, against
 // fixture plugins that record what they receive.
 #include "fixture_library.h"
+#include "forms.h"
+#include "loadfailure.h"
 #include "programpath.h"
 #include "testerwindow.h"
 
@@ -130,9 +132,11 @@ TEST(Loading, AFailedLoadIsReportedByTheButtonsWithTheFileAndTheSystemsReason) {
     const struct {
         std::string path;
         DWORD error;
+        bool says64Bit;
     } cases[] = {
-        {BinPath("no_such_plugin.dll"), ERROR_MOD_NOT_FOUND},
-        {textFile, ERROR_BAD_EXE_FORMAT},
+        {BinPath("no_such_plugin.dll"), ERROR_MOD_NOT_FOUND, false},
+        {textFile, ERROR_BAD_EXE_FORMAT, false},
+        {BinPath("fx_x86_64.dll"), ERROR_BAD_EXE_FORMAT, true},  // a real 64-bit DLL
     };
     for (const auto& c : cases) {
         TesterWindow tester;
@@ -147,6 +151,8 @@ TEST(Loading, AFailedLoadIsReportedByTheButtonsWithTheFileAndTheSystemsReason) {
             EXPECT_EQ(start, box.text.substr(0, start.size())) << button;
             EXPECT_GT(box.text.size(), start.size() + 2) << "the system's reason follows: " << box.text;
             EXPECT_EQ(std::string::npos, box.text.find("%1")) << box.text;
+            const bool says64Bit = box.text.find(std::string("\r\n\r\n") + plugintester::kLibraryIs64Bit) != std::string::npos;
+            EXPECT_EQ(c.says64Bit, says64Bit) << box.text;
             EXPECT_EQ('.', box.text.back()) << box.text;
             EXPECT_EQ(testsupport::BoxIcon::Error, box.icon) << button;
         }
@@ -193,6 +199,34 @@ TEST(Loading, PluginSchliessenAfterAFailedLoadOnlyHidesTheControls) {
     tester.Click("Button5");
     for (const char* name : kPluginControls) EXPECT_FALSE(tester.Shown(name)) << name;
     EXPECT_TRUE(tester.dialogs().Boxes().empty());
+}
+
+// Return clicks the focused button: after a load that ended without a
+// plugin the next step is another load, never the end of the program.
+TEST(Focus, RestsOnPluginLadenAfterAFailedStartAndAfterPluginSchliessen) {
+    struct Case {
+        const char* what;
+        std::function<void(TesterWindow&)> act;
+    };
+    const Case cases[] = {
+        {"a failed load at start, its box confirmed", [](TesterWindow&) {}},
+        {"Plugin schließen, clicked with the mouse",
+         [](TesterWindow& t) {
+             t.LoadThroughDialog(BinPath("fx_recorder.dll"));
+             SetFocus(t.Control("Button5"));  // as the mouse click gives it
+             t.Click("Button5");
+         }},
+    };
+    for (const Case& c : cases) {
+        FixtureLibrary fixture("fx_recorder.dll");
+        TesterWindow tester("plugintester.exe no_such_plugin.dll");
+        ASSERT_EQ(1u, tester.dialogs().Boxes().size()) << c.what;
+        c.act(tester);
+        MSG pending;
+        while (PeekMessageA(&pending, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&pending);
+        EXPECT_EQ(tester.Control("Button4"), GetFocus()) << c.what << ": focus on \"" << forms::ControlName(GetFocus()) << "\"";
+        tester.Close();
+    }
 }
 
 TEST(Closing, CallsDLLDestroyOnceAndReleasesTheLibrary) {

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The guide's CI workflows, as an author's repository would run them: the
+# Linux one step by step on this machine against the SDK ZIP (a good plugin
+# passes every step and leaves SARIF and JUnit reports; a broken one fails
+# the check step, and its reports still name the failed check), the Windows
+# one read and its checker command run here on a built plugin. And the
+# guide's table names every option the checker's --help names.
+#   ci_samples.sh BUILD_DIR VERSION
+set -euo pipefail
+source "$(dirname "$0")/sdktest.sh"
+build=$1 version=$2
+here=$(cd "$(dirname "$0")" && pwd)
+sdk_work_folder
+sdk=$work/sdk
+sdk_install "$build" "$sdk"
+guide=$sdk/share/doc/zephyra/guide.md
+samples=$work/samples
+/usr/bin/python3 "$here/guide_samples.py" "$guide" "$sdk/share/zephyra/examples" "$samples" \
+  "$sdk/include/zephyra/entrypoints.h" >/dev/null
+zip_name=zephyra-plugin-kit-$version-win32
+(cd "$build" && cpack -G ZIP -B "$work/package" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack -G ZIP"; }
+grep -qF "\`$zip_name/\`" "$guide" || fail "the guide does not name the ZIP's folder $zip_name/"
+
+# Every option of --help, in the guide's table.
+help=$("$sdk/share/zephyra/toolchain/wine-run.sh" "$sdk/bin/plugincheck.exe" --help | tr -d '\r')
+options=$(grep -oE -- '--[a-z][a-z-]+' <<<"$help" | sort -u)
+[ -n "$options" ] || { echo "$help"; fail "no option in plugincheck --help"; }
+for option in $options; do
+  grep -qE "^\| \`$option( |\`)" "$guide" || fail "the guide's option table lacks $option"
+done
+echo "ok: the guide's table names all $(wc -w <<<"$options") options of plugincheck --help"
+
+# run_linux_workflow REPO LOG: the Linux workflow on REPO, the SDK ZIP
+# fetched from this machine.
+run_linux_workflow() {
+  /usr/bin/python3 "$here/ci_workflow.py" "$samples/ci-linux.yml" "$1" \
+    "SDK_ZIP_URL=file://$work/package/$zip_name.zip" "SDK_VERSION=$version" >"$2" 2>&1
+}
+# report_results REPORT.sarif: "level ruleId" of each result, one a line.
+sarif_results() {
+  /usr/bin/python3 -c 'import json, sys
+for run in json.load(open(sys.argv[1]))["runs"]:
+    for r in run.get("results", []):
+        print(r.get("level", "warning"), r.get("ruleId"))' "$1"
+}
+junit_failures() {
+  /usr/bin/python3 -c 'import sys, xml.etree.ElementTree as ET
+print(len(ET.parse(sys.argv[1]).getroot().findall(".//failure")))' "$1"
+}
+
+good=$work/good
+cp -r "$sdk/share/zephyra/examples/outputplugin" "$good"
+run_linux_workflow "$good" "$work/good.log" || { cat "$work/good.log"; fail "the Linux workflow failed on a good plugin"; }
+grep -q "workflow: every step passed" "$work/good.log" || { cat "$work/good.log"; fail "the Linux workflow's summary"; }
+for report in outputplugin.sarif outputplugin.junit.xml ctest.junit.xml; do
+  [ -s "$good/reports/$report" ] || { ls -l "$good/reports" || true; fail "the good run left no reports/$report"; }
+done
+sarif_results "$good/reports/outputplugin.sarif" | grep '^error' && fail "the good plugin's SARIF has an error"
+[ "$(junit_failures "$good/reports/outputplugin.junit.xml")" = 0 ] || fail "the good plugin's JUnit report has failures"
+echo "ok: the Linux workflow passes every step with a good plugin and leaves SARIF and JUnit reports"
+
+# The broken one: the kind in other letter case, which no host accepts.
+broken=$work/broken
+cp -r "$sdk/share/zephyra/examples/outputplugin" "$broken"
+sed -i 's/return KIT_KIND_OUTPUT_PLUGIN;/return "output";/' "$broken/outputplugin.cpp"
+grep -q 'return "output";' "$broken/outputplugin.cpp" || fail "the edit that breaks the plugin did not apply"
+if run_linux_workflow "$broken" "$work/broken.log"; then cat "$work/broken.log"; fail "the Linux workflow passed a broken plugin"; fi
+grep -q "workflow: step Check failed" "$work/broken.log" || { cat "$work/broken.log"; fail "not the check step failed"; }
+sarif_results "$broken/reports/outputplugin.sarif" | grep -x "error plugin-kind" >/dev/null ||
+  { sarif_results "$broken/reports/outputplugin.sarif"; fail "the broken plugin's SARIF does not report plugin-kind as an error"; }
+[ "$(junit_failures "$broken/reports/outputplugin.junit.xml")" -gt 0 ] || fail "the broken plugin's JUnit report has no failure"
+grep -q "Upload SARIF: the service's action" "$work/broken.log" || fail "the upload steps are not run after a failed check"
+echo "ok: the Linux workflow fails at its check step with a broken plugin, and its reports name plugin-kind"
+
+# The Windows workflow: its SDK folder is the ZIP's, and its checker command
+# runs as written here (paths as Windows takes them) on the good plugin.
+/usr/bin/python3 - "$samples/ci-windows.yml" "$zip_name" "$version" >"$work/windows-check.args" <<'PY'
+import sys, yaml
+job = next(iter(yaml.safe_load(open(sys.argv[1]))["jobs"].values()))
+assert job["runs-on"].startswith("windows"), job["runs-on"]
+assert str(job["env"]["SDK_VERSION"]) == sys.argv[3], job["env"]["SDK_VERSION"]
+steps = {step.get("name"): step for step in job["steps"]}
+folder = sys.argv[2].replace(sys.argv[3], "$env:SDK_VERSION")
+assert folder in steps["SDK"]["run"], steps["SDK"]["run"]
+assert all(steps[name].get("if") == "always()" for name in ("Upload SARIF", "Upload JUnit"))
+line = next(l for l in steps["Check"]["run"].splitlines() if "plugincheck.exe" in l)
+# PowerShell words, backslashes kept: the arguments hold no quotes.
+arguments = line.split("plugincheck.exe\"", 1)[1].split()
+assert arguments[-1].endswith(".dll"), arguments
+print("\n".join(arguments[:-1]))
+PY
+mapfile -t windows_args <"$work/windows-check.args"
+mkdir -p "$good/build/reports"
+(cd "$good/build" && "$sdk/share/zephyra/toolchain/wine-run.sh" "$sdk/bin/plugincheck.exe" "${windows_args[@]}" \
+  outputplugin.dll >"$work/windows-check.log" 2>&1) || { cat "$work/windows-check.log"; fail "the Windows workflow's check command"; }
+for report in myplugin.sarif myplugin.junit.xml; do
+  [ -s "$good/build/reports/$report" ] || fail "the Windows workflow's check command wrote no reports\\$report"
+done
+echo "ok: the Windows workflow takes the ZIP's folder, and its check command (${windows_args[*]}) passes the plugin"
