@@ -27,6 +27,21 @@ const char* AccessKind(ULONG_PTR kind) {
     }
 }
 
+// The x87's exceptions by name: a plugin built for masked exceptions that
+// runs under a host's word that unmasks them raises these.
+const char* FloatingPointFailure(DWORD code) {
+    switch (code) {
+    case EXCEPTION_FLT_INVALID_OPERATION: return "ungültige Operation";
+    case EXCEPTION_FLT_DIVIDE_BY_ZERO: return "Division durch Null";
+    case EXCEPTION_FLT_OVERFLOW: return "Überlauf";
+    case EXCEPTION_FLT_UNDERFLOW: return "Unterlauf";
+    case EXCEPTION_FLT_INEXACT_RESULT: return "ungenaues Ergebnis";
+    case EXCEPTION_FLT_DENORMAL_OPERAND: return "denormaler Operand";
+    case EXCEPTION_FLT_STACK_CHECK: return "Stapelfehler";
+    default: return nullptr;
+    }
+}
+
 }  // namespace
 
 std::string DescribePlatformFailure(const FailureFacts& facts, const char* callee) {
@@ -37,6 +52,9 @@ std::string DescribePlatformFailure(const FailureFacts& facts, const char* calle
                  AccessKind(facts.info[0]), static_cast<unsigned>(facts.info[1]));
     } else if (facts.code == EXCEPTION_ACCESS_VIOLATION) {
         snprintf(text, sizeof text, "Zugriffsverletzung bei Adresse 0x%08X", at);
+    } else if (const char* floating = FloatingPointFailure(facts.code)) {
+        snprintf(text, sizeof text, "Gleitkommaausnahme 0x%08X (%s) %s bei Adresse 0x%08X",
+                 static_cast<unsigned>(facts.code), floating, callee, at);
     } else {
         snprintf(text, sizeof text, "Ausnahme 0x%08X %s bei Adresse 0x%08X", static_cast<unsigned>(facts.code), callee,
                  at);

@@ -7,6 +7,8 @@
 #include "failuretext.h"
 #include "sehframe_gcc.h"
 
+#include <zephyra/messagevalue.h>
+
 #include <cstring>
 
 namespace callguard {
@@ -20,6 +22,7 @@ struct GuardFrame {
     void* resume[5];  // __builtin_setjmp buffer
     CallFailure* failure;
     FailureFacts facts;
+    KitFloatingWords callerWords;
 };
 
 // Ours carries its text in parameter 0 (length in 1): it lives in the
@@ -51,9 +54,14 @@ bool GuardedCall(void (*fn)(void*), void* context, CallFailure& failure) noexcep
     frame.registration.Next = sehframe::ChainHead();
     frame.registration.Handler = &GuardHandler;
     frame.failure = &failure;
+    frame.callerWords = KitCurrentFloatingWords();
     if (__builtin_setjmp(frame.resume) != 0) {
         // Resumed by GuardHandler: the chain is back at our predecessor, and
         // the stack and callee-saved registers are this function's again.
+        // The floating-point words too: the callee may have left them
+        // changed on its way out, and a floating-point exception leaves its
+        // flag pending, which would fire again in the caller's next x87 use.
+        KitRestoreFloatingWords(&frame.callerWords);
         failure.code = frame.facts.code;
         if (!frame.facts.carriesText) failure.text = DescribePlatformFailure(frame.facts, failure.callee);
         return false;

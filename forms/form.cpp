@@ -1,4 +1,5 @@
 #include "form_impl.h"
+#include "pluginwindowcode.h"
 
 #include <commctrl.h>
 
@@ -129,6 +130,7 @@ void Form::Impl::ForgetWindow() {
 }
 
 LRESULT CALLBACK Form::Impl::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const detail::PluginWindowCode code;
     if (message == WM_NCCREATE) {
         Form* created = static_cast<Form*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
         created->hwnd_ = window;

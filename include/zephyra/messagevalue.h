@@ -42,6 +42,7 @@
 #ifndef ZEPHYRA_MESSAGEVALUE_H
 #define ZEPHYRA_MESSAGEVALUE_H
 
+#include "fpwords.h"
 #include "plugininterface.h"
 
 #include <stddef.h>
@@ -228,6 +229,104 @@ KitStatus KitValueToText(const KitValue *value, char **text, KitFailure *failure
 KitBool KitTryTextToInteger(const char *chars, size_t length, int32_t *result);
 /* The same, failing with "'<text>' ist kein gültiger Integerwert". */
 KitStatus KitTextToInteger(const char *chars, size_t length, int32_t *result, KitFailure *failure);
+
+/* ---- The host's floating-point state ------------------------------------- */
+/* A host may run with x87 exceptions unmasked: a program built with a VCL
+ * toolchain runs under the control word 0x1372 (invalid operation, division
+ * by zero and overflow unmasked; 64-bit precision, round to nearest), while
+ * code built with this kit's compilers assumes all six exceptions masked.
+ * Under the host's word a NaN compared or converted, a division by zero or an
+ * overflow in the plugin raises a floating-point exception in the host's
+ * process; and a plugin that changes a word and leaves it so changes the
+ * host's own arithmetic. The step below keeps both apart; the C++ runtime
+ * takes it in zephyra::AtBoundary and zephyra::AtHost, the form layer around
+ * a plugin's window procedures. A plugin in C takes it itself:
+ *
+ *     void KIT_CALL DLLSendData(...) {
+ *         KitPluginCode code;
+ *         KitEnterPluginCode(&code);
+ *         ... the plugin's own work ...
+ *         KitLeavePluginCode(&code);   (also before KitRaiseFailure)
+ *     }
+ *
+ * and around each call of a host callback:
+ *
+ *     KitFloatingWords own;
+ *     KitEnterHostCode(&own);
+ *     host.CallbackSendMessage(...);
+ *     KitLeaveHostCode(&own);
+ *
+ * Each loads a word only where it differs, so under a host that masks
+ * everything already the step costs a few register reads. A platform
+ * exception that leaves plugin code between Enter and Leave skips the Leave:
+ * the host's guard gives the host its word back. [ui-thread] */
+
+/* The two words code runs under: x87 control word and MXCSR. */
+typedef struct KitFloatingWords {
+    uint32_t mxcsr;
+    uint16_t x87;
+} KitFloatingWords;
+
+/* The words of the host whose call is in progress: written by
+ * KitEnterPluginCode, read by KitEnterHostCode; x87 0 while none is (then a
+ * callback runs under the words it finds). One per module. */
+extern KitFloatingWords KitHostWords;
+
+/* One stretch of plugin code: the host's words it found, and the host words
+ * of the call around it (a callback's host may call the plugin again). */
+typedef struct KitPluginCode {
+    KitFloatingWords host;
+    KitFloatingWords outer;
+} KitPluginCode;
+
+static inline KitFloatingWords KitCurrentFloatingWords(void) {
+    KitFloatingWords words;
+    words.mxcsr = KitMxcsr();
+    words.x87 = KitX87ControlWord();
+    return words;
+}
+
+/* Gives `words` back: first clears the x87 exception flags that `words`
+ * unmasks (pending, they would fire in the next code that uses the x87),
+ * then loads each word that differs. */
+static inline void KitRestoreFloatingWords(const KitFloatingWords *words) {
+    if (KitX87StatusWord() & ~words->x87 & KIT_X87_EXCEPTIONS) KitClearX87Exceptions();
+    if (KitX87ControlWord() != words->x87) KitLoadX87ControlWord(words->x87);
+    if (KitMxcsr() != words->mxcsr) KitLoadMxcsr(words->mxcsr);
+}
+
+#ifndef ZEPHYRA_BENCH_WITHOUT_FLOATING_STEP
+/* The first step of an entry point or a window procedure: notes the host's
+ * words and masks all six x87 exceptions (precision and rounding stay the
+ * host's). */
+static inline void KitEnterPluginCode(KitPluginCode *code) {
+    code->host = KitCurrentFloatingWords();
+    code->outer = KitHostWords;
+    KitHostWords = code->host;
+    if ((code->host.x87 & KIT_X87_EXCEPTIONS) != KIT_X87_EXCEPTIONS)
+        KitLoadX87ControlWord((uint16_t)(code->host.x87 | KIT_X87_EXCEPTIONS));
+}
+
+/* The last step on every way out: clears what the plugin left pending and
+ * gives the host its words back. */
+static inline void KitLeavePluginCode(const KitPluginCode *code) {
+    KitRestoreFloatingWords(&code->host);
+    KitHostWords = code->outer;
+}
+#else
+/* The benchmark's copy of a plugin without the step, to measure its cost. */
+static inline void KitEnterPluginCode(KitPluginCode *code) { (void)code; }
+static inline void KitLeavePluginCode(const KitPluginCode *code) { (void)code; }
+#endif
+
+/* Around a call of a host callback from plugin code: the host's callback
+ * runs under the host's words, the plugin's code then under its own again. */
+static inline void KitEnterHostCode(KitFloatingWords *own) {
+    *own = KitCurrentFloatingWords();
+    if (KitHostWords.x87 != 0) KitRestoreFloatingWords(&KitHostWords);
+}
+
+static inline void KitLeaveHostCode(const KitFloatingWords *own) { KitRestoreFloatingWords(own); }
 
 /* ---- Observation (diagnostics and tests) --------------------------------- */
 
