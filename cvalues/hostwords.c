@@ -1,4 +1,5 @@
-/* The words of the host whose call into this module is in progress. */
+/* The x87 control word of the host whose call into this module is in
+ * progress (<zephyra/messagevalue.h>). */
 #include <zephyra/messagevalue.h>
 
-KitFloatingWords KitHostWords = {0, 0};
+uint16_t KitHostX87Word = 0;

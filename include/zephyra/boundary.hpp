@@ -78,9 +78,9 @@ void AtBoundary(Body&& body) noexcept(false) {
 template <class Call>
 decltype(auto) AtHost(Call&& call) {
     struct HostCode {
-        KitFloatingWords own;
-        HostCode() noexcept { KitEnterHostCode(&own); }
-        ~HostCode() { KitLeaveHostCode(&own); }
+        KitHostCode call;
+        HostCode() noexcept { KitEnterHostCode(&call); }
+        ~HostCode() { KitLeaveHostCode(&call); }
     } host;
     return std::forward<Call>(call)();
 }
