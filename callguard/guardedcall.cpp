@@ -58,9 +58,13 @@ bool GuardedCall(void (*fn)(void*), void* context, CallFailure& failure) noexcep
     if (__builtin_setjmp(frame.resume) != 0) {
         // Resumed by GuardHandler: the chain is back at our predecessor, and
         // the stack and callee-saved registers are this function's again.
-        // The floating-point words too: the callee may have left them
-        // changed on its way out, and a floating-point exception leaves its
-        // flag pending, which would fire again in the caller's next x87 use.
+        // The floating-point state too: a floating-point exception leaves
+        // its flag pending, which would fire again in the caller's next x87
+        // use, and any exception leaves the callee's values on the x87
+        // register stack, which would overflow it in the caller; the callee
+        // may also have changed the words on its way out. The stack is empty
+        // at a call, so nothing of the caller's is lost.
+        KitResetX87();
         KitRestoreFloatingWords(&frame.callerWords);
         failure.code = frame.facts.code;
         if (!frame.facts.carriesText) failure.text = DescribePlatformFailure(frame.facts, failure.callee);

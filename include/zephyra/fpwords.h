@@ -44,6 +44,10 @@ static inline uint16_t KitX87StatusWord(void) {
 /* Clears the exception flags without raising what they hold. */
 static inline void KitClearX87Exceptions(void) { __asm__ __volatile__("fnclex"); }
 
+/* Empties the register stack, clears the flags and loads the default control
+ * word 0x037F: for code resumed after an exception left the x87 mid-work. */
+static inline void KitResetX87(void) { __asm__ __volatile__("fninit"); }
+
 static inline uint32_t KitMxcsr(void) {
     uint32_t word;
     __asm__ __volatile__("stmxcsr %0" : "=m"(word));
@@ -69,6 +73,8 @@ static __inline uint16_t KitX87StatusWord(void) {
 }
 
 static __inline void KitClearX87Exceptions(void) { __asm fnclex }
+
+static __inline void KitResetX87(void) { __asm fninit }
 
 static __inline uint32_t KitMxcsr(void) { return _mm_getcsr(); }
 

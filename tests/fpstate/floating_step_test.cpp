@@ -3,7 +3,7 @@
 // host gets its control word back whatever the code left (MXCSR, which the
 // step leaves alone, untouched), a callback runs under the
 // host's words, and a floating-point exception that reaches the guard is
-// named and leaves nothing pending behind.
+// named and leaves nothing pending and nothing on the x87 stack behind.
 #include "guardedcall.h"
 #include "hostwords.h"
 
@@ -153,12 +153,14 @@ TEST(GuardedCall, NamesAFloatingPointExceptionAndLeavesNothingPending) {
         EXPECT_FALSE(callguard::Guarded(c.fault, failure));
         const uint16_t word = KitX87ControlWord();
         const uint16_t pending = PendingForTheHost();
+        const int top = (KitX87StatusWord() >> 11) & 7;  // 0: the callee's values are off the register stack
         EXPECT_EQ(c.code, failure.code);
         EXPECT_TRUE(std::regex_match(failure.text, std::regex(std::string("Gleitkommaausnahme 0x[0-9A-F]{8} \\(") +
                                                               c.what + "\\) im Plugin bei Adresse 0x[0-9A-F]{8}")))
             << failure.text;
         EXPECT_EQ(hostkit::kHostX87ControlWord, word);
         EXPECT_EQ(0, pending);
+        EXPECT_EQ(0, top);
         // The caller's own arithmetic goes on.
         volatile double third = 1.0 / 3.0 + huge;
         EXPECT_GT(third, 1.0);
