@@ -19,7 +19,7 @@ namespace {
 // the establisher frame and finds the rest of the frame behind it.
 struct GuardFrame {
     EXCEPTION_REGISTRATION_RECORD registration;
-    void* resume[5];  // __builtin_setjmp buffer
+    sehframe::ResumePoint resume;
     CallFailure* failure;
     FailureFacts facts;
     KitFloatingWords callerWords;
@@ -44,7 +44,7 @@ EXCEPTION_DISPOSITION NTAPI GuardHandler(EXCEPTION_RECORD* record, PVOID establi
     if (frame->facts.carriesText) CopyCarriedText(*record, frame->failure->text);
     sehframe::UnwindTo(&frame->registration, record);
     sehframe::SetChainHead(frame->registration.Next);
-    __builtin_longjmp(frame->resume, 1);
+    sehframe::ResumeAt(frame->resume);
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ bool GuardedCall(void (*fn)(void*), void* context, CallFailure& failure) noexcep
     frame.registration.Handler = &GuardHandler;
     frame.failure = &failure;
     frame.callerWords = KitCurrentFloatingWords();
-    if (__builtin_setjmp(frame.resume) != 0) {
+    if (SEHFRAME_MARK_RESUME(frame.resume) != 0) {
         // Resumed by GuardHandler: the chain is back at our predecessor, and
         // the stack and callee-saved registers are this function's again.
         // The floating-point state too: a floating-point exception leaves
@@ -67,6 +67,7 @@ bool GuardedCall(void (*fn)(void*), void* context, CallFailure& failure) noexcep
         KitResetX87();
         KitRestoreFloatingWords(&frame.callerWords);
         failure.code = frame.facts.code;
+        failure.facts = frame.facts;
         if (!frame.facts.carriesText) failure.text = DescribePlatformFailure(frame.facts, failure.callee);
         return false;
     }

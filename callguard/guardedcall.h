@@ -15,6 +15,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "failuretext.h"
+
 namespace callguard {
 
 struct CallFailure {
@@ -27,6 +29,8 @@ struct CallFailure {
     // Who was called, as the text above names it: a host calls a plugin, a
     // plugin calls back into its host ("im Hauptprogramm").
     const char* callee = "im Plugin";
+    // What the platform said, for a text in another language.
+    FailureFacts facts = {};
 };
 
 // Runs fn(context) under a structured-exception frame. Returns true when it

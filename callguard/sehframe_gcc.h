@@ -1,6 +1,7 @@
 // The x86 structured-exception primitives a guard needs, for GCC, which has
-// no __try: the thread's exception chain at FS:[0], and RtlUnwind called so
-// that the guard's callee-saved registers survive it.
+// no __try: the thread's exception chain at FS:[0], RtlUnwind called so that
+// the guard's callee-saved registers survive it, and the point in the guard
+// that its handler resumes.
 #pragma once
 
 #if !defined(__GNUC__) || !defined(__i386__)
@@ -46,5 +47,17 @@ inline void UnwindTo(EXCEPTION_REGISTRATION_RECORD* target, EXCEPTION_RECORD* re
         :
         : "memory", "cc");
 }
+
+// Where a guard resumes after its handler has unwound: __builtin_setjmp's
+// buffer of five words. SEHFRAME_MARK_RESUME(point) is 0 when it marks the
+// point and 1 when ResumeAt has come back to it; it must stand in the guard
+// function itself, whose frame the resumption restores.
+struct ResumePoint {
+    void* words[5];
+};
+
+#define SEHFRAME_MARK_RESUME(point) __builtin_setjmp((point).words)
+
+[[noreturn]] inline void ResumeAt(ResumePoint& point) noexcept { __builtin_longjmp(point.words, 1); }
 
 }  // namespace sehframe

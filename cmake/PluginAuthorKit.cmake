@@ -18,7 +18,7 @@
 #   * with CHECK, adds the test <TARGET>_plugincheck: plugincheck run on the
 #     built DLL (through the cross-compiling emulator), failing when the
 #     plugin breaks the contract.
-# EXPORTS defaults to the kind's set from the entry-point table
+# EXPORTS defaults to the kind's default export set from the entry-point table
 # (<zephyra/entrypoints.h>); every listed entry point must be defined,
 # extern "C" and KIT_CALL.
 #
@@ -38,13 +38,15 @@ endif()
 
 # zephyra_entry_points(PROGRAM_VAR OUTPUT_VAR): reads the entry-point table of
 # <zephyra/entrypoints.h> and sets, in the caller's scope, PROGRAM_VAR and
-# OUTPUT_VAR to the names each plugin kind exports, ZEPHYRA_ENTRY_NAMES to
+# OUTPUT_VAR to the default export set of each plugin kind (the names its
+# column calls REQUIRED or OPTIONAL), ZEPHYRA_ENTRY_NAMES to
 # every name and alternative, and ZEPHYRA_SYMBOL_<name> to the stdcall
 # symbol Name@N behind each of them.
 function(zephyra_entry_points program_var output_var)
   # Each row is one X(...) of the table; the lines' continuation backslashes
   # stay outside the match.
-  set(row_pattern "X\\(([A-Za-z]+), *([A-Za-z]*), *([0-9]+), *([A-Z]+), *([01]), *([01])\\)")
+  set(row_pattern "X\\(([A-Za-z]+), *([A-Za-z]*), *([0-9]+), *([A-Z]+), *([A-Z]+), *([A-Z]+)\\)")
+  set(default_set REQUIRED OPTIONAL)
   file(READ ${ZEPHYRA_ENTRY_POINT_TABLE} table)
   string(REGEX MATCHALL "${row_pattern}" rows "${table}")
   string(REGEX MATCH "#define ZEPHYRA_ENTRY_POINT_ROWS ([0-9]+)" declared "${table}")
@@ -63,10 +65,10 @@ function(zephyra_entry_points program_var output_var)
       list(APPEND names ${CMAKE_MATCH_2})
       set(ZEPHYRA_SYMBOL_${CMAKE_MATCH_2} ${CMAKE_MATCH_2}@${CMAKE_MATCH_3} PARENT_SCOPE)
     endif()
-    if(CMAKE_MATCH_5 STREQUAL "1")
+    if(CMAKE_MATCH_5 IN_LIST default_set)
       list(APPEND program ${CMAKE_MATCH_1})
     endif()
-    if(CMAKE_MATCH_6 STREQUAL "1")
+    if(CMAKE_MATCH_6 IN_LIST default_set)
       list(APPEND output ${CMAKE_MATCH_1})
     endif()
   endforeach()

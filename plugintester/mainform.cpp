@@ -5,7 +5,7 @@
 #include "hostcallbacks.h"
 #include "loadfailure.h"
 #include "nameblock.h"
-#include "plugincall.h"
+#include "entrypointcall.h"
 #include "programpath.h"
 #include "resources.h"
 

@@ -5,7 +5,7 @@
 
 #include "binding.h"
 #include "forms.h"
-#include "plugincall.h"
+#include "entrypointcall.h"
 
 #include <string>
 

@@ -38,16 +38,10 @@ double NanosecondsPer(long repetitions, const std::function<void(long)>& body) {
     return best;
 }
 
-void PrintLine(const std::string& line) {
-    std::string out = line + "\n";
-    DWORD written;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), out.data(), static_cast<DWORD>(out.size()), &written, nullptr);
-}
-
 void PrintRow(const std::string& what, double ns, double emptyNs) {
     char line[256];
     std::snprintf(line, sizeof line, "| %s | %.1f | %.1f | %.2f |", what.c_str(), ns, emptyNs, ns / emptyNs);
-    PrintLine(line);
+    EmitLine(line);
 }
 
 template <class Fn>
@@ -61,7 +55,7 @@ void RunBenchGroup(const ChildOptions& options) {
     HostedState s(options);
     std::string problem = Prepare(s);
     if (!problem.empty()) {
-        PrintLine("plugincheck --bench: " + problem);
+        EmitLine("plugincheck --bench: " + problem);
         return;
     }
     const long calls = 200000;
@@ -74,11 +68,11 @@ void RunBenchGroup(const ChildOptions& options) {
     DLLSendMessageFn volatile emptyMessage = &EmptySendMessage;
     DLLTextFn volatile emptyText = &EmptyText;
     DLLIsSendingFn volatile emptyBoolean = &EmptyBoolean;
-    PrintLine("| entry point | ns per call | empty call ns | ratio |");
-    PrintLine("|---|---:|---:|---:|");
+    EmitLine("| entry point | ns per call | empty call ns | ratio |");
+    EmitLine("|---|---:|---:|---:|");
     if (s.library.Has(Entry::DLLSendData)) {
         auto send = Typed<DLLSendDataFn>(s.library.Address(Entry::DLLSendData));
-        PrintRow("DLLSendData", NanosecondsPer(calls, [&](long n) {
+        PrintRow(InfoOf(Entry::DLLSendData).name, NanosecondsPer(calls, [&](long n) {
                      for (long i = 0; i < n; ++i) send(1 + (i & 511), 0, 255, 0, name);
                  }),
                  NanosecondsPer(calls, [&](long n) {
@@ -111,7 +105,7 @@ void RunBenchGroup(const ChildOptions& options) {
         }
     if (s.library.Has(Entry::DLLIsSending)) {
         auto sending = Typed<DLLIsSendingFn>(s.library.Address(Entry::DLLIsSending));
-        PrintRow("DLLIsSending", NanosecondsPer(calls, [&](long n) {
+        PrintRow(InfoOf(Entry::DLLIsSending).name, NanosecondsPer(calls, [&](long n) {
                      for (long i = 0; i < n; ++i) sending();
                  }),
                  NanosecondsPer(calls, [&](long n) {

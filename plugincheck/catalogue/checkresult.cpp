@@ -3,27 +3,20 @@
 namespace plugincheck {
 
 namespace {
-struct StatusRow {
-    CheckStatus status;
-    const char* name;
-};
-constexpr StatusRow kStatusNames[] = {
-    {CheckStatus::Pass, "pass"},       {CheckStatus::Warning, "warning"}, {CheckStatus::Fail, "fail"},
-    {CheckStatus::Crashed, "crashed"}, {CheckStatus::Hung, "hung"},       {CheckStatus::Skipped, "skipped"},
-};
+// By CheckStatus.
+constexpr const char* kStatusNames[] = {"pass", "warning", "fail", "crashed", "hung", "skipped"};
 static_assert(sizeof kStatusNames / sizeof kStatusNames[0] == kStatusCount, "one name per status");
 }  // namespace
 
 const char* StatusName(CheckStatus status) {
-    for (const StatusRow& row : kStatusNames)
-        if (row.status == status) return row.name;
-    return "?";
+    int index = static_cast<int>(status);
+    return index >= 0 && index < kStatusCount ? kStatusNames[index] : "?";
 }
 
 bool ParseStatus(const std::string& name, CheckStatus& status) {
-    for (const StatusRow& row : kStatusNames)
-        if (name == row.name) {
-            status = row.status;
+    for (int i = 0; i < kStatusCount; ++i)
+        if (name == kStatusNames[i]) {
+            status = StatusAt(i);
             return true;
         }
     return false;

@@ -8,8 +8,10 @@
 
 namespace plugincheck {
 
+// In the order the reports count them.
 enum class CheckStatus { Pass, Warning, Fail, Crashed, Hung, Skipped };
 constexpr int kStatusCount = 6;
+constexpr CheckStatus StatusAt(int index) noexcept { return static_cast<CheckStatus>(index); }
 
 const char* StatusName(CheckStatus status);
 bool ParseStatus(const std::string& name, CheckStatus& status);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "contractentries.h"
+#include "entrynames.h"
 #include "hextext.h"
 #include "lettercase.h"
 #include "rowrunner.h"
@@ -59,11 +60,15 @@ Verdict CheckExportsFound(const hostkit::PeFacts& facts) {
         if (Exports(facts, entry.name)) {
             found += std::string(count++ ? " " : "") + entry.name;
         }
-    std::string figure = std::to_string(count) + " of 14" + (count ? ": " + found : "");
+    std::string figure = std::to_string(count) + " of " + std::to_string(kEntryCount) + (count ? ": " + found : "");
+    // The three a host calls on its road without looking first.
+    using hostkit::EntryName;
     std::vector<std::string> missing;
-    if (!Exports(facts, "DLLCreate") && !Exports(facts, "DLLActivate")) missing.push_back("DLLCreate (or DLLActivate)");
-    if (!Exports(facts, "DLLIdentify")) missing.push_back("DLLIdentify");
-    if (!Exports(facts, "DLLDestroy") && !Exports(facts, "DLLDeactivate")) missing.push_back("DLLDestroy (or DLLDeactivate)");
+    for (const char* name : {EntryName::DLLCreate, EntryName::DLLIdentify, EntryName::DLLDestroy}) {
+        const EntryInfo& entry = *FindEntryByName(name);
+        if (Exports(facts, entry.name) || (entry.alternative && Exports(facts, entry.alternative->name))) continue;
+        missing.push_back(entry.alternative ? std::string(name) + " (or " + entry.alternative->name + ")" : name);
+    }
     if (!missing.empty()) {
         std::string list;
         for (const std::string& name : missing) AppendItem(list, name, " and ");

@@ -44,9 +44,6 @@ constexpr CheckRow<FailuresState> kRows[] = {
 
 }  // namespace
 
-const CheckGroup& FailuresGroup() {
-    static const CheckGroup group = MakeGroup("failures", kRows, &RunGroupRows<FailuresState, std::size(kRows), kRows>);
-    return group;
-}
+const CheckGroup& FailuresGroup() { return GroupOfRows<kRows>("failures"); }
 
 }  // namespace plugincheck

@@ -7,6 +7,7 @@
 
 #include "callimages.h"
 #include "groupstate.h"
+#include "hostmessages.h"
 #include "messagepump.h"
 #include <zephyra/messagesystem.h>
 #include "nameblocks.h"
@@ -20,17 +21,16 @@ using KeptState = HostedState;
 
 struct TextMessage {
     KitMsg msg;
-    const char* name;
     const char* data1;
     const char* data2;  // null: the one-byte value 0
 };
 
 constexpr TextMessage kTextMessages[] = {
-    {MSG_NEW, "MSG_NEW", "Neue Show", nullptr},
-    {MSG_OPEN, "MSG_OPEN", "Show 2", nullptr},
-    {MSG_AUDIO_TIMECODE, "MSG_AUDIO_TIMECODE", "42", nullptr},
-    {MSG_PLUGINSCENE_RENAME, "MSG_PLUGINSCENE_RENAME", "{86F714CE-B376-45FB-847F-DCF81A4DB132}", "Szene 1"},
-    {MSG_SAVE, "MSG_SAVE", "Show 3", nullptr},
+    {MSG_NEW, "Neue Show", nullptr},
+    {MSG_OPEN, "Show 2", nullptr},
+    {MSG_AUDIO_TIMECODE, "42", nullptr},
+    {MSG_PLUGINSCENE_RENAME, "{86F714CE-B376-45FB-847F-DCF81A4DB132}", "Szene 1"},
+    {MSG_SAVE, "Show 3", nullptr},
 };
 
 struct Poisoned {
@@ -40,8 +40,10 @@ struct Poisoned {
 
 // The earlier call whose poisoned text a failed call touched, or empty.
 std::string TouchedBlock(const Poisoned& poisoned, const CallOutcome& outcome) {
-    if (outcome.returned || !IsFaultCode(outcome.failure.code)) return {};
-    uintptr_t address = FaultAddressOf(outcome.failure.text);
+    // An access violation's facts: 0 read, 1 write or 8 execute, then the address touched.
+    const callguard::FailureFacts& facts = outcome.failure.facts;
+    if (outcome.returned || facts.code != EXCEPTION_ACCESS_VIOLATION || facts.infoCount < 2) return {};
+    uintptr_t address = facts.info[1];
     for (size_t i = 0; i < poisoned.blocks.size(); ++i)
         if (poisoned.blocks[i]->Holds(address))
             return "the text \"" + poisoned.blocks[i]->text() + "\" of " + poisoned.sentIn[i];
@@ -60,7 +62,7 @@ Verdict KeptText(KeptState& s) {
             touched = what + " read " + block + " after that call had returned";
     };
     for (const TextMessage& m : kTextMessages) {
-        std::string what = std::string("DLLSendMessage(") + m.name + ", text \"" + m.data1 + "\"" +
+        std::string what = "DLLSendMessage(" + MessageName(m.msg) + ", text \"" + m.data1 + "\"" +
                            (m.data2 ? std::string(", text \"") + m.data2 + "\")" : std::string(", one-byte 0)"));
         auto first = std::make_unique<PoisonedText>(m.data1);
         std::unique_ptr<PoisonedText> second = m.data2 ? std::make_unique<PoisonedText>(m.data2) : nullptr;
@@ -105,9 +107,6 @@ constexpr CheckRow<KeptState> kRows[] = {
 
 }  // namespace
 
-const CheckGroup& KeptPointersGroup() {
-    static const CheckGroup group = MakeGroup("kept-pointers", kRows, &RunGroupRows<KeptState, std::size(kRows), kRows>);
-    return group;
-}
+const CheckGroup& KeptPointersGroup() { return GroupOfRows<kRows>("kept-pointers"); }
 
 }  // namespace plugincheck

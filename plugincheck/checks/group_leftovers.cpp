@@ -78,7 +78,7 @@ Verdict NothingLeft(LeftoversState& s) {
     std::string problem = CreateAndStart(s.library, s.log, s.host);
     if (problem.empty() && s.library.Has(Entry::DLLShow)) {
         CallOutcome shown = s.log.Call(s.library, Entry::DLLShow);
-        if (!shown.returned) problem = FailedCall("DLLShow", shown);
+        if (!shown.returned) problem = FailedCall(InfoOf(Entry::DLLShow).name, shown);
     }
     if (!problem.empty()) return MakeVerdict(CheckStatus::Skipped, "the road before the unload failed: " + problem);
     PumpMessages(20);
@@ -124,9 +124,6 @@ constexpr CheckRow<LeftoversState> kRows[] = {
 
 }  // namespace
 
-const CheckGroup& LeftoversGroup() {
-    static const CheckGroup group = MakeGroup("leftovers", kRows, &RunGroupRows<LeftoversState, std::size(kRows), kRows>);
-    return group;
-}
+const CheckGroup& LeftoversGroup() { return GroupOfRows<kRows>("leftovers"); }
 
 }  // namespace plugincheck

@@ -52,9 +52,6 @@ constexpr CheckRow<NamesState> kRows[] = {
 
 }  // namespace
 
-const CheckGroup& NamesGroup() {
-    static const CheckGroup group = MakeGroup("names", kRows, &RunGroupRows<NamesState, std::size(kRows), kRows>);
-    return group;
-}
+const CheckGroup& NamesGroup() { return GroupOfRows<kRows>("names"); }
 
 }  // namespace plugincheck

@@ -36,7 +36,7 @@ std::string Shown(PanelState& s) {
     s.shown = true;
     if (!s.library.Has(Entry::DLLShow)) return {};
     CallOutcome outcome = s.log.Call(s.library, Entry::DLLShow);
-    return outcome.returned ? std::string() : FailedCall("DLLShow", outcome);
+    return outcome.returned ? std::string() : FailedCall(InfoOf(Entry::DLLShow).name, outcome);
 }
 
 // Works the controls of the plugin's windows (every one, or the first track
@@ -138,9 +138,6 @@ constexpr CheckRow<PanelState> kRows[] = {
 
 }  // namespace
 
-const CheckGroup& PanelGroup() {
-    static const CheckGroup group = MakeGroup("panel", kRows, &RunGroupRows<PanelState, std::size(kRows), kRows>);
-    return group;
-}
+const CheckGroup& PanelGroup() { return GroupOfRows<kRows>("panel"); }
 
 }  // namespace plugincheck

@@ -38,9 +38,6 @@ constexpr CheckRow<ReloadState> kRows[] = {
 
 }  // namespace
 
-const CheckGroup& ReloadGroup() {
-    static const CheckGroup group = MakeGroup("reload", kRows, &RunGroupRows<ReloadState, std::size(kRows), kRows>);
-    return group;
-}
+const CheckGroup& ReloadGroup() { return GroupOfRows<kRows>("reload"); }
 
 }  // namespace plugincheck

@@ -2,7 +2,9 @@
 // callbacks: create and start, identify, show (or configure and about), send
 // data and every message, destroy, unload. The calls of the whole
 // road are then judged together (argument bytes, booleans, texts).
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 
 #include "callchecks.h"
 #include "callimages.h"
@@ -56,17 +58,14 @@ Verdict Create(RoadState& s) {
 
 Verdict Identify(RoadState& s) {
     TextAnswer now = AskText(s.library, s.log, Entry::DLLIdentify);
-    if (!now.exported) return MakeVerdict(CheckStatus::Fail, "DLLIdentify is not exported");
-    if (!now.answered) return MakeVerdict(CheckStatus::Fail, "DLLIdentify " + now.problem);
+    if (!now.answered) return JudgeKindAnswer(now, {});
     s.kind = KindOf(now.text);
     const TextAnswer& before = s.textRounds.front().answers[0];
     if (before.answered && before.text != now.text)
         return MakeVerdict(CheckStatus::Fail,
                           "\"" + before.text + "\" before DLLCreate, \"" + now.text + "\" after: a host reads the kind once",
                           "\"" + now.text + "\"");
-    return MakeVerdict(s.kind == PluginKind::None ? CheckStatus::Fail : CheckStatus::Pass,
-                      s.kind == PluginKind::None ? WhyNoKind(now.text) : "the same kind as before DLLCreate",
-                      "\"" + now.text + "\"");
+    return JudgeKindAnswer(now, "the same kind as before DLLCreate");
 }
 
 Verdict Show(RoadState& s) {
@@ -104,7 +103,14 @@ Verdict SendData(RoadState& s) {
     };
     GuardedNameBlock block;
     std::string problems;
+    int lowAddress = INT_MAX, highAddress = INT_MIN;
+    size_t shortest = SIZE_MAX, longest = 0;
     for (const DataCase& c : cases) {
+        size_t length = c.raw ? 0 : c.name.size();  // a count of 0 is the empty name
+        lowAddress = std::min(lowAddress, c.address);
+        highAddress = std::max(highAddress, c.address);
+        shortest = std::min(shortest, length);
+        longest = std::max(longest, length);
         unsigned char raw[KIT_NAME_BLOCK_SIZE] = {0, 'R', 'e', 's', 't', 0};
         const KitNameBlock* nameArg = c.raw ? block.Raw(raw) : block.Counted(c.name);
         std::string what = "DLLSendData(" + std::to_string(c.address) + ", " + std::to_string(c.start) + ", " +
@@ -117,7 +123,9 @@ Verdict SendData(RoadState& s) {
         else if (!block.Unchanged())
             AppendItem(problems, what + " wrote into the caller's name block");
     }
-    std::string figure = std::to_string(std::size(cases)) + " calls, addresses 1 and 512, names of 0 and 254 characters";
+    std::string figure = std::to_string(std::size(cases)) + " calls, addresses " + std::to_string(lowAddress) + " to " +
+                         std::to_string(highAddress) + ", names of " + std::to_string(shortest) + " to " +
+                         std::to_string(longest) + " characters";
     if (!problems.empty()) return MakeVerdict(CheckStatus::Fail, problems, figure);
     return MakeVerdict(CheckStatus::Pass, "every call returned normally", figure);
 }
@@ -206,9 +214,6 @@ constexpr CheckRow<RoadState> kRows[] = {
 
 }  // namespace
 
-const CheckGroup& RoadGroup() {
-    static const CheckGroup group = MakeGroup("road", kRows, &RunGroupRows<RoadState, std::size(kRows), kRows>);
-    return group;
-}
+const CheckGroup& RoadGroup() { return GroupOfRows<kRows>("road"); }
 
 }  // namespace plugincheck

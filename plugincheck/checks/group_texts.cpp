@@ -42,11 +42,7 @@ const TextAnswer& Identify(TextsState& s) {
 
 Verdict Kind(TextsState& s) {
     const TextAnswer& a = Identify(s);
-    if (!a.exported) return MakeVerdict(CheckStatus::Fail, "DLLIdentify is not exported");
-    if (!a.answered) return MakeVerdict(CheckStatus::Fail, "DLLIdentify " + a.problem);
-    if (KindOf(a.text) == PluginKind::None) return MakeVerdict(CheckStatus::Fail, WhyNoKind(a.text), "\"" + a.text + "\"");
-    return MakeVerdict(CheckStatus::Pass,
-                      KindOf(a.text) == PluginKind::Program ? "a program plugin" : "an output plugin", "\"" + a.text + "\"");
+    return JudgeKindAnswer(a, KindOf(a.text) == PluginKind::Program ? "a program plugin" : "an output plugin");
 }
 
 Verdict ExportSet(TextsState& s) {
@@ -68,9 +64,6 @@ constexpr CheckRow<TextsState> kRows[] = {
 
 }  // namespace
 
-const CheckGroup& TextsGroup() {
-    static const CheckGroup group = MakeGroup("texts", kRows, &RunGroupRows<TextsState, std::size(kRows), kRows>);
-    return group;
-}
+const CheckGroup& TextsGroup() { return GroupOfRows<kRows>("texts"); }
 
 }  // namespace plugincheck

@@ -61,9 +61,6 @@ constexpr CheckRow<UnloadState> kRows[] = {
 
 }  // namespace
 
-const CheckGroup& UnloadGroup() {
-    static const CheckGroup group = MakeGroup("unload", kRows, &RunGroupRows<UnloadState, std::size(kRows), kRows>);
-    return group;
-}
+const CheckGroup& UnloadGroup() { return GroupOfRows<kRows>("unload"); }
 
 }  // namespace plugincheck

@@ -20,10 +20,26 @@ LONG WINAPI EndOnUnhandledFault(EXCEPTION_POINTERS* pointers) {
     int length = std::snprintf(line, sizeof line, "unhandled exception 0x%08lX at %p\n",
                                static_cast<unsigned long>(pointers->ExceptionRecord->ExceptionCode),
                                pointers->ExceptionRecord->ExceptionAddress);
-    DWORD written;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line, static_cast<DWORD>(length), &written, nullptr);
+    WriteOutput(line, static_cast<size_t>(length));
     TerminateProcess(GetCurrentProcess(), pointers->ExceptionRecord->ExceptionCode);
     return EXCEPTION_EXECUTE_HANDLER;
+}
+
+using ChildRun = void (*)(const ChildOptions&);
+
+struct NamedRun {
+    const char* name;
+    ChildRun run;
+};
+
+constexpr NamedRun kOtherRuns[] = {{kSoakRun, &RunSoakGroup}, {kBenchRun, &RunBenchGroup}};
+
+// The run of a check group or of one of the other runs; null for a name that is neither.
+ChildRun FindChildRun(const std::string& name) {
+    if (const CheckGroup* group = FindGroup(name)) return group->runInChild;
+    for (const NamedRun& other : kOtherRuns)
+        if (name == other.name) return other.run;
+    return nullptr;
 }
 
 }  // namespace
@@ -35,11 +51,7 @@ void RunGroupChildAndExit(const std::string& group, const ChildOptions& options)
     {
         BoxWatch boxes([](const ClosedBox& box) { EmitBox(box); });
         if (options.verbose) RecordingHost::SetDecodedSink(&EmitCallback);
-        const CheckGroup* found = FindGroup(group);
-        void (*run)(const ChildOptions&) = group == "soak"    ? &RunSoakGroup
-                                           : group == "bench" ? &RunBenchGroup
-                                           : found            ? found->runInChild
-                                                              : nullptr;
+        ChildRun run = FindChildRun(group);
         if (run != nullptr) {
             run(options);
             EmitDone();

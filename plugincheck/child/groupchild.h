@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "checkresult.h"
@@ -34,11 +35,32 @@ void RunGroupRows(const ChildOptions& options) {
     RunRowsInChild(Rows, state, options);
 }
 
-// Runs the named group (or the soak) in this process and ends it; the
-// library is not unloaded at the end unless a check does it.
-[[noreturn]] void RunGroupChildAndExit(const std::string& group, const ChildOptions& options);
+template <class Rows>
+struct RowsOf;
+template <class State, size_t N>
+struct RowsOf<const CheckRow<State>[N]> {
+    using StateType = State;
+    static constexpr size_t count = N;
+};
 
+// The group of a group file's rows, run in a child with a fresh state: the
+// one line that ends every group file, GroupOfRows<kRows>("name").
+template <auto& Rows>
+const CheckGroup& GroupOfRows(const char* name) {
+    using Of = RowsOf<std::remove_reference_t<decltype(Rows)>>;
+    static const CheckGroup group = MakeGroup(name, Rows, &RunGroupRows<typename Of::StateType, Of::count, Rows>);
+    return group;
+}
+
+// What a child process started with --group NAME runs: a check group's rows,
+// or one of these two runs, which check nothing and report their own lines.
+constexpr const char* kSoakRun = "soak";
+constexpr const char* kBenchRun = "bench";
 void RunSoakGroup(const ChildOptions& options);
 void RunBenchGroup(const ChildOptions& options);
+
+// Runs the named group or run in this process and ends it; the library is
+// not unloaded at the end unless a check does it.
+[[noreturn]] void RunGroupChildAndExit(const std::string& group, const ChildOptions& options);
 
 }  // namespace plugincheck

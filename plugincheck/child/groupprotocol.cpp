@@ -16,12 +16,6 @@ std::string Field(std::string text) {
     return text;
 }
 
-void WriteLine(const std::string& line) {
-    std::string out = line + "\n";
-    DWORD written = 0;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), out.data(), static_cast<DWORD>(out.size()), &written, nullptr);
-}
-
 std::vector<std::string> SplitFields(const std::string& text) {
     std::vector<std::string> fields(1);
     for (char c : text) {
@@ -42,15 +36,25 @@ bool StartsWith(const std::string& line, const char* prefix, std::string& rest) 
 
 }  // namespace
 
-void EmitStage(const std::string& name) { WriteLine("@stage " + Field(name)); }
-void EmitCall(const std::string& what) { WriteLine("@call " + Field(what)); }
-void EmitReturned() { WriteLine("@returned"); }
-void EmitBox(const ClosedBox& box) { WriteLine("@box " + Field(box.caption) + kSeparator + Field(box.text)); }
-void EmitDone() { WriteLine("@done"); }
-void EmitCallback(const std::string& call) { WriteLine("@callback " + Field(call)); }
+void WriteOutput(const char* bytes, size_t length) noexcept {
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), bytes, static_cast<DWORD>(length), &written, nullptr);
+}
+
+void EmitLine(const std::string& line) {
+    std::string out = line + "\n";
+    WriteOutput(out.data(), out.size());
+}
+
+void EmitStage(const std::string& name) { EmitLine("@stage " + Field(name)); }
+void EmitCall(const std::string& what) { EmitLine("@call " + Field(what)); }
+void EmitReturned() { EmitLine("@returned"); }
+void EmitBox(const ClosedBox& box) { EmitLine("@box " + Field(box.caption) + kSeparator + Field(box.text)); }
+void EmitDone() { EmitLine("@done"); }
+void EmitCallback(const std::string& call) { EmitLine("@callback " + Field(call)); }
 
 void EmitResult(const CheckResult& r) {
-    WriteLine("@result " + Field(r.name) + kSeparator + StatusName(r.status()) + kSeparator + Field(r.verdict.reason) +
+    EmitLine("@result " + Field(r.name) + kSeparator + StatusName(r.status()) + kSeparator + Field(r.verdict.reason) +
               kSeparator + Field(r.verdict.figure) + kSeparator + std::to_string(r.durationMs));
 }
 

@@ -27,6 +27,12 @@ void EmitBox(const ClosedBox& box);
 void EmitCallback(const std::string& call);
 void EmitResult(const CheckResult& result);
 void EmitDone();
+// A line of the child's own (the soak's figures, the bench's table), written
+// at once like every line above.
+void EmitLine(const std::string& line);
+// Bytes that end in their own line break, written at once without allocating
+// anything: for an exception filter, where the heap may be what broke.
+void WriteOutput(const char* bytes, size_t length) noexcept;
 
 // Announces a call for its lifetime: the checker's watchdog times it.
 class AnnouncedCall {
@@ -58,7 +64,6 @@ public:
     void OnLine(const std::string& line, unsigned long nowMs);
     bool Overdue(unsigned long nowMs) const noexcept { return open_ && nowMs - openedAt_ > limitMs_; }
     const std::string& openCall() const noexcept { return call_; }
-    unsigned long limitMs() const noexcept { return limitMs_; }
 
 private:
     unsigned long limitMs_;

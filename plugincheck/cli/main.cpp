@@ -205,7 +205,7 @@ int RunSoakInChild(const Options& options) {
     // About 0.2 ms a step under Wine, and a minute for the boxes and the start.
     DWORD timeoutMs = options.timeoutGiven ? options.timeoutSeconds * 1000u
                                            : 60000u + static_cast<DWORD>(options.soakSteps / 2);
-    SoakChildRun run = RunSoakChild("--steps " + std::to_string(options.soakSteps) + " --seed " + std::to_string(options.seed),
+    SoakChildRun run = RunSoakChild("--soak " + std::to_string(options.soakSteps) + " --seed " + std::to_string(options.seed),
                                     plugin, timeoutMs, options.callTimeoutMs);
     const GroupReport& report = run.report;
     SoakFigures& figures = run.figures;
@@ -230,7 +230,7 @@ int RunSoakInChild(const Options& options) {
 int RunBenchInChild(const Options& options) {
     std::string plugin = FullPath(options.plugin);
     if (SaidNotLoadable(plugin)) return 1;
-    ChildOutcome outcome = RunChild(QuoteArgument(hostkit::ProgramPath()) + " --group bench " + QuoteArgument(plugin),
+    ChildOutcome outcome = RunChild(QuoteArgument(hostkit::ProgramPath()) + " --group " + kBenchRun + " " + QuoteArgument(plugin),
                                     options.timeoutSeconds * 1000u);
     GroupReport report = ParseGroupOutput(outcome.lines);
     std::printf("plugincheck --bench %s\n", plugin.c_str());
@@ -262,8 +262,8 @@ int main(int argc, char** argv) {
                            options.soakSteps,
                            options.seed,
                            options.verbose,
-                           options.replaySteps,
-                           options.steps};
+                           options.replay,
+                           options.replaySteps};
         RunGroupChildAndExit(options.group, child);
     }
     if (options.bench) return RunBenchInChild(options);

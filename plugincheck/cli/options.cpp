@@ -72,13 +72,13 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (arg == "--replay") { ok = value(); o.replayFile = v; }
         else if (arg == "--replay-steps") {
             ok = value();
-            o.replaySteps = true;
-            for (const std::string& step : SplitNames(v == "-" ? "" : v)) o.steps.push_back(std::atoll(step.c_str()));
+            o.replay = true;
+            for (const std::string& step : SplitNames(v == "-" ? "" : v)) o.replaySteps.push_back(std::atoll(step.c_str()));
         }
         else if (arg == "--timeout") { ok = number(1, 86400, o.timeoutSeconds); o.timeoutGiven = true; }
         else if (arg == "--call-timeout") { unsigned seconds = 0; ok = number(1, 3600, seconds); o.callTimeoutMs = seconds * 1000; }
         else if (arg == "--jobs") ok = number(1, 64, o.jobs);
-        else if (arg == "--soak" || arg == "--steps") ok = number(1, 100000000, o.soakSteps);
+        else if (arg == "--soak") ok = number(1, 100000000, o.soakSteps);
         else if (arg == "--seed") ok = number(0, 4294967295ull, o.seed);
         else if (arg.compare(0, 2, "--") == 0) { error = "unknown option " + arg; return false; }
         else if (o.plugin.empty()) o.plugin = arg;

@@ -29,8 +29,8 @@ struct Options {
     // For the checker's own child processes.
     std::string group;
     std::vector<std::string> run, omit;
-    bool replaySteps = false;
-    std::vector<long long> steps;  // with --replay-steps
+    bool replay = false;                // --replay-steps given: run only these soak steps
+    std::vector<long long> replaySteps;  // none: only the start
     std::string replayFile;
 };
 

@@ -7,8 +7,6 @@
 #include "checkresult.h"
 #include "lettercase.h"
 
-#include <zephyra/entrypoints.h>
-
 namespace plugincheck {
 
 namespace {
@@ -28,19 +26,26 @@ static_assert(kEntryCount == ZEPHYRA_ENTRY_POINT_NAMES, "one Entry per name");
 const std::vector<EntryInfo>& ContractEntries() {
     static const std::vector<EntryInfo> entries = [] {
         std::vector<EntryInfo> list(kEntryCount);
-        auto put = [&list](Entry entry, const char* name, int bytes, EntryResult result) {
-            list[static_cast<size_t>(entry)] = {entry, name, bytes, result};
+        auto put = [&list](Entry entry, const char* name, int bytes, EntryResult result, KitExportRule program,
+                           KitExportRule output) {
+            list[static_cast<size_t>(entry)] = {entry, name, bytes, result, program, output, nullptr};
         };
         int nextAlternative = ZEPHYRA_ENTRY_POINT_ROWS;
-#define KIT_CONTRACT_ROW(name, alternative, bytes, result, program, output)                        \
-        put(Entry::name, #name, bytes, kResult_##result);                                          \
-        if (*#alternative) put(static_cast<Entry>(nextAlternative++), #alternative, bytes, kResult_##result);
+#define KIT_CONTRACT_ROW(name, other, bytes, result, program, output)                                   \
+        put(Entry::name, #name, bytes, kResult_##result, KIT_EXPORT_##program, KIT_EXPORT_##output);      \
+        if (*#other) {                                                                                    \
+            Entry second = static_cast<Entry>(nextAlternative++);                                         \
+            put(second, #other, bytes, kResult_##result, KIT_EXPORT_##program, KIT_EXPORT_##output);      \
+            list[static_cast<size_t>(Entry::name)].alternative = &list[static_cast<size_t>(second)];     \
+        }
         ZEPHYRA_ENTRY_POINTS(KIT_CONTRACT_ROW)
 #undef KIT_CONTRACT_ROW
         return list;
     }();
     return entries;
 }
+
+KitExportRule RuleFor(const EntryInfo& entry, bool programPlugin) { return programPlugin ? entry.program : entry.output; }
 
 const EntryInfo& InfoOf(Entry entry) { return ContractEntries()[static_cast<size_t>(entry)]; }
 

@@ -1,9 +1,12 @@
 // The fourteen entry point names a host looks up, with the argument bytes
-// each must remove and the kind of result it returns.
+// each must remove, the kind of result it returns and what each plugin kind
+// does with it, all from the table of <zephyra/entrypoints.h>.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include <zephyra/entrypoints.h>
 
 namespace plugincheck {
 
@@ -23,7 +26,7 @@ enum class Entry {
     DLLActivate,
     DLLDeactivate,
 };
-constexpr int kEntryCount = 14;
+constexpr int kEntryCount = ZEPHYRA_ENTRY_POINT_NAMES;
 
 enum class EntryResult { None, Boolean, Text };
 
@@ -32,9 +35,13 @@ struct EntryInfo {
     const char* name;
     int argBytes;
     EntryResult result;
+    KitExportRule program, output;  // an alternative has its main name's
+    const EntryInfo* alternative;   // of a row's main name, or null
 };
 
 const EntryInfo& InfoOf(Entry entry);
+// What a program plugin (true) or an output plugin does with the entry point.
+KitExportRule RuleFor(const EntryInfo& entry, bool programPlugin);
 const EntryInfo* FindEntryByName(const std::string& name);
 const std::vector<EntryInfo>& ContractEntries();
 

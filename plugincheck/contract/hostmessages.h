@@ -1,7 +1,7 @@
 // The catalogue's messages as the checker, standing in for a host, reads
-// them: every number a plugin may send through CallbackSendMessage with the
-// value kinds of its Data1 and Data2, and the names of every number for
-// decoding a call either way.
+// them (hostkit/messagecatalogue.h): whether a message a plugin sends
+// through CallbackSendMessage keeps to its row, and the names of every
+// number for decoding a call either way.
 #pragma once
 
 #include <string>
@@ -10,15 +10,6 @@
 
 namespace plugincheck {
 
-struct ToHostRow {
-    KitMsg msg;
-    const char* name;
-    VARTYPE data1;
-    VARTYPE data2;
-};
-
-// Null for a number the catalogue does not send to a host.
-const ToHostRow* FindToHost(unsigned msg);
 // The catalogue's name of any number ("MSG_NEW"), or the number itself.
 std::string MessageName(unsigned msg);
 // "integer 128", "text \"Neue Show\"", "one-byte 0", "kind 0x0008".

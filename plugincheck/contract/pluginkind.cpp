@@ -40,29 +40,31 @@ std::string WhyNoKind(const std::string& text) {
     return "\"" + text + "\" names no plugin kind: return \"Input\" for a program plugin or \"Output\" for an output plugin";
 }
 
+Verdict JudgeKindAnswer(const TextAnswer& answer, const std::string& passReason) {
+    if (!answer.exported) return MakeVerdict(CheckStatus::Fail, "DLLIdentify is not exported");
+    if (!answer.answered) return MakeVerdict(CheckStatus::Fail, "DLLIdentify " + answer.problem);
+    std::string figure = "\"" + answer.text + "\"";
+    if (KindOf(answer.text) == PluginKind::None) return MakeVerdict(CheckStatus::Fail, WhyNoKind(answer.text), figure);
+    return MakeVerdict(CheckStatus::Pass, passReason, figure);
+}
+
 Verdict JudgeExportSet(const PluginLibrary& library, PluginKind kind) {
     if (kind == PluginKind::None)
         return MakeVerdict(CheckStatus::Skipped, "DLLIdentify names no plugin kind");
     const bool program = kind == PluginKind::Program;
     std::vector<std::string> missing, unused;
-    if (!library.Has(Entry::DLLCreate) && !library.Has(Entry::DLLActivate)) missing.push_back("DLLCreate");
-    if (!library.Has(Entry::DLLDestroy) && !library.Has(Entry::DLLDeactivate)) missing.push_back("DLLDestroy");
-    std::vector<Entry> required = {Entry::DLLIdentify, Entry::DLLGetVersion, Entry::DLLGetName, Entry::DLLSendData,
-                                   Entry::DLLSendMessage};
-    std::vector<Entry> ofOtherKind;
-    if (program) {
-        required.push_back(Entry::DLLShow);
-        ofOtherKind = {Entry::DLLConfigure, Entry::DLLAbout};
-    } else {
-        required.insert(required.end(), {Entry::DLLConfigure, Entry::DLLAbout});
-        ofOtherKind = {Entry::DLLShow};
+    const std::vector<EntryInfo>& entries = ContractEntries();
+    const auto rows = entries.begin() + ZEPHYRA_ENTRY_POINT_ROWS;  // the alternatives follow the rows
+    auto exported = [&library](const EntryInfo& e) { return library.Has(e.entry); };
+    for (auto row = entries.begin(); row != rows; ++row) {
+        bool either = exported(*row) || (row->alternative && exported(*row->alternative));
+        if (RuleFor(*row, program) == KIT_EXPORT_REQUIRED && !either) missing.push_back(row->name);
     }
-    for (Entry e : required)
-        if (!library.Has(e)) missing.push_back(InfoOf(e).name);
-    for (Entry e : ofOtherKind)
-        if (library.Has(e)) unused.push_back(InfoOf(e).name);
-    if (library.Has(Entry::DLLCreate) && library.Has(Entry::DLLActivate)) unused.push_back("DLLActivate");
-    if (library.Has(Entry::DLLDestroy) && library.Has(Entry::DLLDeactivate)) unused.push_back("DLLDeactivate");
+    for (auto row = entries.begin(); row != rows; ++row)
+        if (RuleFor(*row, program) == KIT_EXPORT_UNUSED && exported(*row)) unused.push_back(row->name);
+    // Where both names are exported a host calls the main one only.
+    for (auto row = entries.begin(); row != rows; ++row)
+        if (row->alternative && exported(*row) && exported(*row->alternative)) unused.push_back(row->alternative->name);
     const char* kindName = program ? "a program plugin (\"Input\")" : "an output plugin (\"Output\")";
     if (!missing.empty())
         return MakeVerdict(CheckStatus::Fail,

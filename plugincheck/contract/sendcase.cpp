@@ -15,10 +15,9 @@ MessageSendOutcome SendCase(const PluginLibrary& library, CallLog& log, TestValu
     CheckerText* carried[2] = {values.TextOf(c.data1), c.data2 == c.data1 ? nullptr : values.TextOf(c.data2)};
     for (CheckerText* text : carried) {
         if (text == nullptr) continue;
-        std::string problem = text->Verify();
-        if (problem.empty()) continue;
-        sent.blockProblems.push_back("after " + what + " the block of \"" + text->text() + "\": " + problem);
-        if (problem.find("count") != std::string::npos) text->Repair();
+        BlockCheck check = text->Check();
+        if (check.fault == BlockFault::None) continue;
+        sent.blockProblems.push_back("after " + what + " the block of \"" + text->text() + "\": " + check.problem);
     }
     return sent;
 }

@@ -2,7 +2,7 @@
 
 #include "callimages.h"
 
-#include <zephyra/messagesystem.h>
+#include "messagecatalogue.h"
 
 namespace plugincheck {
 
@@ -77,29 +77,33 @@ std::string DescribeMessage(const MessageCase& c) {
 }
 
 namespace {
+
 using V = TestValue;
+
+// A case of a catalogue message, under the catalogue's name.
+MessageCase Named(KitMsg msg, V data1, V data2) { return {msg, hostkit::FindMessage(msg)->name, data1, data2}; }
+
+// The values worth sending for each content a message to a plugin carries.
+std::vector<V> ValuesFor(KitMessageData data) {
+    switch (data) {
+    case KIT_DATA_TEXT_FORM: return {V::Integer1, V::Byte200, V::BooleanTrue, V::TextWords, V::EmptyText};
+    case KIT_DATA_INTEGER_FORM: return {V::Integer12345, V::IntegerMinus5, V::Byte255, V::BooleanTrue, V::TextNumber};
+    case KIT_DATA_TEXT: return {V::TextGuid};
+    default: return {V::Byte0};  // not read: the one-byte value 0, as a sender passes it
+    }
 }
+
+}  // namespace
 
 const std::vector<MessageCase>& MessagesToPlugin() {
     static const std::vector<MessageCase> cases = [] {
         std::vector<MessageCase> list;
-        const MessageCase commands[] = {{MSG_NEW, "MSG_NEW", V::Integer1, V::Byte0},
-                                        {MSG_OPEN, "MSG_OPEN", V::Integer1, V::Byte0},
-                                        {MSG_SAVE, "MSG_SAVE", V::Integer1, V::Byte0}};
-        // Any value with a text form.
-        for (MessageCase c : commands)
-            for (V data1 : {V::Integer1, V::Byte200, V::BooleanTrue, V::TextWords, V::EmptyText}) {
-                c.data1 = data1;
-                list.push_back(c);
-            }
-        // Any value with an integer form.
-        for (V data1 : {V::Integer12345, V::IntegerMinus5, V::Byte255, V::BooleanTrue, V::TextNumber})
-            list.push_back({MSG_AUDIO_TIMECODE, "MSG_AUDIO_TIMECODE", data1, V::Byte0});
-        list.push_back({MSG_PLUGINSCENE_RENAME, "MSG_PLUGINSCENE_RENAME", V::TextGuid, V::TextName});
-        list.push_back({MSG_PLUGINSCENE_DELETE, "MSG_PLUGINSCENE_DELETE", V::TextGuid, V::Byte0});
-        list.push_back({MSG_PLUGINSCENE_STARTED, "MSG_PLUGINSCENE_STARTED", V::TextGuid, V::Byte0});
-        list.push_back({MSG_PLUGINSCENE_STOPPED, "MSG_PLUGINSCENE_STOPPED", V::TextGuid, V::Byte0});
-        list.push_back({MSG_PLUGINSCENE_EDIT, "MSG_PLUGINSCENE_EDIT", V::TextGuid, V::Byte0});
+        // Every row to a plugin with each value of its Data1; Data2 a name where it carries a text.
+        for (const hostkit::MessageRow& row : hostkit::kMessageCatalogue) {
+            if (!row.ToPlugin()) continue;
+            V data2 = row.data2 == KIT_DATA_TEXT ? V::TextName : V::Byte0;
+            for (V data1 : ValuesFor(row.data1)) list.push_back({row.msg, row.name, data1, data2});
+        }
         // Numbers without a row, and one that arrives as MSG_NEW through its low byte.
         list.push_back({14, "14", V::Integer1, V::Byte255});
         list.push_back({14, "14", V::Array, V::Array});
@@ -107,7 +111,7 @@ const std::vector<MessageCase>& MessagesToPlugin() {
         list.push_back({0, "0", V::Integer1, V::Byte0});
         list.push_back({255, "255", V::Integer1, V::Byte0});
         list.push_back({256 + MSG_NEW, "266", V::Integer1, V::Byte0});
-        list.push_back({MSG_NEW, "MSG_NEW", V::Integer1, V::Array});
+        list.push_back(Named(MSG_NEW, V::Integer1, V::Array));
         return list;
     }();
     return cases;
@@ -115,11 +119,11 @@ const std::vector<MessageCase>& MessagesToPlugin() {
 
 const std::vector<MessageCase>& FailingMessages() {
     static const std::vector<MessageCase> cases = {
-        {MSG_NEW, "MSG_NEW", V::Array, V::Byte0},
-        {MSG_SAVE, "MSG_SAVE", V::Null, V::Byte0},
-        {MSG_AUDIO_TIMECODE, "MSG_AUDIO_TIMECODE", V::TextWords, V::Byte0},
-        {MSG_AUDIO_TIMECODE, "MSG_AUDIO_TIMECODE", V::Null, V::Byte0},
-        {MSG_AUDIO_TIMECODE, "MSG_AUDIO_TIMECODE", V::Array, V::TextName},
+        Named(MSG_NEW, V::Array, V::Byte0),
+        Named(MSG_SAVE, V::Null, V::Byte0),
+        Named(MSG_AUDIO_TIMECODE, V::TextWords, V::Byte0),
+        Named(MSG_AUDIO_TIMECODE, V::Null, V::Byte0),
+        Named(MSG_AUDIO_TIMECODE, V::Array, V::TextName),
     };
     return cases;
 }

@@ -12,7 +12,7 @@ std::string CreateAndStart(PluginLibrary& library, CallLog& log, RecordingHost& 
     if (!created.returned) return FailedCall(InfoOf(create).name, created);
     if (library.Has(Entry::DLLStart)) {
         CallOutcome started = log.Call(library, Entry::DLLStart);
-        if (!started.returned) return FailedCall("DLLStart", started);
+        if (!started.returned) return FailedCall(InfoOf(Entry::DLLStart).name, started);
     }
     return {};
 }

@@ -23,7 +23,7 @@ CheckerText::CheckerText(const std::string& text) : text_(text), size_(8 + text.
     if (text.empty()) throw std::invalid_argument("the empty text has no block");
     block_ = static_cast<char*>(HeapAlloc(CheckerHeap(), HEAP_ZERO_MEMORY, size_));
     if (block_ == nullptr) throw std::bad_alloc();
-    Repair();
+    SetCountToOne();
     int32_t length = static_cast<int32_t>(text.size());
     std::memcpy(block_ + 4, &length, 4);
     std::memcpy(block_ + 8, text.data(), text.size());
@@ -33,24 +33,31 @@ CheckerText::~CheckerText() { HeapFree(CheckerHeap(), 0, block_); }
 
 KitValue CheckerText::Value() const noexcept { return TextImage(block_ + 8); }
 
-std::string CheckerText::Verify() const {
+BlockCheck CheckerText::Inspect() const {
     if (!HeapValidate(CheckerHeap(), 0, block_) || HeapSize(CheckerHeap(), 0, block_) != size_)
-        return "the block was freed or its heap damaged";
+        return {BlockFault::Freed, "the block was freed or its heap damaged"};
     int32_t count, length;
     std::memcpy(&count, block_, 4);
     std::memcpy(&length, block_ + 4, 4);
     if (count != 1)
-        return "its count is " + std::to_string(count) + " instead of 1" +
-               (count > 1 ? ": a reference the plugin took was not given back; release every value it adopts, and "
-                            "keep a text beyond the call in a copy of its own (AnsiText::OwnCopy in C++, KitNewText in C)"
-                          : ": the plugin dropped a reference it never took");
+        return {BlockFault::Count,
+                "its count is " + std::to_string(count) + " instead of 1" +
+                    (count > 1 ? ": a reference the plugin took was not given back; release every value it adopts, and "
+                                 "keep a text beyond the call in a copy of its own (AnsiText::OwnCopy in C++, KitNewText in C)"
+                               : ": the plugin dropped a reference it never took")};
     if (length != static_cast<int32_t>(text_.size()) || std::memcmp(block_ + 8, text_.data(), text_.size()) != 0 ||
         block_[8 + text_.size()] != 0)
-        return "its length or characters were changed";
+        return {BlockFault::Characters, "its length or characters were changed"};
     return {};
 }
 
-void CheckerText::Repair() noexcept {
+BlockCheck CheckerText::Check() {
+    BlockCheck check = Inspect();
+    if (check.fault == BlockFault::Count) SetCountToOne();
+    return check;
+}
+
+void CheckerText::SetCountToOne() noexcept {
     int32_t one = 1;
     std::memcpy(block_, &one, 4);
 }

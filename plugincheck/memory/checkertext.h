@@ -1,6 +1,6 @@
 // A counted text block that belongs to the checker: count 1, length, the
 // characters and a NUL, in a heap of the checker's own. It travels in text
-// values to the plugin; afterwards Verify tells whether the plugin gave back
+// values to the plugin; afterwards Check tells whether the plugin gave back
 // the reference it took, left the characters alone and freed nothing.
 #pragma once
 
@@ -9,6 +9,14 @@
 #include <zephyra/plugininterface.h>
 
 namespace plugincheck {
+
+// What a plugin did to one of the checker's blocks.
+enum class BlockFault { None, Freed, Count, Characters };
+
+struct BlockCheck {
+    BlockFault fault = BlockFault::None;
+    std::string problem;  // what is wrong, with the fix; empty for None
+};
 
 class CheckerText {
 public:
@@ -19,13 +27,15 @@ public:
 
     // A text value pointing at this block, as a sender pushes it (no count raised).
     KitValue Value() const noexcept;
-    // Empty when the block is as it was built; else what is wrong with it.
-    std::string Verify() const;
-    // Puts the count back to 1 after a plugin changed it, so a later call is judged on its own.
-    void Repair() noexcept;
+    // Whether the block is as it was built. A count the plugin changed is put
+    // back to 1, so that a later call is judged on its own.
+    BlockCheck Check();
     const std::string& text() const noexcept { return text_; }
 
 private:
+    BlockCheck Inspect() const;
+    void SetCountToOne() noexcept;
+
     std::string text_;
     char* block_;  // count at +0, length at +4, characters at +8
     size_t size_;

@@ -1,7 +1,6 @@
 #include "poisonedtext.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -33,11 +32,6 @@ void PoisonedText::Poison() noexcept {
 bool PoisonedText::Holds(uintptr_t address) const noexcept {
     uintptr_t start = reinterpret_cast<uintptr_t>(pages_);
     return address >= start && address < start + size_;
-}
-
-uintptr_t FaultAddressOf(const std::string& failureText) {
-    size_t at = failureText.rfind("0x");
-    return at == std::string::npos ? 0 : static_cast<uintptr_t>(std::strtoul(failureText.c_str() + at, nullptr, 16));
 }
 
 }  // namespace plugincheck

@@ -2,7 +2,7 @@
 // call that carried it the checker poisons it: the characters overwritten,
 // the pages made inaccessible. A plugin that kept the raw pointer instead of
 // its own copy then faults at its next look, inside a guarded call, and the
-// fault's address names the block.
+// address the access violation touched names the block.
 #pragma once
 
 #include <string>
@@ -29,8 +29,5 @@ private:
     char* pages_;
     size_t size_;
 };
-
-// The address an access violation's text names ("... von Adresse 0x...."), or 0.
-uintptr_t FaultAddressOf(const std::string& failureText);
 
 }  // namespace plugincheck

@@ -18,6 +18,14 @@ Summary Summarise(const std::vector<CheckResult>& results) {
     return summary;
 }
 
+std::string SummaryLine(const Summary& s) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%d passed, %d warnings, %d failed, %d crashed, %d hung, %d skipped",
+                  s.of(CheckStatus::Pass), s.of(CheckStatus::Warning), s.of(CheckStatus::Fail),
+                  s.of(CheckStatus::Crashed), s.of(CheckStatus::Hung), s.of(CheckStatus::Skipped));
+    return line;
+}
+
 namespace {
 
 struct Writer {

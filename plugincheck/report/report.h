@@ -27,6 +27,8 @@ struct RunReport {
 };
 
 Summary Summarise(const std::vector<CheckResult>& results);
+// "3 passed, 0 warnings, 1 failed, 0 crashed, 0 hung, 2 skipped"
+std::string SummaryLine(const Summary& summary);
 // Whether WriteReport knows the format: text, json, junit, sarif or github.
 bool KnownFormat(const std::string& format);
 // Writes the report in a format that KnownFormat accepts.

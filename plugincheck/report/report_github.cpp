@@ -31,10 +31,7 @@ void PrintGithub(std::FILE* out, const RunReport& report) {
                      Escaped("plugincheck " + r.name + " " + StatusName(r.status()), true).c_str(),
                      Escaped(FullAccount(r), false).c_str());
     }
-    Summary s = Summarise(report.results);
-    std::fprintf(out, "::notice title=plugincheck::%d passed, %d warnings, %d failed, %d crashed, %d hung, %d skipped\n",
-                 s.of(CheckStatus::Pass), s.of(CheckStatus::Warning), s.of(CheckStatus::Fail),
-                 s.of(CheckStatus::Crashed), s.of(CheckStatus::Hung), s.of(CheckStatus::Skipped));
+    std::fprintf(out, "::notice title=plugincheck::%s\n", SummaryLine(Summarise(report.results)).c_str());
 }
 
 }  // namespace plugincheck

@@ -4,11 +4,6 @@
 
 namespace plugincheck {
 
-namespace {
-constexpr CheckStatus kStatuses[] = {CheckStatus::Pass,    CheckStatus::Warning, CheckStatus::Fail,
-                                     CheckStatus::Crashed, CheckStatus::Hung,    CheckStatus::Skipped};
-}
-
 void PrintJson(std::FILE* out, const RunReport& report) {
     std::fprintf(out, "{\n  \"schema_version\": %d,\n  \"tool\": {\"name\": \"plugincheck\", \"version\": \"%s\"},\n",
                  kJsonSchemaVersion, kToolVersion);
@@ -31,8 +26,8 @@ void PrintJson(std::FILE* out, const RunReport& report) {
     }
     Summary s = Summarise(report.results);
     std::fprintf(out, "  ],\n  \"summary\": {");
-    for (CheckStatus status : kStatuses)
-        std::fprintf(out, "%s\"%s\": %d", status == CheckStatus::Pass ? "" : ", ", StatusName(status), s.of(status));
+    for (int i = 0; i < kStatusCount; ++i)
+        std::fprintf(out, "%s\"%s\": %d", i == 0 ? "" : ", ", StatusName(StatusAt(i)), s.of(StatusAt(i)));
     std::fprintf(out, "},\n  \"ok\": %s\n}\n", s.failed() ? "false" : "true");
 }
 

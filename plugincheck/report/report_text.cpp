@@ -15,10 +15,7 @@ void PrintText(std::FILE* out, const RunReport& report) {
         for (const ClosedBox& box : r.boxes)
             std::fprintf(out, "%-8s %-32s box \"%s\": \"%s\"\n", "", "", box.caption.c_str(), box.text.c_str());
     }
-    Summary s = Summarise(report.results);
-    std::fprintf(out, "summary: %d passed, %d warnings, %d failed, %d crashed, %d hung, %d skipped in %ld ms\n",
-                 s.of(CheckStatus::Pass), s.of(CheckStatus::Warning), s.of(CheckStatus::Fail),
-                 s.of(CheckStatus::Crashed), s.of(CheckStatus::Hung), s.of(CheckStatus::Skipped), report.durationMs);
+    std::fprintf(out, "summary: %s in %ld ms\n", SummaryLine(Summarise(report.results)).c_str(), report.durationMs);
 }
 
 }  // namespace plugincheck

@@ -1,15 +1,11 @@
 // Group "soak": runs the soak in this child process and reports its figures.
-#include <windows.h>
-
+#include "groupprotocol.h"
 #include "soakdriver.h"
 
 namespace plugincheck {
 
 void RunSoakGroup(const ChildOptions& options) {
-    SoakFigures figures = RunSoak(options);
-    std::string line = FormatSoakLine(figures) + "\n";
-    DWORD written;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    EmitLine(FormatSoakLine(RunSoak(options)));
 }
 
 }  // namespace plugincheck

@@ -8,6 +8,7 @@
 #include "callimages.h"
 #include "heapusage.h"
 #include "hostmessages.h"
+#include <zephyra/messagesystem.h>
 #include "messagepump.h"
 #include "nameblocks.h"
 #include "panelcontrols.h"
@@ -101,8 +102,11 @@ private:
         if (figures_.firstFailureStep < 0 && Breaches() > before) figures_.firstFailureStep = step;
     }
 
+    // The breaches so far, the host's count of late callbacks included.
     long long Breaches() const {
-        return figures_.crashes + figures_.stackMismatches + figures_.textBlockErrors + host_.callsAfterDestroy();
+        SoakFigures now = figures_;
+        now.callbacksAfterDestroy = host_.callsAfterDestroy();
+        return now.breaches();
     }
 
     // Destroy, the quiet turn in which a plugin's forgotten timer calls back,
@@ -186,7 +190,8 @@ private:
     void SendMessageToPlugin() {
         KitMsgSlot msg = rng_() % 32;
         if (rng_() % 4 == 0) msg = rng_();
-        if ((msg & 0xFF) == 30) msg = 29;  // MSG_PLUGINSCENE_EDIT opens a box for a scene the plugin has
+        // MSG_PLUGINSCENE_EDIT opens a box for a scene the plugin has: MSG_PLUGINSCENE_STOPPED goes in its place.
+        if ((msg & 0xFF) == MSG_PLUGINSCENE_EDIT) msg = MSG_PLUGINSCENE_STOPPED;
         KitValue data1 = values_.Random(rng_), data2 = values_.Random(rng_);
         std::string slot = MessageName(msg) + (msg > 0xFF ? " in the slot " + std::to_string(msg) : std::string());
         std::string what = telling_ ? "DLLSendMessage(" + slot + ", " + DescribeValue(data1) + ", " +
@@ -259,7 +264,7 @@ private:
         EmitCall("load");
         std::string error;
         if (!library_.Load(options_.plugin, error)) {
-            ++figures_.crashes;
+            ++figures_.refusedLoads;
             return;
         }
         Create();
@@ -315,7 +320,7 @@ private:
 
 SoakFigures RunSoak(const ChildOptions& options) {
     SoakDriver driver(options);
-    return options.replaySteps.empty() && !options.replay ? driver.Run() : driver.Replay(options.replaySteps);
+    return !options.replay ? driver.Run() : driver.Replay(options.replaySteps);
 }
 
 }  // namespace plugincheck

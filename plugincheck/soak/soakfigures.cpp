@@ -19,6 +19,7 @@ constexpr Field kFields[] = {
     {"calls", &SoakFigures::calls},
     {"platformExceptions", &SoakFigures::platformExceptions},
     {"crashes", &SoakFigures::crashes},
+    {"refusedLoads", &SoakFigures::refusedLoads},
     {"stackMismatches", &SoakFigures::stackMismatches},
     {"textBlockErrors", &SoakFigures::textBlockErrors},
     {"callbacks", &SoakFigures::callbacks},
@@ -73,6 +74,7 @@ void PrintSoakText(std::FILE* out, const std::string& plugin, const SoakFigures&
     std::fprintf(out, "calls made            %lld\n", f.calls);
     std::fprintf(out, "platform exceptions   %lld (failures raised on purpose)\n", f.platformExceptions);
     std::fprintf(out, "crashes               %lld%s%s\n", f.crashes, crash.empty() ? "" : ": ", crash.c_str());
+    std::fprintf(out, "refused loads         %lld\n", f.refusedLoads);
     std::fprintf(out, "stack mismatches      %lld\n", f.stackMismatches);
     std::fprintf(out, "text block errors     %lld\n", f.textBlockErrors);
     std::fprintf(out, "host callbacks        %lld (%lld re-entrant calls from inside them, %lld after DLLDestroy)\n",

@@ -22,6 +22,7 @@ struct SoakFigures {
     long long calls = 0;
     long long platformExceptions = 0;  // failures raised on purpose: allowed
     long long crashes = 0;             // faults inside the plugin, or the process ending
+    long long refusedLoads = 0;        // loads of the plugin that the platform's loader refused
     long long stackMismatches = 0;     // calls that removed other bytes than the contract's
     long long textBlockErrors = 0;     // the checker's text block left with a wrong count or freed
     long long callbacks = 0;
@@ -36,7 +37,9 @@ struct SoakFigures {
     long long firstFailureStep = -1;  // the step (warm-up included) in which the first breach happened
     long long heapGrowth() const noexcept { return heapEnd - heapStart; }
     // Breaches of the contract: what a shrunk replay must show again.
-    long long breaches() const noexcept { return crashes + stackMismatches + textBlockErrors + callbacksAfterDestroy; }
+    long long breaches() const noexcept {
+        return crashes + refusedLoads + stackMismatches + textBlockErrors + callbacksAfterDestroy;
+    }
     bool passed() const noexcept {
         return breaches() == 0 && heapGrowth() <= kSoakHeapAllowance && windowsEnd <= windowsStart && threadsEnd <= threadsStart &&
                nextHandleEnd <= nextHandleStart;

@@ -9,6 +9,7 @@
 #include "childprocess.h"
 #include "elapsed.h"
 #include "groupprotocol.h"
+#include "groupchild.h"
 #include "grouprunner.h"
 #include "programpath.h"
 
@@ -28,7 +29,7 @@ SoakChildRun RunSoakChild(const std::string& arguments, const std::string& plugi
                           unsigned long callTimeoutMs) {
     SoakChildRun run;
     CallWatchdog watchdog(callTimeoutMs);
-    run.outcome = RunChild(QuoteArgument(hostkit::ProgramPath()) + " --group soak " + arguments + " " + QuoteArgument(plugin),
+    run.outcome = RunChild(QuoteArgument(hostkit::ProgramPath()) + " --group " + kSoakRun + " " + arguments + " " + QuoteArgument(plugin),
                            limitMs, nullptr, &watchdog);
     run.report = ParseGroupOutput(run.outcome.lines);
     bool reported = false;

@@ -69,12 +69,7 @@ void SoakValues::Release(KitValue& value) noexcept {
 
 int SoakValues::VerifyTexts() {
     int wrong = 0;
-    for (auto& text : texts_) {
-        std::string problem = text->Verify();
-        if (problem.empty()) continue;
-        ++wrong;
-        if (problem.find("count") != std::string::npos) text->Repair();
-    }
+    for (auto& text : texts_) wrong += text->Check().fault != BlockFault::None;
     return wrong;
 }
 

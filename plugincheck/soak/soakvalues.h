@@ -20,7 +20,7 @@ public:
 
     KitValue Random(std::mt19937& rng);
     void Release(KitValue& value) noexcept;
-    // The number of the checker's text blocks left wrong (each is repaired).
+    // The number of the checker's text blocks left wrong (a changed count is put back).
     int VerifyTexts();
 
 private:

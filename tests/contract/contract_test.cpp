@@ -53,35 +53,42 @@ TEST(Contract, NameBlockHoldsTheLongestNameWithItsNul) {
 }
 
 // The entry-point table against the contract, row by row: names, lookup
-// order, alternatives, argument bytes, results and which kind exports which.
+// order, alternatives, argument bytes, results and which kind must, may or
+// never exports which (DLLStart and DLLIsSending may be absent from both).
 TEST(Contract, TheEntryPointTableIsTheContract) {
     struct Row {
         std::string name, alternative;
         int bytes;
         std::string result;
-        int program, output;
+        std::string program, output;
         bool operator==(const Row& o) const {
             return name == o.name && alternative == o.alternative && bytes == o.bytes && result == o.result &&
                    program == o.program && output == o.output;
         }
     };
     const std::vector<Row> contract = {
-        {"DLLCreate", "DLLActivate", 20, "NONE", 1, 1},  {"DLLStart", "", 0, "NONE", 1, 1},
-        {"DLLDestroy", "DLLDeactivate", 0, "BOOLEAN", 1, 1}, {"DLLIdentify", "", 0, "TEXT", 1, 1},
-        {"DLLGetVersion", "", 0, "TEXT", 1, 1},           {"DLLGetName", "", 0, "TEXT", 1, 1},
-        {"DLLConfigure", "", 0, "NONE", 0, 1},            {"DLLShow", "", 0, "NONE", 1, 0},
-        {"DLLAbout", "", 0, "NONE", 0, 1},                {"DLLSendData", "", 20, "NONE", 1, 1},
-        {"DLLIsSending", "", 0, "BOOLEAN", 0, 0},         {"DLLSendMessage", "", 36, "NONE", 1, 1},
+        {"DLLCreate", "DLLActivate", 20, "NONE", "REQUIRED", "REQUIRED"},
+        {"DLLStart", "", 0, "NONE", "OPTIONAL", "OPTIONAL"},
+        {"DLLDestroy", "DLLDeactivate", 0, "BOOLEAN", "REQUIRED", "REQUIRED"},
+        {"DLLIdentify", "", 0, "TEXT", "REQUIRED", "REQUIRED"},
+        {"DLLGetVersion", "", 0, "TEXT", "REQUIRED", "REQUIRED"},
+        {"DLLGetName", "", 0, "TEXT", "REQUIRED", "REQUIRED"},
+        {"DLLConfigure", "", 0, "NONE", "UNUSED", "REQUIRED"},
+        {"DLLShow", "", 0, "NONE", "REQUIRED", "UNUSED"},
+        {"DLLAbout", "", 0, "NONE", "UNUSED", "REQUIRED"},
+        {"DLLSendData", "", 20, "NONE", "REQUIRED", "REQUIRED"},
+        {"DLLIsSending", "", 0, "BOOLEAN", "EXTRA", "EXTRA"},
+        {"DLLSendMessage", "", 36, "NONE", "REQUIRED", "REQUIRED"},
     };
 #define KIT_TABLE_ROW(name, alternative, bytes, result, program, output) \
-    {#name, #alternative, bytes, #result, program, output},
+    {#name, #alternative, bytes, #result, #program, #output},
     const std::vector<Row> table = {ZEPHYRA_ENTRY_POINTS(KIT_TABLE_ROW)};
 #undef KIT_TABLE_ROW
     ASSERT_EQ(contract.size(), table.size());
     for (size_t i = 0; i < contract.size(); ++i)
         EXPECT_TRUE(contract[i] == table[i]) << "row " << i << ": " << table[i].name;
     EXPECT_EQ(ZEPHYRA_ENTRY_POINT_ROWS, static_cast<int>(table.size()));
-    EXPECT_EQ(9, KitProgramPluginExportsFromC()) << "a program plugin exports nine entry points";
+    EXPECT_EQ(9, KitProgramPluginExportsFromC()) << "a program plugin's default export set has nine entry points";
     EXPECT_EQ(KIT_ARG_BYTES_DLLActivate, 20);
     EXPECT_EQ(KIT_ARG_BYTES_DLLDeactivate, 0);
 }

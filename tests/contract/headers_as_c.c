@@ -7,6 +7,7 @@
 
 int KitHeadersCompileAsC(void) { return MSG_NEW + (int)sizeof(HostCallbacks); }
 
-/* The names of the table, with the bytes and kinds a C user reads from it. */
-#define KIT_COUNT_PROGRAM(name, alternative, bytes, result, program, output) +program
+/* The names of the table, with the bytes and kinds a C user reads from it:
+ * here the default export set of a program plugin. */
+#define KIT_COUNT_PROGRAM(name, alternative, bytes, result, program, output) +(KIT_EXPORT_##program <= KIT_EXPORT_OPTIONAL)
 int KitProgramPluginExportsFromC(void) { return 0 ZEPHYRA_ENTRY_POINTS(KIT_COUNT_PROGRAM); }

@@ -5,9 +5,10 @@ one tag: `file=NAME` (written to OUT/NAME for the test to build and run) or
 `from=PATH` (a part of an example file under EXAMPLES, checked here to stand
 there as written). The second cell of each row of the table under "The three
 commonest mistakes" opens with the checker's message in backticks; those go
-to OUT/mistakes.txt, one a line.
+to OUT/mistakes.txt, one a line. The table of which kind exports which entry
+point must say what the entry-point table TABLE (<zephyra/entrypoints.h>) says.
 
-    python3 guide_samples.py GUIDE EXAMPLES OUT
+    python3 guide_samples.py GUIDE EXAMPLES OUT TABLE
 """
 import pathlib
 import re
@@ -29,7 +30,23 @@ def mistakes(text):
     return [re.search(r"`([^`]+)`", row.split("|")[2]).group(1) for row in rows]
 
 
-def main(guide, examples, out):
+# The words of the guide's table for the export rules of the entry-point table.
+EXPORT_WORDS = {"REQUIRED": "must", "OPTIONAL": "default", "EXTRA": "may", "UNUSED": "never"}
+
+
+def export_table_problems(text, table):
+    """What the guide's export table says otherwise than the header's rows."""
+    rows = re.findall(r"X\((\w+), *\w*, *\d+, *\w+, *(\w+), *(\w+)\)", pathlib.Path(table).read_text())
+    expected = [(name, EXPORT_WORDS[program], EXPORT_WORDS[output]) for name, program, output in rows]
+    section = text.split("| entry point | program plugin", 1)[1].split("\n\n", 1)[0]
+    written = [tuple(cell.strip().strip("`") for cell in line.split("|")[1:4])
+               for line in section.splitlines()[2:] if line.startswith("|")]
+    if not rows:
+        return [f"no rows read from {table}"]
+    return [] if written == expected else [f"the guide's export table is {written}, the header's {expected}"]
+
+
+def main(guide, examples, out, table):
     text = pathlib.Path(guide).read_text(encoding="utf-8")
     out = pathlib.Path(out)
     out.mkdir(parents=True, exist_ok=True)
@@ -48,6 +65,7 @@ def main(guide, examples, out):
                 print(f"excerpt of {value}: {body.count(chr(10))} lines, as written")
         else:
             problems.append(f"a {language} block without file= or from=: {body.splitlines()[0]!r}")
+    problems += export_table_problems(text, table)
     (out / "mistakes.txt").write_text("\n".join(mistakes(text)) + "\n", encoding="utf-8")
     for problem in problems:
         print(f"FAIL: {problem}")

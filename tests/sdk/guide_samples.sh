@@ -6,7 +6,8 @@
 # one through the guide's check command); its plain-form .def exports the
 # same names once a linker binds them to the stdcall symbols; and the
 # checker's messages in its table of mistakes are what the checker says on
-# the fixtures that make those mistakes.
+# the fixtures that make those mistakes; its table of which kind exports
+# which entry point is the header's.
 #   guide_samples.sh BUILD_DIR
 set -euo pipefail
 source "$(dirname "$0")/sdktest.sh"
@@ -15,7 +16,8 @@ sdk_work_folder
 export SDK=$work/sdk
 sdk_install "$build" "$SDK"
 samples=$work/samples
-python3 "$(dirname "$0")/guide_samples.py" "$SDK/share/doc/zephyra/guide.md" "$SDK/share/zephyra/examples" "$samples"
+python3 "$(dirname "$0")/guide_samples.py" "$SDK/share/doc/zephyra/guide.md" "$SDK/share/zephyra/examples" "$samples" \
+  "$SDK/include/zephyra/entrypoints.h"
 
 # The CMake road, as the guide runs it (its own virtual display, so a Wine
 # prefix of its own too).

@@ -1,7 +1,7 @@
 // Text and array values between two modules, each with its own text heap:
 // valuepeer_a.dll and valuepeer_b.dll send to each other through a function
 // of the DLLSendMessage shape.
-#include "rawstackcall.h"
+#include "stackprobe.h"
 #include "valuebytes.h"
 #include "valuepeer.h"
 
@@ -180,10 +180,10 @@ TEST_F(CrossModule, TheCalleeReadsTheStackImageAndRemovesThirtySixBytes) {
     std::memcpy(&slots[1], &data1.get(), 16);
     std::memcpy(&slots[5], &data2.get(), 16);
 
-    uint32_t removed = CallWithSlots(reinterpret_cast<const void*>(b_.sendMessage), slots, 9);
+    int removed = hostkit::ProbeStdcall(reinterpret_cast<const void*>(b_.sendMessage), slots, 9).bytesRemoved;
     const PeerObservation& seen = *b_.lastObservation();
 
-    EXPECT_EQ(36u, removed);
+    EXPECT_EQ(36, removed);
     EXPECT_EQ(kPeerInspect, seen.msg);
     EXPECT_EQ(BytesOf(data1.get()), BytesOf(*reinterpret_cast<const KitValue*>(seen.pushedData1)));
     EXPECT_EQ(BytesOf(data2.get()), BytesOf(*reinterpret_cast<const KitValue*>(seen.pushedData2)));

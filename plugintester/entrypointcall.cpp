@@ -1,4 +1,4 @@
-#include "plugincall.h"
+#include "entrypointcall.h"
 
 #include <cstring>
 
