@@ -2,7 +2,8 @@
 // stdcall caller pushes them and tells how many bytes the callee removed from
 // the stack, and what it left in EAX (so a boolean result can be read from AL
 // alone). Nothing of the call depends on the function's declared type: the
-// probe sees the callee as the machine does.
+// probe sees the callee as the machine does. It is the processor-state probe
+// (stateprobe.h) read for these two figures; a call's whole state is there.
 #pragma once
 
 #include <oaidl.h>  // VARIANT: a message value is four words
@@ -11,6 +12,7 @@
 #include <cstring>
 
 #include "stackprobe_gcc.h"
+#include "stateprobe.h"
 
 namespace hostkit {
 
@@ -22,10 +24,8 @@ struct ProbeResult {
 // Calls `fn` with `count` words, words[0] being the first argument (lowest
 // address). The stack is put back whatever the callee removed.
 inline ProbeResult ProbeStdcall(const void* fn, const uint32_t* words, int count) noexcept {
-    uint32_t before, after, eax;
-    stackprobe_gcc::Call(fn, words, count, before, after, eax);
-    int pushed = 4 * count;
-    return ProbeResult{static_cast<int>(after - (before - pushed)), eax};
+    StateProbe probe = ProbeStdcallState(fn, words, count);
+    return ProbeResult{probe.bytesRemoved, probe.eax};
 }
 
 // The argument list of one probed call, first argument first.
@@ -52,6 +52,7 @@ public:
 
     int count() const noexcept { return count_; }
     ProbeResult Call(const void* fn) const noexcept { return ProbeStdcall(fn, words_, count_); }
+    StateProbe ProbeState(const void* fn) const noexcept { return ProbeStdcallState(fn, words_, count_); }
 
 private:
     uint32_t words_[kMaxWords] = {};

@@ -14,4 +14,5 @@
     X(Panel)                        \
     X(Failures)                     \
     X(Unload)                       \
-    X(Leftovers)
+    X(Leftovers)                    \
+    X(State)

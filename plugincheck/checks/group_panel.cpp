@@ -3,7 +3,6 @@
 // check box); every message it sends must keep to the catalogue. Then the
 // checker's callbacks fail for a while, as a host's may, and the plugin must
 // go on working once they answer again.
-#include "guardedcall.h"
 #include "callimages.h"
 #include "groupstate.h"
 #include "hostmessages.h"
@@ -37,29 +36,6 @@ std::string Shown(PanelState& s) {
     if (!s.library.Has(Entry::DLLShow)) return {};
     CallOutcome outcome = s.log.Call(s.library, Entry::DLLShow);
     return outcome.returned ? std::string() : FailedCall(InfoOf(Entry::DLLShow).name, outcome);
-}
-
-// Works the controls of the plugin's windows (every one, or the first track
-// bar only) under the guard: a failing callback may leave a window procedure
-// as a platform exception. False, with the failure, when one did.
-bool WorkPanel(bool everyControl, callguard::CallFailure& failure) {
-    AnnouncedCall announced("the plugin's panel (keys and clicks)");
-    return callguard::Guarded(
-        [everyControl] {
-            PanelControls controls = FindPanelControls();
-            if (!everyControl && controls.trackBars.size() > 1) controls.trackBars.resize(1);
-            if (!everyControl) controls.checkBoxes.clear();
-            for (HWND bar : controls.trackBars) {
-                PressPanelKey(bar, VK_RIGHT);
-                PressPanelKey(bar, VK_LEFT);
-            }
-            for (HWND box : controls.checkBoxes) {
-                ::SendMessageA(box, BM_CLICK, 0, 0);
-                ::SendMessageA(box, BM_CLICK, 0, 0);
-            }
-            PumpMessages(0);
-        },
-        failure);
 }
 
 Verdict MessagesToHost(PanelState& s) {

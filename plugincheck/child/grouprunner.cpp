@@ -40,6 +40,21 @@ std::string LastWords(const std::vector<std::string>& lines) {
 
 }  // namespace
 
+CheckResult Unreported(const std::string& name, const std::vector<std::string>& otherLines) {
+    std::string reason = "the check's child finished without a result for it";
+    if (!otherLines.empty()) {
+        std::string first = otherLines.front().substr(0, 120);
+        for (char& c : first)
+            if (static_cast<unsigned char>(c) < 0x20) c = '?';
+        reason += "; it wrote " + std::to_string(otherLines.size()) +
+                  " line(s) that are not the checker's, the first: \"" + first + "\"";
+    }
+    CheckResult result;
+    result.name = name;
+    result.verdict = MakeVerdict(CheckStatus::Crashed, reason);
+    return result;
+}
+
 std::string JoinNames(const std::set<std::string>& names) {
     std::string list;
     for (const std::string& name : names) AppendItem(list, name, ",");
@@ -80,7 +95,11 @@ std::vector<CheckResult> RunGroupInChild(const std::string& group, const std::se
         GroupReport report = ParseGroupOutput(outcome.lines);
         for (CheckResult& r : report.results)
             if (!Reported(results, r.name)) results.push_back(std::move(r));
-        if (report.done && outcome.exitCode == 0) break;
+        if (report.done && outcome.exitCode == 0) {
+            for (const std::string& name : plan.run)
+                if (!Reported(results, name)) results.push_back(Unreported(name, report.otherLines));
+            break;
+        }
         CheckResult ended;
         ended.verdict.status = EndStatus(outcome);
         ended.boxes = report.openBoxes;

@@ -31,6 +31,12 @@ CheckStatus EndStatus(const ChildOutcome& outcome);
 std::string CrashReason(const ChildOutcome& outcome, DWORD timeoutMs, DWORD callTimeoutMs, const std::string& lastCall,
                         const std::vector<std::string>& otherLines);
 
+// A check the child was to run and that has no result when the child says it
+// is done: its line was lost on the way (the plugin left the child unable to
+// write it, or wrote into the same stream). Reported crashed, with the first
+// of the lines that were not the protocol's, never left out.
+CheckResult Unreported(const std::string& name, const std::vector<std::string>& otherLines);
+
 // "a,b,c"
 std::string JoinNames(const std::set<std::string>& names);
 

@@ -70,6 +70,20 @@ std::vector<CheckResult> InCatalogueOrder(std::vector<CheckResult> results, cons
     return ordered;
 }
 
+// Every check the selection ran has its row: one that came back from no
+// group (a child lost it) is reported as crashed, so the run cannot pass
+// with a row fewer.
+void AddMissingRows(std::vector<CheckResult>& results, const Selection& selection) {
+    for (const std::string& name : selection.run) {
+        bool reported = std::any_of(results.begin(), results.end(), [&](const CheckResult& r) { return r.name == name; });
+        if (reported) continue;
+        CheckResult missing;
+        missing.name = name;
+        missing.verdict = MakeVerdict(CheckStatus::Crashed, "no result came back for this check");
+        results.push_back(missing);
+    }
+}
+
 // The command that runs one check again, alone with what it needs.
 void AddReproduceCommands(std::vector<CheckResult>& results, const Options& options, const std::string& plugin) {
     for (CheckResult& r : results) {
@@ -147,6 +161,7 @@ int RunChecks(const Options& options) {
     GroupSettings settings{report.plugin, options.timeoutSeconds * 1000u, options.callTimeoutMs, options.verbose};
     std::vector<CheckResult> loaded = RunLoadingGroups(work, settings, JobCount(options, work.size()));
     results.insert(results.end(), loaded.begin(), loaded.end());
+    AddMissingRows(results, selection);
     report.results = InCatalogueOrder(std::move(results), selection);
     AddReproduceCommands(report.results, options, report.plugin);
     report.durationMs = MillisecondsSince(start);
@@ -184,8 +199,9 @@ int RunReplayFile(const Options& options) {
     std::printf("plugincheck --replay %s %s\n", options.replayFile.c_str(), plugin.c_str());
     for (const std::string& call : replay.told) std::printf("  %s\n", call.c_str());
     const SoakFigures& f = replay.figures;
-    std::printf("crashes %lld, stack mismatches %lld, text block errors %lld, callbacks after DLLDestroy %lld%s%s\n",
-                f.crashes, f.stackMismatches, f.textBlockErrors, f.callbacksAfterDestroy,
+    std::printf("crashes %lld, stack mismatches %lld, text block errors %lld, processor state breaches %lld, callbacks "
+                "after DLLDestroy %lld%s%s\n",
+                f.crashes, f.stackMismatches, f.textBlockErrors, f.stateBreaches, f.callbacksAfterDestroy,
                 replay.crash.empty() ? "" : "; ", replay.crash.c_str());
     std::printf("replay: %s\n", replay.breached ? "fail" : "pass");
     return replay.breached ? 1 : 0;

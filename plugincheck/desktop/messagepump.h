@@ -1,5 +1,6 @@
 // Serves this thread's windows for a while, as a host's message loop would
-// between its calls: the plugin's window paints, its timers fire.
+// between its calls: the plugin's window paints, its timers fire. Each turn
+// is a probed call (statewatch.h): the plugin's window procedures run in it.
 #pragma once
 
 #include <windows.h>

@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#include "groupprotocol.h"
+#include "messagepump.h"
+#include "statewatch.h"
+
 namespace plugincheck {
 
 namespace {
@@ -35,6 +39,28 @@ PanelControls FindPanelControls() {
 void PressPanelKey(HWND control, WPARAM key) {
     SendMessageA(control, WM_KEYDOWN, key, 1);
     SendMessageA(control, WM_KEYUP, key, 1 | (1u << 30) | (1u << 31));
+}
+
+bool WorkPanel(bool everyControl, callguard::CallFailure& failure) {
+    AnnouncedCall announced("the plugin's panel (keys and clicks)");
+    return callguard::Guarded(
+        [everyControl] {
+            Probed("the plugin's panel (keys and clicks)", [everyControl] {
+                PanelControls controls = FindPanelControls();
+                if (!everyControl && controls.trackBars.size() > 1) controls.trackBars.resize(1);
+                if (!everyControl) controls.checkBoxes.clear();
+                for (HWND bar : controls.trackBars) {
+                    PressPanelKey(bar, VK_RIGHT);
+                    PressPanelKey(bar, VK_LEFT);
+                }
+                for (HWND box : controls.checkBoxes) {
+                    ::SendMessageA(box, BM_CLICK, 0, 0);
+                    ::SendMessageA(box, BM_CLICK, 0, 0);
+                }
+            });
+            PumpMessages(0);
+        },
+        failure);
 }
 
 }  // namespace plugincheck

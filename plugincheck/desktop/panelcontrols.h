@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "guardedcall.h"
+
 namespace plugincheck {
 
 struct PanelControls {
@@ -17,5 +19,11 @@ struct PanelControls {
 PanelControls FindPanelControls();
 // One key press on a track bar (down and up), as the keyboard delivers it.
 void PressPanelKey(HWND control, WPARAM key);
+
+// Works the controls of the plugin's windows (every one, or the first track
+// bar only), announced, as a probed call (the plugin's window procedures run
+// in it) and under the guard: a failing callback may leave a window procedure
+// as a platform exception. False, with the failure, when one did.
+bool WorkPanel(bool everyControl, callguard::CallFailure& failure);
 
 }  // namespace plugincheck

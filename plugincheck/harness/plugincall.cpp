@@ -3,13 +3,20 @@
 #include <cstdio>
 
 #include "groupprotocol.h"
+#include "statewatch.h"
 
 namespace plugincheck {
 
-CallOutcome CallProbed(const void* fn, const hostkit::StackImage& args) noexcept {
+CallOutcome CallProbed(const void* fn, const hostkit::StackImage& args, const std::string& what) {
     CallOutcome outcome;
-    hostkit::ProbeResult probe = {};
-    outcome.returned = callguard::Guarded([&] { probe = args.Call(fn); }, outcome.failure);
+    hostkit::StateProbe probe = {};
+    hostkit::ProbeMark mark = hostkit::ProbesInProgress();
+    outcome.returned = callguard::Guarded([&] { probe = args.ProbeState(fn); }, outcome.failure);
+    if (!outcome.returned) {
+        hostkit::ResumeProbesAt(mark);  // the failure left the probe before its end
+        return outcome;
+    }
+    StateWatch::Judge(what, probe);
     outcome.bytesRemoved = probe.bytesRemoved;
     outcome.eax = probe.eax;
     return outcome;
@@ -49,7 +56,7 @@ CallOutcome CallLog::Call(const PluginLibrary& library, Entry entry, const hostk
     CallOutcome outcome;
     {
         AnnouncedCall announced(what);
-        outcome = CallProbed(library.Address(entry), args);
+        outcome = CallProbed(library.Address(entry), args, what);
     }
     calls_.push_back({entry, what, outcome});
     return outcome;

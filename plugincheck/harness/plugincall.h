@@ -1,8 +1,9 @@
 // One call into the plugin as the checker makes it: arguments pushed word by
-// word by the stack probe (so the bytes the callee removes are measured, and
-// a boolean can be read from AL alone), under the shared guard (so a platform
-// exception, a fault included, comes back as a failure instead of ending the
-// checker).
+// word by the processor-state probe (so the bytes the callee removes are
+// measured, a boolean can be read from AL alone, and the registers, flags and
+// chain it leaves are judged before anything puts them back), under the
+// shared guard (so a platform exception, a fault included, comes back as a
+// failure instead of ending the checker).
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,8 @@ struct CallOutcome {
     callguard::CallFailure failure;
 };
 
-CallOutcome CallProbed(const void* fn, const hostkit::StackImage& args) noexcept;
+// `what` names the call in a breach of the processor state (statewatch.h).
+CallOutcome CallProbed(const void* fn, const hostkit::StackImage& args, const std::string& what);
 
 // Codes that mean the plugin crashed (a fault), as opposed to an error it
 // raised on purpose.

@@ -1,14 +1,18 @@
 #include "pluginlibrary.h"
 
+#include "statewatch.h"
 #include "systemerror.h"
 
 namespace plugincheck {
 
 bool PluginLibrary::Load(const std::string& path, std::string& error) {
     Unload();
-    module_ = LoadLibraryA(path.c_str());
+    DWORD code = 0;
+    Probed("LoadLibrary (the plugin's DllMain)", [&] {
+        module_ = LoadLibraryA(path.c_str());
+        code = GetLastError();  // before the probe's own work can change it
+    });
     if (module_ == nullptr) {
-        const DWORD code = GetLastError();
         const std::string reason = hostkit::SystemErrorText(code, path);
         error = "LoadLibrary refused the file (error " + std::to_string(code) + (reason.empty() ? "" : ": " + reason) + ")";
         return false;
@@ -18,8 +22,8 @@ bool PluginLibrary::Load(const std::string& path, std::string& error) {
     return true;
 }
 
-void PluginLibrary::Unload() noexcept {
-    if (module_ != nullptr) FreeLibrary(module_);
+void PluginLibrary::Unload() {
+    if (module_ != nullptr) Probed("FreeLibrary (the plugin's DllMain)", [this] { FreeLibrary(module_); });
     module_ = nullptr;
     addresses_.fill(nullptr);
 }

@@ -19,9 +19,10 @@ public:
     PluginLibrary(const PluginLibrary&) = delete;
     PluginLibrary& operator=(const PluginLibrary&) = delete;
 
-    // LoadLibraryA; false with `error` set when the loader refuses it.
+    // LoadLibraryA; false with `error` set when the loader refuses it. Load
+    // and unload are probed calls: the plugin's DllMain runs inside them.
     bool Load(const std::string& path, std::string& error);
-    void Unload() noexcept;
+    void Unload();
     bool loaded() const noexcept { return module_ != nullptr; }
     HMODULE module() const noexcept { return module_; }
 

@@ -17,6 +17,7 @@
 #include "processfootprint.h"
 #include "recordinghost.h"
 #include "soakvalues.h"
+#include "statewatch.h"
 
 namespace plugincheck {
 
@@ -85,6 +86,7 @@ private:
     SoakFigures Finished() {
         figures_.callbacks = host_.calls();
         figures_.callbacksAfterDestroy = host_.callsAfterDestroy();
+        figures_.stateBreaches = StateWatch::breaches();
         return figures_;
     }
 
@@ -106,6 +108,7 @@ private:
     long long Breaches() const {
         SoakFigures now = figures_;
         now.callbacksAfterDestroy = host_.callsAfterDestroy();
+        now.stateBreaches = StateWatch::breaches();
         return now.breaches();
     }
 
@@ -144,7 +147,7 @@ private:
     CallOutcome Call(Entry entry, const hostkit::StackImage& args = hostkit::StackImage(), const std::string& what = {}) {
         if (!library_.Has(entry)) return CallOutcome{true, InfoOf(entry).argBytes, 0, {}};
         Tell(what.empty() ? InfoOf(entry).name : what);
-        CallOutcome outcome = CallProbed(library_.Address(entry), args);
+        CallOutcome outcome = CallProbed(library_.Address(entry), args, what.empty() ? InfoOf(entry).name : what);
         ++figures_.calls;
         if (!outcome.returned) ++(IsFaultCode(outcome.failure.code) ? figures_.crashes : figures_.platformExceptions);
         else if (outcome.bytesRemoved != InfoOf(entry).argBytes)
@@ -211,11 +214,11 @@ private:
             HWND bar = controls_.trackBars[index];
             WPARAM key = keys[rng_() % std::size(keys)];
             Tell("virtual key " + std::to_string(key) + " on track bar " + std::to_string(index + 1));
-            if (IsWindow(bar)) PressPanelKey(bar, key);
+            if (IsWindow(bar)) Probed("a key on the plugin's panel", [&] { PressPanelKey(bar, key); });
         } else if (!controls_.checkBoxes.empty()) {
             HWND box = controls_.checkBoxes[rng_() % controls_.checkBoxes.size()];
             Tell("a click on a check box");
-            if (IsWindow(box)) ::SendMessageA(box, BM_CLICK, 0, 0);
+            if (IsWindow(box)) Probed("a click on the plugin's panel", [&] { ::SendMessageA(box, BM_CLICK, 0, 0); });
         }
     }
 

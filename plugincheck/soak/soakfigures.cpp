@@ -22,6 +22,7 @@ constexpr Field kFields[] = {
     {"refusedLoads", &SoakFigures::refusedLoads},
     {"stackMismatches", &SoakFigures::stackMismatches},
     {"textBlockErrors", &SoakFigures::textBlockErrors},
+    {"stateBreaches", &SoakFigures::stateBreaches},
     {"callbacks", &SoakFigures::callbacks},
     {"callbacksAfterDestroy", &SoakFigures::callbacksAfterDestroy},
     {"reentrantCalls", &SoakFigures::reentrantCalls},
@@ -77,6 +78,8 @@ void PrintSoakText(std::FILE* out, const std::string& plugin, const SoakFigures&
     std::fprintf(out, "refused loads         %lld\n", f.refusedLoads);
     std::fprintf(out, "stack mismatches      %lld\n", f.stackMismatches);
     std::fprintf(out, "text block errors     %lld\n", f.textBlockErrors);
+    std::fprintf(out, "processor state       %lld calls left it broken%s\n", f.stateBreaches,
+                 f.stateBreaches ? " (the plain run names the call, the register or flag, and the cure)" : "");
     std::fprintf(out, "host callbacks        %lld (%lld re-entrant calls from inside them, %lld after DLLDestroy)\n",
                  f.callbacks, f.reentrantCalls, f.callbacksAfterDestroy);
     std::fprintf(out, "modal boxes closed    %lld\n", f.boxes);

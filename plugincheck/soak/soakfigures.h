@@ -25,6 +25,7 @@ struct SoakFigures {
     long long refusedLoads = 0;        // loads of the plugin that the platform's loader refused
     long long stackMismatches = 0;     // calls that removed other bytes than the contract's
     long long textBlockErrors = 0;     // the checker's text block left with a wrong count or freed
+    long long stateBreaches = 0;       // calls that left the processor state broken (staterules.h)
     long long callbacks = 0;
     long long callbacksAfterDestroy = 0;
     long long reentrantCalls = 0;
@@ -38,7 +39,7 @@ struct SoakFigures {
     long long heapGrowth() const noexcept { return heapEnd - heapStart; }
     // Breaches of the contract: what a shrunk replay must show again.
     long long breaches() const noexcept {
-        return crashes + refusedLoads + stackMismatches + textBlockErrors + callbacksAfterDestroy;
+        return crashes + refusedLoads + stackMismatches + textBlockErrors + stateBreaches + callbacksAfterDestroy;
     }
     bool passed() const noexcept {
         return breaches() == 0 && heapGrowth() <= kSoakHeapAllowance && windowsEnd <= windowsStart && threadsEnd <= threadsStart &&

@@ -32,7 +32,7 @@ struct FixtureCase {
 };
 
 // Plugins that make no callback at all: the checks of what they send have nothing to judge.
-const std::set<std::string> kSendsNothing = {"minimalplugin.dll", "cplugin.dll", "broken_none.dll"};
+const std::set<std::string> kSendsNothing = {"minimalplugin.dll", "cplugin.dll", "outputplugin.dll", "broken_none.dll"};
 const std::set<std::string> kChecksOfCallbacks = {"messages-to-host", "host-callback-fails"};
 
 bool Tolerated(const std::string& status) { return status == "pass" || status == "warning" || status == "skipped"; }
@@ -74,7 +74,11 @@ const std::vector<FixtureCase>& BrokenCases() {
          {{"road-show", "hung", "no return within 2000 ms, ended by the checker during DLLShow"},
           {"nothing-left-after-unload", "hung", "during DLLShow"},
           {"messages-to-host", "hung", "during DLLShow"},
-          {"host-callback-fails", "hung", "during DLLShow"}},
+          {"host-callback-fails", "hung", "during DLLShow"},
+          {"keeps-ebx", "hung", "during DLLShow"}, {"keeps-esi", "hung", "during DLLShow"},
+          {"keeps-edi", "hung", "during DLLShow"}, {"keeps-ebp", "hung", "during DLLShow"},
+          {"direction-flag-clear", "hung", "during DLLShow"}, {"exception-chain-kept", "hung", "during DLLShow"},
+          {"x87-stack-empty", "hung", "during DLLShow"}},
          false},
         {"broken_movingname.dll", {{"texts-stable", "fail", "DLLGetName after DLLCreate gave \"Broken B\" at another address"}}, false},
         {"broken_keepspointer.dll",
@@ -88,6 +92,25 @@ const std::vector<FixtureCase>& BrokenCases() {
          false},
         {"broken_stuckcallback.dll", {{"host-callback-fails", "fail", "calls back no more"}}, false},
         {"broken_leaksload.dll", {{"load-unload-flat", "fail", "bytes of private memory behind"}}, false},
+        {"broken_showfails.dll", {{"road-show", "fail", "DLLShow failed: platform exception 0xE04B4954 \"Fenster nicht erzeugt\""}}, false},
+        // The processor state: each fault in its own row, with the call, the
+        // value before and after, and the cure; the checker goes on unharmed.
+        {"broken_changesebx.dll",
+         {{"keeps-ebx", "fail", "DLLSendData(1, 0, 255, 5000, \"Kanalname\") returned with EBX 0x0BAD0EBB, the caller had 0x5EB05EB0"},
+          {"keeps-ebx", "fail", "save it and put it back before returning"}},
+         false},
+        {"broken_changesesi.dll", {{"keeps-esi", "fail", "DLLSendMessage(MSG_NEW, integer 1, one-byte 0) returned with ESI 0x0BAD0E51, the caller had 0x5E515E51"}}, false},
+        {"broken_changesedi.dll", {{"keeps-edi", "fail", "DLLShow returned with EDI 0x0BAD0ED1, the caller had 0x5ED15ED1"}}, false},
+        {"broken_changesebp.dll", {{"keeps-ebp", "fail", "DLLGetVersion returned with EBP 0x0BAD0EB9, the caller had 0x5EB95EB9"}}, false},
+        {"broken_direction.dll",
+         {{"direction-flag-clear", "fail", "DLLSendData(1, 0, 255, 5000, \"Kanalname\") returned with the direction flag set"},
+          {"direction-flag-clear", "fail", "clear it (cld) before returning"},
+          {"road-send-data", "pass", "every call returned normally"}},
+         false},
+        {"broken_leavesrecord.dll", {{"exception-chain-kept", "fail", "DLLCreate returned with FS:[0] 0x"}, {"exception-chain-kept", "fail", "take every record off"}}, false},
+        {"broken_x87left.dll", {{"x87-stack-empty", "fail", "DLLSendMessage(MSG_NEW, integer 1, one-byte 0) returned with the x87 register stack holding 1 value(s)"}}, false},
+        {"broken_x87timer.dll", {{"x87-stack-empty", "fail", "a turn of the message loop (the plugin's window procedures) returned with the x87 register stack holding 1 value(s)"}}, false},
+        {"broken_x87load.dll", {{"x87-stack-empty", "fail", "LoadLibrary (the plugin's DllMain) returned with the x87 register stack holding 1 value(s)"}}, false},
         {"broken_leaves.dll",
          {{"nothing-left-after-unload", "fail", "window class \"BrokenLeftover\""},
           {"nothing-left-after-unload", "fail", "a timer"},
@@ -121,6 +144,7 @@ void ExpectReport(const FixtureCase& c) {
     CheckerRun run = RunChecker(c.arguments);
     ASSERT_FALSE(run.checks.empty()) << run.output;
     EXPECT_EQ(run.exitCode, c.expected.empty() ? 0u : 1u) << run.output;
+    EXPECT_EQ(run.checks.size(), CheckCatalogue().size()) << "a row is missing\n" << run.output;
     for (const Expected& e : c.expected) {
         auto found = run.checks.find(e.check);
         ASSERT_NE(found, run.checks.end()) << e.check << "\n" << run.output;
@@ -140,7 +164,7 @@ void ExpectReport(const FixtureCase& c) {
 }  // namespace
 
 TEST(CheckerOnGoodPlugins, EveryCheckPasses) {
-    for (const char* dll : {"demoplugin.dll", "minimalplugin.dll", "cplugin.dll", "broken_none.dll"}) {
+    for (const char* dll : {"demoplugin.dll", "minimalplugin.dll", "cplugin.dll", "outputplugin.dll", "broken_none.dll"}) {
         CheckerRun run = RunChecker(dll);
         EXPECT_EQ(run.checks.size(), CheckCatalogue().size()) << dll;
         EXPECT_EQ(run.exitCode, 0u) << dll << "\n" << run.output;
@@ -151,17 +175,36 @@ TEST(CheckerOnGoodPlugins, EveryCheckPasses) {
     }
 }
 
+// The recorder fixtures keep the contract but for the name block, which
+// they copy whole on purpose: every other row passes on them, every row
+// reported.
+TEST(CheckerOnGoodPlugins, TheRecorderFixturesPassAllButTheNameRows) {
+    const std::set<std::string> copiesNames = {"name-count-zero", "name-block-tail"};
+    for (const char* dll : {"fx_recorder.dll", "fx_activate.dll", "fx_both.dll", "fx_callbacks.dll", "fx_nostart.dll",
+                            "fx_output.dll"}) {
+        CheckerRun run = RunChecker(dll);
+        EXPECT_EQ(run.checks.size(), CheckCatalogue().size()) << dll << "\n" << run.output;
+        for (const auto& [name, check] : run.checks) {
+            if (copiesNames.count(name)) continue;
+            EXPECT_TRUE(Tolerated(check.status)) << dll << " " << name << ": " << check.reason;
+        }
+    }
+}
+
 TEST(CheckerOnBrokenPlugins, EachRuleIsCaughtWithItsReason) {
     for (const FixtureCase& c : BrokenCases()) ExpectReport(c);
 }
 
+// Only the row's own judgement proves it can fail: a crash, a hang or a skip
+// is the checker's harness speaking, not the row.
 TEST(CheckerOnBrokenPlugins, EveryRowHasAFixtureThatFailsItOrAReasonWhyNone) {
     std::set<std::string> proved;
     for (const FixtureCase& c : BrokenCases())
         for (const Expected& e : c.expected)
-            if (std::string(e.status) != "pass") proved.insert(e.check);
+            if (std::string(e.status) == "fail") proved.insert(e.check);
     for (const auto& [name, reason] : kNoFixture) proved.insert(name);
-    for (const CheckInfo& info : CheckCatalogue()) EXPECT_TRUE(proved.count(info.name)) << info.name << " has no fixture";
+    for (const CheckInfo& info : CheckCatalogue())
+        EXPECT_TRUE(proved.count(info.name)) << info.name << " has no fixture that its own judgement fails";
 }
 
 TEST(CheckerOnBrokenPlugins, AHangIsReportedWithinTheCallLimitAndTheRestStillRuns) {
@@ -175,7 +218,9 @@ TEST(CheckerOnBrokenPlugins, AHangIsReportedWithinTheCallLimitAndTheRestStillRun
 
 TEST(CheckerFilters, ChooseWhatRunsAndBringWhatIsNeeded) {
     // A skipped check's calls are not made: the hang is never entered.
-    CheckerRun skipped = RunChecker("--skip road-show,nothing-left-after-unload,messages-to-host,host-callback-fails broken_hangs.dll");
+    CheckerRun skipped = RunChecker(
+        "--skip road-show,nothing-left-after-unload,messages-to-host,host-callback-fails,keeps-*,direction-flag-clear,"
+        "exception-chain-kept,x87-stack-empty broken_hangs.dll");
     EXPECT_EQ(skipped.exitCode, 0u) << skipped.output;
     EXPECT_EQ(skipped.checks.count("road-show"), 0u);
     EXPECT_EQ(skipped.checks["road-destroy"].status, "pass");
@@ -322,11 +367,17 @@ TEST(CheckerSoak, DemopluginPassesEverySeedAndEachBreachFailsAt3000Steps) {
         {"broken_leaksmessage.dll", "heapGrowth"},
         {"broken_keepstext.dll", "textBlockErrors"},
         {"broken_lateback.dll", "callbacksAfterDestroy"},
+        // A broken processor state is counted, and the probe's repair keeps
+        // the soak's own code running: no crash.
+        {"broken_direction.dll", "stateBreaches"},
+        {"broken_x87left.dll", "stateBreaches"},
+        {"broken_changesedi.dll", "stateBreaches"},
     };
     for (const Case& c : cases) {
         CheckerRun run = RunCheckerText(std::string("--soak 3000 --format json ") + c.dll);
         EXPECT_EQ(run.exitCode, 1u) << c.dll << "\n" << run.output;
         EXPECT_GT(SoakFigure(run.output, c.figure), 0) << c.dll << " " << c.figure << "\n" << run.output;
+        EXPECT_EQ(SoakFigure(run.output, "crashes"), 0) << c.dll << "\n" << run.output;
         EXPECT_NE(run.output.find("\"reproduce\": \"plugincheck --soak 3000 --seed 1 "), std::string::npos) << run.output;
     }
     CheckerRun text = RunCheckerText("--soak 3000 broken_lateback.dll");

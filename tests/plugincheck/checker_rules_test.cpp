@@ -162,6 +162,27 @@ TEST(GroupProtocol, AnOpenStageAndTheRuntimesLastWordsNameTheCrash) {
     EXPECT_EQ(EndStatus(ended), CheckStatus::Crashed);
 }
 
+// What a child wrote while a plugin had left the direction flag set under
+// the checker's own code: its string copies ran backwards, and the line of a
+// result no longer starts the line. The child still said it was done.
+TEST(GroupProtocol, AResultLostOnTheWayIsReportedCrashedNotLeftOut) {
+    const std::string garbage("\x0c\0\0\0\0\0\0\0\0\0", 10);
+    GroupReport report = ParseGroupOutput({
+        "@stage road-create", "@result road-create\x1fpass\x1f" "created\x1f" "DLLCreate\x1f" "2",
+        "@stage road-send-data", "@call DLLSendData(1, 0, 255, 5000, name of 9 characters)",
+        garbage + "@call DLLSendData(1, 100, 255, 0, name of 9 characters)",
+        garbage + "@result road-send-data\x1fpass\x1f" "every call returned normally\x1f" "6 calls\x1f" "0", "@done"});
+    ASSERT_TRUE(report.done);
+    ASSERT_EQ(report.results.size(), 1u);
+    CheckResult lost = Unreported("road-send-data", report.otherLines);
+    EXPECT_EQ(lost.name, "road-send-data");
+    EXPECT_EQ(lost.status(), CheckStatus::Crashed);
+    EXPECT_TRUE(FailsRun(lost.status()));
+    EXPECT_NE(lost.verdict.reason.find("finished without a result for it; it wrote 2 line(s)"), std::string::npos)
+        << lost.verdict.reason;
+    EXPECT_NE(lost.verdict.reason.find("\"??????????@call DLLSendData(1, 100"), std::string::npos) << lost.verdict.reason;
+}
+
 TEST(CheckRows, NamesAreUniqueAndEveryNeedIsAnEarlierRowOfTheSameGroup) {
     std::set<std::string> seen;
     for (const CheckGroup& group : CheckGroups()) {

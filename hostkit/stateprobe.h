@@ -1,0 +1,118 @@
+// The processor-state probe: calls a function as a stdcall caller does, with
+// sentinel values in the registers the callee must keep, and tells the state
+// the callee left (before this side restores anything) beside the state it
+// found: EBX, ESI, EDI, EBP, ESP and the argument bytes removed, the
+// direction flag, the exception chain at FS:[0], the x87 control, status and
+// tag words and MXCSR. Afterwards the caller's registers, stack, chain,
+// direction flag and floating-point state are put back, so whatever the
+// callee broke, the caller goes on as before and can judge it.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <type_traits>
+
+#include "stateprobe_gcc.h"
+
+namespace hostkit {
+
+struct ProcessorState {
+    uint32_t ebx, esi, edi, ebp, esp;
+    bool directionFlag;
+    uint32_t exceptionChain;  // FS:[0], the head of the thread's registration records
+    uint16_t x87Control;
+    uint16_t x87Status;
+    uint8_t x87InUse;  // one bit per x87 register holding a value (the abridged tag word)
+    uint32_t mxcsr;
+};
+
+struct StateProbe {
+    ProcessorState before;  // EBX .. EBP: the sentinels; ESP: before the arguments were pushed
+    ProcessorState after;   // as the callee left it
+    int bytesRemoved;       // what the callee took off the stack; stdcall: 4 per word
+    uint32_t eax;
+};
+
+// What the probe loads into the registers the callee must keep: no address a
+// callee could use, and none it would come up with by chance.
+constexpr uint32_t kSentinelEbx = 0x5EB05EB0, kSentinelEsi = 0x5E515E51, kSentinelEdi = 0x5ED15ED1,
+                   kSentinelEbp = 0x5EB95EB9;
+
+namespace stateprobe_detail {
+
+constexpr uint32_t kDirectionFlag = 0x400;
+
+// `image` is the FXSAVE image: control word at 0, status at 2, abridged tag
+// at 4, MXCSR at 24.
+inline ProcessorState StateOf(const uint32_t (&registers)[5], uint32_t flags, uint32_t chain,
+                              const unsigned char* image) noexcept {
+    ProcessorState state = {};
+    state.ebx = registers[0];
+    state.esi = registers[1];
+    state.edi = registers[2];
+    state.ebp = registers[3];
+    state.esp = registers[4];
+    state.directionFlag = (flags & kDirectionFlag) != 0;
+    state.exceptionChain = chain;
+    std::memcpy(&state.x87Control, image + 0, 2);
+    std::memcpy(&state.x87Status, image + 2, 2);
+    state.x87InUse = image[4];
+    std::memcpy(&state.mxcsr, image + 24, 4);
+    return state;
+}
+
+}  // namespace stateprobe_detail
+
+// Calls `fn` with `count` words, words[0] being the first argument (lowest address).
+inline StateProbe ProbeStdcallState(const void* fn, const uint32_t* words, int count) noexcept {
+    unsigned char images[2][512 + 16];  // each with room to start on a 16-byte boundary
+    auto aligned = [](unsigned char* p) {
+        return reinterpret_cast<unsigned char*>((reinterpret_cast<uintptr_t>(p) + 15) & ~uintptr_t(15));
+    };
+    stateprobe_gcc::Frame frame = {};
+    frame.fn = fn;
+    frame.words = words;
+    frame.count = static_cast<uint32_t>(count);
+    frame.sentinel[0] = kSentinelEbx;
+    frame.sentinel[1] = kSentinelEsi;
+    frame.sentinel[2] = kSentinelEdi;
+    frame.sentinel[3] = kSentinelEbp;
+    frame.fxBefore = aligned(images[0]);
+    frame.fxAfter = aligned(images[1]);
+    stateprobe_gcc::Call(frame);
+
+    StateProbe probe = {};
+    const uint32_t before[5] = {kSentinelEbx, kSentinelEsi, kSentinelEdi, kSentinelEbp, frame.callerEsp};
+    const uint32_t after[5] = {frame.ebx, frame.esi, frame.edi, frame.ebp, frame.esp};
+    probe.before = stateprobe_detail::StateOf(before, frame.flagsBefore, frame.chainBefore, frame.fxBefore);
+    probe.after = stateprobe_detail::StateOf(after, frame.flagsAfter, frame.chainAfter, frame.fxAfter);
+    probe.bytesRemoved = static_cast<int>(frame.esp - (frame.callerEsp - 4u * frame.count));
+    probe.eax = frame.eax;
+    return probe;
+}
+
+// Runs `f` as a probed call of one argument (its address): for calls into a
+// plugin that go through this side's code, such as LoadLibrary (the plugin's
+// DllMain) or a turn of the message loop (its window procedures).
+template <class F>
+StateProbe ProbeState(F&& f) noexcept {
+    using Callable = std::remove_reference_t<F>;
+    struct Trampoline {
+        static void __stdcall Run(const void* p) { (*static_cast<Callable*>(const_cast<void*>(p)))(); }
+    };
+    const void* callable = std::addressof(f);
+    uint32_t word = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(callable));
+    return ProbeStdcallState(reinterpret_cast<const void*>(&Trampoline::Run), &word, 1);
+}
+
+// A probed call that a platform exception left never reaches the probe's
+// end, so its frame stays recorded as the innermost call in progress. A guard
+// around probed calls takes this mark before and puts it back after a failure.
+using ProbeMark = const void*;
+inline ProbeMark ProbesInProgress() noexcept { return stateprobe_gcc::current; }
+inline void ResumeProbesAt(ProbeMark mark) noexcept {
+    stateprobe_gcc::current = static_cast<stateprobe_gcc::Frame*>(const_cast<void*>(mark));
+}
+
+}  // namespace hostkit

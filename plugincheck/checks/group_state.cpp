@@ -1,0 +1,81 @@
+// Group "state": the processor state a host has around its calls. The
+// plugin goes through a whole road (load, the texts, create and start, show,
+// turns of the message loop, its panel worked, channel data, every message,
+// destroy, unload), every call probed with sentinel values in the registers
+// it must keep; a row a rule of staterules.h then judges every call of it.
+// The other groups probe their calls too, so a broken state never reaches
+// the checker's own code there.
+#include "createandstart.h"
+#include "callimages.h"
+#include "groupstate.h"
+#include "messagepump.h"
+#include "nameblocks.h"
+#include "panelcontrols.h"
+#include "plugintexts.h"
+#include "statewatch.h"
+#include "testvalues.h"
+
+namespace plugincheck {
+
+namespace {
+
+struct StateGroupState : HostedState {
+    explicit StateGroupState(const ChildOptions& o) : HostedState(o) {}
+    TestValues values;
+    bool driven = false;
+};
+
+void SendChannels(StateGroupState& s) {
+    if (!s.library.Has(Entry::DLLSendData)) return;
+    GuardedNameBlock block;
+    const char* what = "DLLSendData(1, 0, 255, 5000, \"Kanalname\")";
+    s.log.Call(s.library, Entry::DLLSendData, SendDataArgs(1, 0, 255, 5000, block.Counted("Kanalname")), what);
+    what = "DLLSendData(512, 0, 0, 0, empty name)";
+    s.log.Call(s.library, Entry::DLLSendData, SendDataArgs(512, 0, 0, 0, block.Counted("")), what);
+}
+
+// The road, once: every later row judges the same calls.
+void DriveRoad(StateGroupState& s) {
+    if (s.driven) return;
+    s.driven = true;
+    if (!Ready(s)) return;
+    AskTexts(s.library, s.log);
+    if (!Prepare(s).empty()) return;
+    for (Entry entry : {Entry::DLLShow, Entry::DLLConfigure, Entry::DLLAbout, Entry::DLLIsSending})
+        if (s.library.Has(entry)) s.log.Call(s.library, entry);
+    PumpMessages(20);
+    callguard::CallFailure failure;
+    WorkPanel(true, failure);
+    SendChannels(s);
+    if (s.library.Has(Entry::DLLSendMessage))
+        for (const MessageCase& c : MessagesToPlugin()) SendCase(s.library, s.log, s.values, c);
+    AskTexts(s.library, s.log);
+    DestroyAndForget(s.library, s.log, s.host);
+    PumpMessages(20);
+    UnloadAnnounced(s.library);
+}
+
+template <StateRule Rule>
+Verdict Judge(StateGroupState& s) {
+    DriveRoad(s);
+    return JudgeStateRule(Rule);
+}
+
+constexpr CheckRow<StateGroupState> kRows[] = {
+    {"keeps-ebx", "every call into the plugin (load, entry points, window procedures, unload) returns with EBX as the caller had it", "", &Judge<StateRule::Ebx>},
+    {"keeps-esi", "every call into the plugin returns with ESI as the caller had it", "", &Judge<StateRule::Esi>},
+    {"keeps-edi", "every call into the plugin returns with EDI as the caller had it", "", &Judge<StateRule::Edi>},
+    {"keeps-ebp", "every call into the plugin returns with EBP as the caller had it", "", &Judge<StateRule::Ebp>},
+    {"direction-flag-clear", "every call into the plugin returns with the direction flag clear", "", &Judge<StateRule::DirectionFlag>},
+    {"exception-chain-kept", "every call into the plugin returns with FS:[0], the exception chain, as the caller had it", "", &Judge<StateRule::ExceptionChain>},
+    {"x87-stack-empty", "every call into the plugin returns with the x87 register stack empty", "", &Judge<StateRule::X87Stack>},
+};
+
+}  // namespace
+
+const CheckGroup& StateGroup() {
+    static const CheckGroup group = MakeGroup("state", kRows, &RunGroupRows<StateGroupState, std::size(kRows), kRows>);
+    return group;
+}
+
+}  // namespace plugincheck
