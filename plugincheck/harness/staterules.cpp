@@ -24,6 +24,15 @@ std::string DirectionSeen(const ProcessorState&, const ProcessorState&) { return
 bool X87Left(const ProcessorState& before, const ProcessorState& after) {
     return (after.x87InUse & ~before.x87InUse) != 0;
 }
+template <class Word, Word ProcessorState::*Field>
+bool WordChanged(const ProcessorState& before, const ProcessorState& after) {
+    return before.*Field != after.*Field;
+}
+template <class Word, Word ProcessorState::*Field, int Digits>
+std::string WordValues(const ProcessorState& before, const ProcessorState& after) {
+    return hostkit::Hex(after.*Field, Digits) + ", the caller had " + hostkit::Hex(before.*Field, Digits);
+}
+
 std::string X87Seen(const ProcessorState& before, const ProcessorState& after) {
     int left = 0;
     for (unsigned bits = after.x87InUse & ~before.x87InUse; bits != 0; bits &= bits - 1) ++left;
@@ -60,6 +69,16 @@ const std::vector<StateRuleInfo> kRules = {
      "the x87 register stack empty after every call", &X87Left, &X87Seen,
      "no entry point, window procedure or DllMain returns a floating-point value, so the stack must be empty on "
      "return; pop what you load (fstp), and declare every function with the type it has"},
+    {StateRule::X87ControlWord, "the x87 control word",
+     "the x87 control word as the caller had it after every call",
+     &WordChanged<uint16_t, &ProcessorState::x87Control>, &WordValues<uint16_t, &ProcessorState::x87Control, 4>,
+     "a changed precision, rounding or exception mask changes the host's own arithmetic; take the runtime's "
+     "floating-point step, which gives the host its word back on the way out: run each entry point's body under "
+     "zephyra::AtBoundary (in C: KitEnterPluginCode, then KitLeavePluginCode on every way out)"},
+    {StateRule::Mxcsr, "MXCSR", "MXCSR as the caller had it after every call",
+     &WordChanged<uint32_t, &ProcessorState::mxcsr>, &WordValues<uint32_t, &ProcessorState::mxcsr, 8>,
+     "the SSE rounding, masks and flags are the host's; the runtime's floating-point step keeps the x87 word "
+     "only, so code that changes MXCSR saves it and loads it back (ldmxcsr) before returning"},
 };
 
 #undef KEEP_REGISTER

@@ -1,0 +1,134 @@
+// Group "fpstate": the host's floating-point state. A host built with a VCL
+// toolchain runs under the x87 control word 0x1372, which unmasks invalid
+// operation, division by zero and overflow; a plugin built for masked
+// exceptions that meets a NaN, an infinity or a zero divisor raises a
+// floating-point exception in the host's process, and one that changes a
+// word and leaves it changes the host's own arithmetic. The whole road runs
+// under that word, with floating-point, currency and date values in every
+// message a plugin reads; every call and every turn of the message loop is
+// probed, so the words it left are judged before anything puts them back.
+#include "floatingvalues.h"
+#include "hextext.h"
+#include "hostwords.h"
+#include "messagecatalogue.h"
+#include "messagepump.h"
+#include "probedroad.h"
+#include "callimages.h"
+#include "statewatch.h"
+
+#include <map>
+
+namespace plugincheck {
+
+namespace {
+
+constexpr const char* kMaskCure =
+    "code built for masked x87 exceptions must mask them while it runs: take the runtime's floating-point step, "
+    "zephyra::AtBoundary around each entry point's body and zephyra::AtHost around each host callback (in C: "
+    "KitEnterPluginCode and KitLeavePluginCode, KitEnterHostCode and KitLeaveHostCode), which masks all six "
+    "exceptions, clears what is left pending and gives the host its word back; the kit's form layer takes it "
+    "around a plugin's window procedures";
+
+struct FloatingFailure {
+    std::string call;
+    callguard::CallFailure failure;
+};
+
+struct FpGroupState : HostedState {
+    explicit FpGroupState(const ChildOptions& o) : HostedState(o) {}
+    bool driven = false;
+    std::vector<FloatingFailure> exceptions;  // floating-point exceptions out of turns of the loop and the panel
+};
+
+// A turn of the message loop under the guard: a floating-point exception
+// from a window procedure is this row's finding, not the end of the child.
+void GuardedTurns(FpGroupState& s, DWORD milliseconds) {
+    callguard::CallFailure failure;
+    const hostkit::ProbeMark mark = hostkit::ProbesInProgress();
+    if (callguard::Guarded([milliseconds] { PumpMessages(milliseconds); }, failure)) return;
+    hostkit::ResumeProbesAt(mark);
+    s.exceptions.push_back({"a turn of the message loop (the plugin's window procedures)", failure});
+}
+
+void SendFloatingValues(FpGroupState& s) {
+    const KitValue byte0 = ByteImage(0);
+    for (const hostkit::MessageRow& row : hostkit::kMessageCatalogue) {
+        if (!row.ToPlugin()) continue;
+        for (const hostkit::FloatingValue& value : hostkit::FloatingValues()) {
+            const std::string name = std::string(row.name) + ", " + value.name;
+            s.log.Call(s.library, Entry::DLLSendMessage, SendMessageArgs(row.msg, value.image, byte0),
+                       "DLLSendMessage(" + name + ", byte 0)");
+            s.log.Call(s.library, Entry::DLLSendMessage, SendMessageArgs(row.msg, byte0, value.image),
+                       "DLLSendMessage(" + std::string(row.name) + ", byte 0, " + value.name + ")");
+        }
+    }
+}
+
+void DriveRoad(FpGroupState& s) {
+    if (s.driven) return;
+    s.driven = true;
+    const hostkit::UnderHostFloatingWords host;
+    ProbedRoad road;
+    road.sendMessages = [&s] { SendFloatingValues(s); };
+    road.turn = [&s](DWORD milliseconds) { GuardedTurns(s, milliseconds); };
+    if (!DriveProbedRoad(s, road)) return;
+    if (!road.panelWorked && IsFloatingPointCode(road.panelFailure.code))
+        s.exceptions.push_back({"the plugin's panel (keys and clicks)", road.panelFailure});
+    for (const LoggedCall& call : s.log.calls())
+        if (!call.outcome.returned && IsFloatingPointCode(call.outcome.failure.code))
+            s.exceptions.push_back({call.what, call.outcome.failure});
+}
+
+// "the x87 control word 0x1352, the caller had 0x1372: <cure>" for a word
+// some call left changed; empty when every call kept it.
+std::string WordBreach(StateRule rule) {
+    const StateBreach& breach = StateWatch::Breach(rule);
+    if (breach.calls == 0) return {};
+    const StateRuleInfo& info = RuleInfo(rule);
+    std::string others = breach.calls > 1 ? " (" + std::to_string(breach.calls) + " calls in all)" : std::string();
+    return breach.call + " returned with " + info.what + " " + info.seen(breach.before, breach.after) + others +
+           ": " + info.cure;
+}
+
+Verdict JudgeFloatingState(FpGroupState& s) {
+    DriveRoad(s);
+    const std::string figure = std::to_string(StateWatch::probed()) + " calls probed under the x87 control word " +
+                               hostkit::Hex(hostkit::kHostX87ControlWord, 4);
+    if (!s.library.loaded() && s.log.calls().empty())
+        return MakeVerdict(CheckStatus::Skipped, "the plugin did not load: " + s.loadError, figure);
+    std::vector<std::string> problems;
+    if (!s.exceptions.empty()) {
+        const FloatingFailure& first = s.exceptions.front();
+        std::string others =
+            s.exceptions.size() > 1 ? " (" + std::to_string(s.exceptions.size()) + " calls in all)" : std::string();
+        problems.push_back(first.call + " raised a floating-point exception under the host's word " +
+                           hostkit::Hex(hostkit::kHostX87ControlWord, 4) + ", \"" + first.failure.text + "\"" +
+                           others + ": " + kMaskCure);
+    }
+    for (StateRule rule : {StateRule::X87ControlWord, StateRule::Mxcsr}) {
+        std::string breach = WordBreach(rule);
+        if (!breach.empty()) problems.push_back(breach);
+    }
+    if (problems.empty())
+        return MakeVerdict(CheckStatus::Pass,
+                           "no floating-point exception, and the x87 control word and MXCSR as the host had them "
+                           "after every call",
+                           figure);
+    std::string reason;
+    for (const std::string& problem : problems) AppendItem(reason, problem, "; ");
+    return MakeVerdict(CheckStatus::Fail, reason, figure);
+}
+
+constexpr CheckRow<FpGroupState> kRows[] = {
+    {"host-floating-point-state",
+     "every entry point and every panel turn of the road under the host's x87 control word 0x1372, with NaN, "
+     "infinities, +-1e300, denormals, a single and the currency and date extremes in every message a plugin "
+     "reads: no floating-point exception, and the x87 control word and MXCSR as the host had them after every call",
+     "", &JudgeFloatingState},
+};
+
+}  // namespace
+
+const CheckGroup& FpStateGroup() { return GroupOfRows<kRows>("fpstate"); }
+
+}  // namespace plugincheck
