@@ -104,6 +104,20 @@ TEST(FloatingStep, ACallbackRunsUnderTheHostsWordsAndThePluginsComeBack) {
     EXPECT_EQ(hostkit::kHostX87ControlWord, KitX87ControlWord());
 }
 
+// A window procedure of the plugin's own, outside the kit's form layer.
+TEST(FloatingStep, APluginCodeScopeTakesTheStepForCodeWithoutAnEntryPoint) {
+    const hostkit::UnderHostFloatingWords host;
+    uint16_t inside = 0;
+    {
+        const zephyra::PluginCode code;
+        inside = KitX87ControlWord();
+        DivideByZero();
+    }
+    EXPECT_EQ(kAllMasked, inside);
+    EXPECT_EQ(hostkit::kHostX87ControlWord, KitX87ControlWord());
+    EXPECT_EQ(0, PendingForTheHost());
+}
+
 TEST(FloatingStep, ACallbackOutsideAnyCallFindsTheWordsAsTheyAre) {
     const hostkit::UnderHostFloatingWords host;
     KitLoadX87ControlWord(kAllMasked);

@@ -111,6 +111,31 @@ const std::vector<FixtureCase>& BrokenCases() {
         {"broken_x87left.dll", {{"x87-stack-empty", "fail", "DLLSendMessage(MSG_NEW, integer 1, one-byte 0) returned with the x87 register stack holding 1 value(s)"}}, false},
         {"broken_x87timer.dll", {{"x87-stack-empty", "fail", "a turn of the message loop (the plugin's window procedures) returned with the x87 register stack holding 1 value(s)"}}, false},
         {"broken_x87load.dll", {{"x87-stack-empty", "fail", "LoadLibrary (the plugin's DllMain) returned with the x87 register stack holding 1 value(s)"}}, false},
+        // The host's floating-point state: each fails with the call, the
+        // word and the runtime's step as the cure.
+        {"broken_dividesbyzero.dll",
+         {{"host-floating-point-state", "fail",
+           "DLLSendData(1, 0, 255, 5000, \"Kanalname\") raised a floating-point exception under the host's word "
+           "0x1372, \"Gleitkommaausnahme 0xC000008E (Division durch Null)"},
+          {"host-floating-point-state", "fail", "take the runtime's floating-point step, zephyra::AtBoundary"}},
+         false},
+        {"broken_singleprecision.dll",
+         {{"host-floating-point-state", "fail", "DLLCreate returned with the x87 control word 0x1072, the caller had 0x1372"},
+          {"host-floating-point-state", "fail", "take the runtime's floating-point step"},
+          {"host-floating-point-state", "fail", "zephyra::AtBoundary (in C: KitEnterPluginCode"}},
+         false},
+        {"broken_unmasks.dll",
+         {{"host-floating-point-state", "fail",
+           "DLLSendData(1, 0, 255, 5000, \"Kanalname\") returned with the x87 control word 0x1340, the caller had 0x1372"},
+          {"host-floating-point-state", "fail", "take the runtime's floating-point step"},
+          {"road-send-data", "pass", "every call returned normally"}},
+         false},
+        // Its window stays behind as well.
+        {"broken_windowdivides.dll",
+         {{"host-floating-point-state", "fail",
+           "a turn of the message loop (the plugin's window procedures) raised a floating-point exception"},
+          {"host-floating-point-state", "fail", "the kit's form layer takes it around a plugin's window procedures"}},
+         true},
         {"broken_leaves.dll",
          {{"nothing-left-after-unload", "fail", "window class \"BrokenLeftover\""},
           {"nothing-left-after-unload", "fail", "a timer"},
@@ -372,6 +397,9 @@ TEST(CheckerSoak, DemopluginPassesEverySeedAndEachBreachFailsAt3000Steps) {
         {"broken_direction.dll", "stateBreaches"},
         {"broken_x87left.dll", "stateBreaches"},
         {"broken_changesedi.dll", "stateBreaches"},
+        // A word left changed counts as a state breach in the steps under
+        // either word.
+        {"broken_unmasks.dll", "stateBreaches"},
     };
     for (const Case& c : cases) {
         CheckerRun run = RunCheckerText(std::string("--soak 3000 --format json ") + c.dll);
@@ -383,6 +411,16 @@ TEST(CheckerSoak, DemopluginPassesEverySeedAndEachBreachFailsAt3000Steps) {
     CheckerRun text = RunCheckerText("--soak 3000 broken_lateback.dll");
     EXPECT_NE(text.output.find("first breach before step 0, in the start"), std::string::npos) << text.output;
     EXPECT_NE(text.output.find("reproduce: plugincheck --soak 3000 --seed 1 "), std::string::npos) << text.output;
+}
+
+// The soak runs about every other step under the host's word 0x1372: a
+// plugin that divides by zero is caught there, counted as a fault, and the
+// soak goes on to its end; the masked word alone would never show it.
+TEST(CheckerSoak, DrawsTheHostsWordForItsSteps) {
+    CheckerRun run = RunCheckerText("--soak 3000 --format json broken_dividesbyzero.dll");
+    EXPECT_EQ(run.exitCode, 1u) << run.output;
+    EXPECT_GT(SoakFigure(run.output, "crashes"), 0) << run.output;
+    EXPECT_GT(SoakFigure(run.output, "steps"), 3000) << "the soak ran to its end\n" << run.output;
 }
 
 TEST(CheckerSoak, AFailingSoakIsShrunkToAReplayThatFailsAgain) {
