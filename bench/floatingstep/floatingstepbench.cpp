@@ -8,10 +8,13 @@
 // table; the goal is at most 1 ns more per call under the masked word.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "bestofrounds.h"
+#include "findexport.h"
 #include "boxwatch.h"
 #include "entrynames.h"
 #include "hostwords.h"
@@ -22,12 +25,7 @@ namespace {
 
 template <class Fn>
 Fn Find(HMODULE module, const char* name) {
-    Fn fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-    if (fn == nullptr) {
-        std::fprintf(stderr, "floatingstepbench: %s is not exported\n", name);
-        ExitProcess(2);
-    }
-    return fn;
+    return FindExport<Fn>(module, name, "floatingstepbench");
 }
 
 HMODULE Load(const char* path) {

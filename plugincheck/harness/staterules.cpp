@@ -8,14 +8,17 @@ namespace {
 
 using hostkit::ProcessorState;
 
-template <uint32_t ProcessorState::*Register>
+// A register or a word of the state, compared and shown in as many hex
+// digits as it has.
+template <auto Field>
 bool Changed(const ProcessorState& before, const ProcessorState& after) {
-    return before.*Register != after.*Register;
+    return before.*Field != after.*Field;
 }
 
-template <uint32_t ProcessorState::*Register>
+template <auto Field>
 std::string Values(const ProcessorState& before, const ProcessorState& after) {
-    return hostkit::Hex(after.*Register, 8) + ", the caller had " + hostkit::Hex(before.*Register, 8);
+    constexpr int digits = 2 * static_cast<int>(sizeof(ProcessorState{}.*Field));
+    return hostkit::Hex(after.*Field, digits) + ", the caller had " + hostkit::Hex(before.*Field, digits);
 }
 
 bool DirectionSet(const ProcessorState&, const ProcessorState& after) { return after.directionFlag; }
@@ -24,15 +27,6 @@ std::string DirectionSeen(const ProcessorState&, const ProcessorState&) { return
 bool X87Left(const ProcessorState& before, const ProcessorState& after) {
     return (after.x87InUse & ~before.x87InUse) != 0;
 }
-template <class Word, Word ProcessorState::*Field>
-bool WordChanged(const ProcessorState& before, const ProcessorState& after) {
-    return before.*Field != after.*Field;
-}
-template <class Word, Word ProcessorState::*Field, int Digits>
-std::string WordValues(const ProcessorState& before, const ProcessorState& after) {
-    return hostkit::Hex(after.*Field, Digits) + ", the caller had " + hostkit::Hex(before.*Field, Digits);
-}
-
 std::string X87Seen(const ProcessorState& before, const ProcessorState& after) {
     int left = 0;
     for (unsigned bits = after.x87InUse & ~before.x87InUse; bits != 0; bits &= bits - 1) ++left;
@@ -71,12 +65,12 @@ const std::vector<StateRuleInfo> kRules = {
      "return; pop what you load (fstp), and declare every function with the type it has"},
     {StateRule::X87ControlWord, "the x87 control word",
      "the x87 control word as the caller had it after every call",
-     &WordChanged<uint16_t, &ProcessorState::x87Control>, &WordValues<uint16_t, &ProcessorState::x87Control, 4>,
+     &Changed<&ProcessorState::x87Control>, &Values<&ProcessorState::x87Control>,
      "a changed precision, rounding or exception mask changes the host's own arithmetic; take the runtime's "
      "floating-point step, which gives the host its word back on the way out: run each entry point's body under "
      "zephyra::AtBoundary (in C: KitEnterPluginCode, then KitLeavePluginCode on every way out)"},
     {StateRule::Mxcsr, "MXCSR", "MXCSR as the caller had it after every call",
-     &WordChanged<uint32_t, &ProcessorState::mxcsr>, &WordValues<uint32_t, &ProcessorState::mxcsr, 8>,
+     &Changed<&ProcessorState::mxcsr>, &Values<&ProcessorState::mxcsr>,
      "the SSE rounding, masks and flags are the host's; the runtime's floating-point step keeps the x87 word "
      "only, so code that changes MXCSR saves it and loads it back (ldmxcsr) before returning"},
 };

@@ -54,7 +54,11 @@ const std::vector<FixtureCase>& BrokenCases() {
         {"broken_cdecl.dll", {{"stack-bytes", "fail", "DLLSendData removed 0 bytes, the contract says 20: it looks like cdecl"}}, false},
         {"broken_argbytes.dll", {{"stack-bytes", "fail", "DLLCreate removed 16 bytes, the contract says 20"}}, false},
         {"broken_bool.dll", {{"bool-in-al", "fail", "true lies outside AL"}}, false},
-        {"broken_cppthrow.dll", {{"failures-as-platform-exceptions", "crashed", "a C++ exception left the plugin"}}, false},
+        {"broken_cppthrow.dll",
+         {{"failures-as-platform-exceptions", "crashed", "a C++ exception left the plugin"},
+          // A date the platform has no text of fails MSG_NEW's conversion too.
+          {"host-floating-point-state", "crashed", "a C++ exception left the plugin"}},
+         false},
         {"broken_keepstext.dll",
          {{"text-block-count", "fail", "count is 2 instead of 1"},
           {"failures-as-platform-exceptions", "fail", "count is 2 instead of 1"}},
@@ -78,6 +82,7 @@ const std::vector<FixtureCase>& BrokenCases() {
           {"keeps-ebx", "hung", "during DLLShow"}, {"keeps-esi", "hung", "during DLLShow"},
           {"keeps-edi", "hung", "during DLLShow"}, {"keeps-ebp", "hung", "during DLLShow"},
           {"direction-flag-clear", "hung", "during DLLShow"}, {"exception-chain-kept", "hung", "during DLLShow"},
+          {"host-floating-point-state", "hung", "during DLLShow"},
           {"x87-stack-empty", "hung", "during DLLShow"}},
          false},
         {"broken_movingname.dll", {{"texts-stable", "fail", "DLLGetName after DLLCreate gave \"Broken B\" at another address"}}, false},
@@ -245,7 +250,7 @@ TEST(CheckerFilters, ChooseWhatRunsAndBringWhatIsNeeded) {
     // A skipped check's calls are not made: the hang is never entered.
     CheckerRun skipped = RunChecker(
         "--skip road-show,nothing-left-after-unload,messages-to-host,host-callback-fails,keeps-*,direction-flag-clear,"
-        "exception-chain-kept,x87-stack-empty broken_hangs.dll");
+        "exception-chain-kept,x87-stack-empty,host-floating-point-state broken_hangs.dll");
     EXPECT_EQ(skipped.exitCode, 0u) << skipped.output;
     EXPECT_EQ(skipped.checks.count("road-show"), 0u);
     EXPECT_EQ(skipped.checks["road-destroy"].status, "pass");
