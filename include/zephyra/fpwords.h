@@ -2,8 +2,9 @@
  * The processor's floating-point words, read and loaded: the x87 control
  * word (exception masks, precision, rounding), the x87 status word (the
  * exception flags) and the SSE control and status register MXCSR. The only
- * place that spells these instructions: GCC and clang as inline assembly,
- * Microsoft's 32-bit compiler with its inline assembler and intrinsics.
+ * place that picks how they are spelled: GCC and clang as inline assembly
+ * (fpwords_gcc.h), Microsoft's 32-bit compiler with its inline assembler and
+ * intrinsics (below).
  * Used by the host's floating-point step (<zephyra/messagevalue.h>) and by
  * hosts and tests that set or judge a host's word.
  */
@@ -12,51 +13,19 @@
 
 #include <stdint.h>
 
-#if defined(_MSC_VER) && !defined(__clang__)
-#include <xmmintrin.h>
-#endif
-
-#ifdef __cplusplus
-extern "C" {
-#endif
-
 /* The six x87 exception bits: in the control word set means masked, in the
  * status word set means raised (pending). Invalid operation, denormal,
  * division by zero, overflow, underflow, precision. */
 #define KIT_X87_EXCEPTIONS 0x003Fu
 
 #if defined(__GNUC__) || defined(__clang__)
-
-static inline uint16_t KitX87ControlWord(void) {
-    uint16_t word;
-    __asm__ __volatile__("fnstcw %0" : "=m"(word));
-    return word;
-}
-
-static inline void KitLoadX87ControlWord(uint16_t word) { __asm__ __volatile__("fldcw %0" : : "m"(word)); }
-
-static inline uint16_t KitX87StatusWord(void) {
-    uint16_t word;
-    __asm__ __volatile__("fnstsw %0" : "=m"(word));
-    return word;
-}
-
-/* Clears the exception flags without raising what they hold. */
-static inline void KitClearX87Exceptions(void) { __asm__ __volatile__("fnclex"); }
-
-/* Empties the register stack, clears the flags and loads the default control
- * word 0x037F: for code resumed after an exception left the x87 mid-work. */
-static inline void KitResetX87(void) { __asm__ __volatile__("fninit"); }
-
-static inline uint32_t KitMxcsr(void) {
-    uint32_t word;
-    __asm__ __volatile__("stmxcsr %0" : "=m"(word));
-    return word;
-}
-
-static inline void KitLoadMxcsr(uint32_t word) { __asm__ __volatile__("ldmxcsr %0" : : "m"(word)); }
-
+#include "fpwords_gcc.h"
 #elif defined(_MSC_VER) && defined(_M_IX86)
+#include <xmmintrin.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
 
 static __inline uint16_t KitX87ControlWord(void) {
     uint16_t word;
@@ -80,12 +49,11 @@ static __inline uint32_t KitMxcsr(void) { return _mm_getcsr(); }
 
 static __inline void KitLoadMxcsr(uint32_t word) { _mm_setcsr(word); }
 
-#else
-#error "the floating-point words are spelled for 32-bit x86 only"
-#endif
-
 #ifdef __cplusplus
 }
+#endif
+#else
+#error "the floating-point words are spelled for 32-bit x86 only"
 #endif
 
 #endif /* ZEPHYRA_FPWORDS_H */
