@@ -32,13 +32,22 @@ struct Verdict {
 
 Verdict MakeVerdict(CheckStatus status, std::string reason, std::string figure = {});
 
+// A broken processor state the probe saw during a check (statewatch.h): the
+// state row it belongs to and that row's reason.
+struct StateNote {
+    std::string check;
+    std::string reason;
+};
+
 struct CheckResult {
     std::string name;  // the row's kebab-case name, see checkcatalogue.h
     Verdict verdict;
     std::vector<ClosedBox> boxes;
     std::vector<std::string> callbacks;  // decoded, with --verbose
+    std::vector<StateNote> stateNotes;   // judged by the state rows, whichever group they ran in
     std::string neededBy;   // set when the filters left it out but a chosen check needs it
     std::string reproduce;  // for a check that failed: the one command that runs it again
+    std::string seenIn;     // a state row failed by a breach in this other check's calls: both run again
     long durationMs = 0;
     CheckStatus status() const noexcept { return verdict.status; }
 };

@@ -7,6 +7,7 @@
 #include "boxwatch.h"
 #include "checkcatalogue.h"
 #include "recordinghost.h"
+#include "statewatch.h"
 
 namespace plugincheck {
 
@@ -51,6 +52,7 @@ void RunGroupChildAndExit(const std::string& group, const ChildOptions& options)
     {
         BoxWatch boxes([](const ClosedBox& box) { EmitBox(box); });
         if (options.verbose) RecordingHost::SetDecodedSink(&EmitCallback);
+        StateWatch::SetFirstBreachSink(&EmitStateNote);
         ChildRun run = FindChildRun(group);
         if (run != nullptr) {
             run(options);

@@ -52,6 +52,7 @@ void EmitReturned() { EmitLine("@returned"); }
 void EmitBox(const ClosedBox& box) { EmitLine("@box " + Field(box.caption) + kSeparator + Field(box.text)); }
 void EmitDone() { EmitLine("@done"); }
 void EmitCallback(const std::string& call) { EmitLine("@callback " + Field(call)); }
+void EmitStateNote(const StateNote& note) { EmitLine("@state " + Field(note.check) + kSeparator + Field(note.reason)); }
 
 void EmitResult(const CheckResult& r) {
     EmitLine("@result " + Field(r.name) + kSeparator + StatusName(r.status()) + kSeparator + Field(r.verdict.reason) +
@@ -67,11 +68,15 @@ GroupReport ParseGroupOutput(const std::vector<std::string>& lines) {
             report.lastCall.clear();
             report.openBoxes.clear();
             report.openCallbacks.clear();
+            report.openStateNotes.clear();
         } else if (StartsWith(line, "@callback ", rest)) {
             report.openCallbacks.push_back(rest);
         } else if (StartsWith(line, "@call ", rest)) {
             report.lastCall = rest;
         } else if (line == "@returned") {
+        } else if (StartsWith(line, "@state ", rest)) {
+            std::vector<std::string> f = SplitFields(rest);
+            report.openStateNotes.push_back({f[0], f.size() > 1 ? f[1] : ""});
         } else if (StartsWith(line, "@box ", rest)) {
             std::vector<std::string> f = SplitFields(rest);
             report.openBoxes.push_back({f[0], f.size() > 1 ? f[1] : ""});
@@ -88,8 +93,10 @@ GroupReport ParseGroupOutput(const std::vector<std::string>& lines) {
             r.durationMs = std::atol(f[4].c_str());
             r.boxes = std::move(report.openBoxes);
             r.callbacks = std::move(report.openCallbacks);
+            r.stateNotes = std::move(report.openStateNotes);
             report.openBoxes.clear();
             report.openCallbacks.clear();
+            report.openStateNotes.clear();
             report.results.push_back(std::move(r));
             report.openStage.clear();
             report.lastCall.clear();

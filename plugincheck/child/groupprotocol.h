@@ -5,6 +5,7 @@
 //   @returned                        that call came back (normally or with a failure)
 //   @box CAPTION <US> TEXT           a modal box was recorded and closed
 //   @callback CALL                   the plugin called back (with --verbose only), decoded
+//   @state CHECK <US> REASON         a call broke the processor state (the first time for that rule)
 //   @result NAME <US> STATUS <US> REASON <US> FIGURE <US> MILLISECONDS
 //   @done                            every check ran
 // <US> is the unit separator 0x1F; fields never hold it or a line break.
@@ -25,6 +26,7 @@ void EmitCall(const std::string& what);
 void EmitReturned();
 void EmitBox(const ClosedBox& box);
 void EmitCallback(const std::string& call);
+void EmitStateNote(const StateNote& note);
 void EmitResult(const CheckResult& result);
 void EmitDone();
 // A line of the child's own (the soak's figures, the bench's table), written
@@ -50,6 +52,7 @@ struct GroupReport {
     std::string lastCall;              // the last call started in the open stage
     std::vector<ClosedBox> openBoxes;  // boxes recorded in the open stage
     std::vector<std::string> openCallbacks;
+    std::vector<StateNote> openStateNotes;
     std::vector<std::string> otherLines;
     bool done = false;
 };

@@ -84,11 +84,24 @@ void AddMissingRows(std::vector<CheckResult>& results, const Selection& selectio
     }
 }
 
+// The state rows judge the calls of their own road as they come; a breach
+// that the probe saw in another check's calls fails the row as well, named
+// with that check, unless the row failed by its own judgement already.
+void FoldStateNotes(std::vector<CheckResult>& results) {
+    for (size_t i = 0; i < results.size(); ++i)
+        for (const StateNote& note : results[i].stateNotes)
+            for (CheckResult& row : results) {
+                if (row.name != note.check || FailsRun(row.status()) || row.name == results[i].name) continue;
+                row.verdict = MakeVerdict(CheckStatus::Fail, "in " + results[i].name + ": " + note.reason, row.verdict.figure);
+                row.seenIn = results[i].name;
+            }
+}
+
 // The command that runs one check again, alone with what it needs.
 void AddReproduceCommands(std::vector<CheckResult>& results, const Options& options, const std::string& plugin) {
     for (CheckResult& r : results) {
         if (!FailsRun(r.status())) continue;
-        r.reproduce = "plugincheck --only " + r.name;
+        r.reproduce = "plugincheck --only " + (r.seenIn.empty() ? r.name : r.seenIn + "," + r.name);
         if (options.callTimeoutMs != Options().callTimeoutMs)
             r.reproduce += " --call-timeout " + std::to_string(options.callTimeoutMs / 1000);
         if (options.timeoutGiven) r.reproduce += " --timeout " + std::to_string(options.timeoutSeconds);
@@ -163,6 +176,7 @@ int RunChecks(const Options& options) {
     results.insert(results.end(), loaded.begin(), loaded.end());
     AddMissingRows(results, selection);
     report.results = InCatalogueOrder(std::move(results), selection);
+    FoldStateNotes(report.results);
     AddReproduceCommands(report.results, options, report.plugin);
     report.durationMs = MillisecondsSince(start);
     bool written = WriteReports(options, report, WhyNothingRan(whyNotLoadable, report.results));

@@ -10,11 +10,19 @@ struct Record {
     std::map<StateRule, StateBreach> breaches;
     long long probed = 0;
     long long breaking = 0;
+    std::function<void(const StateNote&)> firstBreachSink;
 };
 
 Record& TheRecord() {
     static Record record;
     return record;
+}
+
+// "<call> returned with EBX 0x..., the caller had 0x...: <cure>"; `calls` counts them.
+std::string Describe(const StateRuleInfo& info, const StateBreach& breach) {
+    std::string others = breach.calls > 1 ? " (" + std::to_string(breach.calls) + " calls in all)" : std::string();
+    return breach.call + " returned with " + info.what + " " + info.seen(breach.before, breach.after) + others + ": " +
+           info.cure;
 }
 
 }  // namespace
@@ -31,9 +39,14 @@ void StateWatch::Judge(const std::string& call, const hostkit::StateProbe& probe
             breach.call = call;
             breach.before = probe.before;
             breach.after = probe.after;
+            if (record.firstBreachSink) record.firstBreachSink({info.check, Describe(info, breach)});
         }
     }
     record.breaking += broke;
+}
+
+void StateWatch::SetFirstBreachSink(std::function<void(const StateNote&)> sink) {
+    TheRecord().firstBreachSink = std::move(sink);
 }
 
 const StateBreach& StateWatch::Breach(StateRule rule) { return TheRecord().breaches[rule]; }
@@ -47,11 +60,7 @@ Verdict JudgeStateRule(StateRule rule) {
     if (probed == 0) return MakeVerdict(CheckStatus::Skipped, "no call into the plugin was made", figure);
     const StateBreach& breach = StateWatch::Breach(rule);
     if (breach.calls == 0) return MakeVerdict(CheckStatus::Pass, info.kept, figure);
-    std::string others = breach.calls > 1 ? " (" + std::to_string(breach.calls) + " calls in all)" : std::string();
-    return MakeVerdict(CheckStatus::Fail,
-                       breach.call + " returned with " + info.what + " " + info.seen(breach.before, breach.after) +
-                           others + ": " + info.cure,
-                       figure);
+    return MakeVerdict(CheckStatus::Fail, Describe(info, breach), figure);
 }
 
 }  // namespace plugincheck

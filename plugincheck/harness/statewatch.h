@@ -6,6 +6,7 @@
 // DllMain) all note here.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -24,6 +25,9 @@ struct StateBreach {
 class StateWatch {
 public:
     static void Judge(const std::string& call, const hostkit::StateProbe& probe);
+    // Told the first breach of each rule as it happens (a group's child
+    // passes it on, so the state rows judge the calls of every group).
+    static void SetFirstBreachSink(std::function<void(const StateNote&)> sink);
     static const StateBreach& Breach(StateRule rule);
     static long long probed() noexcept;
     static long long breaches() noexcept;  // calls that broke any rule

@@ -2,6 +2,7 @@
 // messages 26 to 30, the names from the plugin's fixed random sequence, and a
 // host that deletes a scene while its deletion is being announced.
 #include "lettercase.h"
+#include "messagecatalogue.h"
 #include "pluginsession.h"
 #include "testvalues.h"
 
@@ -24,6 +25,10 @@ const char* const kFirstDraws[] = {"0", "1882", "51662", "12154", "16375"};
 const std::string kNoScene = "{00000000-0000-0000-0000-000000000000}";
 
 std::string Draw(int n) { return kNamePrefix + kFirstDraws[n]; }
+
+// The value kinds the catalogue gives a message's Data1 and Data2.
+VARTYPE Data1Kind(KitMsg msg) { return hostkit::KindOf(hostkit::FindMessage(msg)->data1); }
+VARTYPE Data2Kind(KitMsg msg) { return hostkit::KindOf(hostkit::FindMessage(msg)->data2); }
 
 bool IsUpperCaseGuidText(const std::string& text) {
     if (text.size() != 38 || text.front() != '{' || text.back() != '}') return false;
@@ -69,9 +74,9 @@ TEST_F(SceneList, NewScenesTakeTheFirstDrawsAndAreAnnounced) {
     for (int i = 0; i < 2; ++i) {
         const CallbackMessage& m = plugin.sent[i];
         EXPECT_EQ(MSG_PLUGINSCENE_NEW, m.msg);
-        EXPECT_EQ(VT_ANSITEXT, m.type1);
+        EXPECT_EQ(Data1Kind(MSG_PLUGINSCENE_NEW), m.type1);
         EXPECT_TRUE(IsUpperCaseGuidText(m.text1)) << m.text1;
-        EXPECT_EQ(VT_ANSITEXT, m.type2);
+        EXPECT_EQ(Data2Kind(MSG_PLUGINSCENE_NEW), m.type2);
         EXPECT_EQ(Draw(i), m.text2);
     }
     EXPECT_NE(plugin.sent[0].text1, plugin.sent[1].text1);
@@ -98,7 +103,7 @@ TEST_F(SceneList, DeletingTheMiddleOfThreeKeepsTheOrder) {
     ASSERT_EQ(1u, plugin.sent.size());
     EXPECT_EQ(MSG_PLUGINSCENE_DELETE, plugin.sent[0].msg);
     EXPECT_EQ(ids[1], plugin.sent[0].text1);
-    EXPECT_EQ(VT_UI1, plugin.sent[0].type2);
+    EXPECT_EQ(Data2Kind(MSG_PLUGINSCENE_DELETE), plugin.sent[0].type2);
     EXPECT_EQ("0", plugin.sent[0].text2);
     EXPECT_EQ((std::vector<std::string>{Draw(0), Draw(2)}), plugin.ListItems());
 }

@@ -116,6 +116,9 @@ const std::vector<FixtureCase>& BrokenCases() {
         {"broken_x87left.dll", {{"x87-stack-empty", "fail", "DLLSendMessage(MSG_NEW, integer 1, one-byte 0) returned with the x87 register stack holding 1 value(s)"}}, false},
         {"broken_x87timer.dll", {{"x87-stack-empty", "fail", "a turn of the message loop (the plugin's window procedures) returned with the x87 register stack holding 1 value(s)"}}, false},
         {"broken_x87load.dll", {{"x87-stack-empty", "fail", "LoadLibrary (the plugin's DllMain) returned with the x87 register stack holding 1 value(s)"}}, false},
+        // Only the second load in a process breaks it: the state group loads
+        // once, the reload group's second load shows it to the state row.
+        {"broken_x87reload.dll", {{"x87-stack-empty", "fail", "in road-reload: LoadLibrary (the plugin's DllMain) returned with the x87 register stack"}}, false},
         // The host's floating-point state: each fails with the call, the
         // word and the runtime's step as the cure.
         {"broken_dividesbyzero.dll",

@@ -15,6 +15,7 @@
 #include "pluginkind.h"
 #include "rowrunner.h"
 #include "selection.h"
+#include "staterules.h"
 
 using namespace plugincheck;
 
@@ -181,6 +182,19 @@ TEST(GroupProtocol, AResultLostOnTheWayIsReportedCrashedNotLeftOut) {
     EXPECT_NE(lost.verdict.reason.find("finished without a result for it; it wrote 2 line(s)"), std::string::npos)
         << lost.verdict.reason;
     EXPECT_NE(lost.verdict.reason.find("\"??????????@call DLLSendData(1, 100"), std::string::npos) << lost.verdict.reason;
+}
+
+TEST(CheckRows, EveryProcessorStateRuleHasItsRowInTheStateGroup) {
+    std::set<std::string> rows;
+    for (const StateRuleInfo& info : StateRules()) {
+        const CheckInfo* row = FindCheck(info.check);
+        ASSERT_NE(row, nullptr) << info.check;
+        EXPECT_STREQ(row->group, "state") << info.check;
+        rows.insert(info.check);
+    }
+    size_t stateRows = 0;
+    for (const CheckInfo& info : CheckCatalogue()) stateRows += std::string(info.group) == "state";
+    EXPECT_EQ(rows.size(), stateRows) << "a state row without its rule, or two rules on one row";
 }
 
 TEST(CheckRows, NamesAreUniqueAndEveryNeedIsAnEarlierRowOfTheSameGroup) {
