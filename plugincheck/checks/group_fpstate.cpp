@@ -79,17 +79,6 @@ void DriveRoad(FpGroupState& s) {
             s.exceptions.push_back({call.what, call.outcome.failure});
 }
 
-// "the x87 control word 0x1352, the caller had 0x1372: <cure>" for a word
-// some call left changed; empty when every call kept it.
-std::string WordBreach(StateRule rule) {
-    const StateBreach& breach = StateWatch::Breach(rule);
-    if (breach.calls == 0) return {};
-    const StateRuleInfo& info = RuleInfo(rule);
-    std::string others = breach.calls > 1 ? " (" + std::to_string(breach.calls) + " calls in all)" : std::string();
-    return breach.call + " returned with " + info.what + " " + info.seen(breach.before, breach.after) + others +
-           ": " + info.cure;
-}
-
 Verdict JudgeFloatingState(FpGroupState& s) {
     DriveRoad(s);
     const std::string figure = std::to_string(StateWatch::probed()) + " calls probed under the x87 control word " +
@@ -106,7 +95,7 @@ Verdict JudgeFloatingState(FpGroupState& s) {
                            others + ": " + kMaskCure);
     }
     for (StateRule rule : {StateRule::X87ControlWord, StateRule::Mxcsr}) {
-        std::string breach = WordBreach(rule);
+        std::string breach = DescribeBreach(rule);
         if (!breach.empty()) problems.push_back(breach);
     }
     if (problems.empty())

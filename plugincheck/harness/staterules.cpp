@@ -63,13 +63,13 @@ const std::vector<StateRuleInfo> kRules = {
      "the x87 register stack empty after every call", &X87Left, &X87Seen,
      "no entry point, window procedure or DllMain returns a floating-point value, so the stack must be empty on "
      "return; pop what you load (fstp), and declare every function with the type it has"},
-    {StateRule::X87ControlWord, "the x87 control word",
+    {StateRule::X87ControlWord, "host-floating-point-state", "the x87 control word",
      "the x87 control word as the caller had it after every call",
      &Changed<&ProcessorState::x87Control>, &Values<&ProcessorState::x87Control>,
      "a changed precision, rounding or exception mask changes the host's own arithmetic; take the runtime's "
      "floating-point step, which gives the host its word back on the way out: run each entry point's body under "
      "zephyra::AtBoundary (in C: KitEnterPluginCode, then KitLeavePluginCode on every way out)"},
-    {StateRule::Mxcsr, "MXCSR", "MXCSR as the caller had it after every call",
+    {StateRule::Mxcsr, "host-floating-point-state", "MXCSR", "MXCSR as the caller had it after every call",
      &Changed<&ProcessorState::mxcsr>, &Values<&ProcessorState::mxcsr>,
      "the SSE rounding, masks and flags are the host's; the runtime's floating-point step keeps the x87 word "
      "only, so code that changes MXCSR saves it and loads it back (ldmxcsr) before returning"},

@@ -19,7 +19,7 @@ enum class StateRule { Ebx, Esi, Edi, Ebp, DirectionFlag, ExceptionChain, X87Sta
 
 struct StateRuleInfo {
     StateRule rule;
-    const char* check;        // its row (group "state"), where every breach of it is reported
+    const char* check;        // its row (group "state"; "fpstate" for the two words), where every breach of it is reported
     const char* what;         // "EBX", "the direction flag"
     const char* kept;         // the row's reason when every call kept it
     bool (*broken)(const hostkit::ProcessorState& before, const hostkit::ProcessorState& after);
