@@ -10,10 +10,10 @@
 // Nothing that must be freed may live in a frame that a platform exception
 // crosses: the frames it unwinds run no C++ destructors.
 //
-// AtBoundary also takes the host's floating-point step (<zephyra/messagevalue.h>):
-// the body runs with all x87 exceptions masked and the host gets its words
-// back on the way out; AtHost gives the host its words for the time of one
-// callback.
+// AtBoundary also takes the host's floating-point step
+// (<zephyra/messagevalue.h>): the body runs with all x87 exceptions masked
+// and the host gets its x87 control word back on the way out; AtHost gives
+// the host its word for the time of one callback.
 #pragma once
 
 #include <zephyra/messagevalue.h>
@@ -56,7 +56,7 @@ private:
 // Runs `body`; a C++ exception that leaves it becomes a platform exception,
 // raised after the catch block has ended (raising inside it would skip the
 // end of the catch and leak the exception object) and after the host has
-// its floating-point words back. Only a failure makes a failure text: a call
+// its x87 control word back. Only a failure makes a failure text: a call
 // that succeeds constructs nothing here.
 template <class Body>
 void AtBoundary(Body&& body) noexcept(false) {
@@ -72,8 +72,8 @@ void AtBoundary(Body&& body) noexcept(false) {
     if (failure != nullptr) boundary_detail::RaiseFailure(failure);
 }
 
-// Calls a host callback under the host's floating-point words and returns
-// its result; the plugin's words come back afterwards, also when a C++
+// Calls a host callback under the host's x87 control word and returns
+// its result; the plugin's word comes back afterwards, also when a C++
 // error leaves `call` (a platform exception must be caught inside it).
 template <class Call>
 decltype(auto) AtHost(Call&& call) {
