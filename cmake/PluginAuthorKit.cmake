@@ -1,5 +1,5 @@
 # zephyra_plugin(TARGET KIND Input|Output [VERSION a.b.c.d] [DESCRIPTION text]
-#                [EXPORTS name...] [CHECK])
+#                [EXPORTS name...] [CHECK [CHECK_FATAL warning|skipped...]])
 #
 # Turns a shared-library target into a plugin DLL a host can load:
 #   * links the kit's library it needs: Zephyra::runtime (C++ values and
@@ -16,8 +16,10 @@
 #   * adds a version resource (file and product version, description) and
 #     drops the "lib" prefix;
 #   * with CHECK, adds the test <TARGET>_plugincheck: plugincheck run on the
-#     built DLL (through the cross-compiling emulator), failing when the
-#     plugin breaks the contract.
+#     built DLL (through the cross-compiling emulator) by
+#     ZephyraPluginCheck.cmake, which prints the checker's summary and every
+#     warning and skip into the test's output and fails when a check failed,
+#     crashed or hung; CHECK_FATAL makes warnings, skips or both fatal too.
 # EXPORTS defaults to the kind's default export set from the entry-point table
 # (<zephyra/entrypoints.h>); every listed entry point must be defined,
 # extern "C" and KIT_CALL.
@@ -141,8 +143,9 @@ function(zephyra_library_for target result)
   set(${result} Zephyra::cvalues PARENT_SCOPE)
 endfunction()
 
-# The test <target>_plugincheck: the checker on the built DLL, in its folder.
-function(zephyra_add_plugin_check target)
+# The test <target>_plugincheck: the checker on the built DLL, in its folder,
+# fatal on failures and on the statuses in `fatal` (warning, skipped).
+function(zephyra_add_plugin_check target fatal)
   if(TARGET plugincheck)
     set(checker $<TARGET_FILE:plugincheck>)
   elseif(ZEPHYRA_PLUGINCHECK)
@@ -150,18 +153,31 @@ function(zephyra_add_plugin_check target)
   else()
     message(FATAL_ERROR "zephyra_plugin(${target} CHECK): plugincheck.exe is not known (ZEPHYRA_PLUGINCHECK)")
   endif()
+  foreach(status IN LISTS fatal)
+    if(NOT status MATCHES "^(warning|skipped)$")
+      message(FATAL_ERROR "zephyra_plugin(${target} CHECK_FATAL ${status}): a check's failure is always fatal; "
+        "CHECK_FATAL adds warning, skipped or both")
+    endif()
+  endforeach()
+  list(JOIN fatal "," fatal_arg)
   add_test(NAME ${target}_plugincheck
-    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${checker} $<TARGET_FILE_NAME:${target}>
+    COMMAND ${CMAKE_COMMAND} "-DCHECKER=${checker}" "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
+            "-DPLUGIN=$<TARGET_FILE_NAME:${target}>" "-DFATAL=${fatal_arg}"
+            -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/ZephyraPluginCheck.cmake
     WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>)
   # Each group of checks runs in a child process with a time limit of its own.
   set_tests_properties(${target}_plugincheck PROPERTIES TIMEOUT 300)
+  # In the kit's own tree the check runs in a test slot (cmake/KitTests.cmake).
+  if(COMMAND kit_test_slot)
+    kit_test_slot(${target}_plugincheck)
+  endif()
 endfunction()
 
 function(zephyra_plugin target)
-  cmake_parse_arguments(P "CHECK" "KIND;VERSION;DESCRIPTION" "EXPORTS" ${ARGN})
+  cmake_parse_arguments(P "CHECK" "KIND;VERSION;DESCRIPTION" "EXPORTS;CHECK_FATAL" ${ARGN})
   if(P_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "zephyra_plugin(${target}): unknown arguments ${P_UNPARSED_ARGUMENTS}; "
-      "valid are KIND, VERSION, DESCRIPTION, EXPORTS and CHECK")
+      "valid are KIND, VERSION, DESCRIPTION, EXPORTS, CHECK and CHECK_FATAL")
   endif()
   if(NOT CMAKE_SIZEOF_VOID_P EQUAL 4 OR NOT WIN32)
     message(FATAL_ERROR "zephyra_plugin(${target}): plugins are 32-bit x86 Windows DLLs; configure with an i686 Windows toolchain")
@@ -196,7 +212,10 @@ function(zephyra_plugin target)
   if(NOT MSVC)
     target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++ -Wl,--disable-stdcall-fixup)
   endif()
+  if(P_CHECK_FATAL AND NOT P_CHECK)
+    message(FATAL_ERROR "zephyra_plugin(${target}): CHECK_FATAL without CHECK")
+  endif()
   if(P_CHECK)
-    zephyra_add_plugin_check(${target})
+    zephyra_add_plugin_check(${target} "${P_CHECK_FATAL}")
   endif()
 endfunction()

@@ -190,7 +190,11 @@ void TForm1::FormClose() {
 void TForm1::Button4Click() {
     OpenDialog1.initialDir = hostkit::ProgramFolder();
     if (!OpenDialog1.Execute(Handle())) return;
-    LoadPlugin(OpenDialog1.fileName);
+    LoadChosen(OpenDialog1.fileName);
+}
+
+void TForm1::LoadChosen(const std::string& path) {
+    LoadPlugin(path);
     ShowPluginControls(true);
 }
 

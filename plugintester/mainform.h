@@ -26,6 +26,8 @@ public:
 
     // Loading and closing.
     void Button4Click();  // "Plugin laden"
+    // What "Plugin laden" does with the file the open dialog returned.
+    void LoadChosen(const std::string& path);
     void Button5Click();  // "Plugin schließen"
     void Button3Click();  // "Beenden"
 

@@ -2,9 +2,12 @@
 # Installs everything the build, the tests and the screenshots need on Debian 12:
 # the i686 MinGW-w64 cross compiler (posix threads), 32-bit Wine, Xvfb, CMake,
 # GoogleTest sources, fonts, ImageMagick, clang (the second compiler the
-# plugin-side sources are checked with) and Python's jsonschema (the checker's
-# report tests). Safe to run again: it only installs
-# what is missing. Needs root or sudo.
+# plugin-side sources are checked with), Python's jsonschema and npm (unless
+# one is there); and,
+# through npm, the SARIF Multitool the checker's report tests validate its
+# SARIF with (into ${ZEPHYRA_TOOLS_DIR:-~/.cache/zephyra-tools}, where the
+# build looks for it). Safe to run again: it only installs what is missing.
+# Needs root or sudo for the packages.
 set -euo pipefail
 
 packages=(
@@ -12,6 +15,26 @@ packages=(
   wine wine32:i386 xvfb xauth fonts-wine fonts-liberation
   cmake make googletest imagemagick xdotool python3 python3-jsonschema clang
 )
+# npm from Debian only where there is none: a machine's own Node.js install
+# (another npm) conflicts with Debian's package.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
+
+sarif_multitool_version=5.7.0
+tools_dir=${ZEPHYRA_TOOLS_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zephyra-tools}
+sarif_multitool_dir=$tools_dir/sarif-multitool
+sarif_multitool=$sarif_multitool_dir/node_modules/@microsoft/sarif-multitool-linux/Sarif.Multitool
+
+# The package's own install step only makes the program executable; npm may
+# hold install scripts back, so that is done here.
+install_sarif_multitool() {
+  if [ -x "$sarif_multitool" ] && "$sarif_multitool" --version 2>&1 | grep -q "^SARIF Multitool $sarif_multitool_version"; then
+    return 0
+  fi
+  mkdir -p "$sarif_multitool_dir"
+  npm install --prefix "$sarif_multitool_dir" --no-audit --no-fund --loglevel=error \
+    "@microsoft/sarif-multitool-linux@$sarif_multitool_version"
+  chmod u+x "$sarif_multitool"
+}
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
@@ -21,6 +44,7 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -eq 0 ]; then
+  install_sarif_multitool
   exit 0
 fi
 
@@ -30,3 +54,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -qq
 "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+install_sarif_multitool

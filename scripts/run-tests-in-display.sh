@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Runs ctest inside an X display (test.sh starts it on a virtual one).
+# Runs ctest with as many tests at a time as there are test slots (two per
+# core, at most 16: cmake/KitTests.cmake); KIT_TEST_JOBS chooses another number. Each test that runs Windows programs takes a test slot, a display
+# and a Wine prefix of its own (cmake/KitTests.cmake); test.sh starts this on
+# a virtual display all the same, for anything that runs without a slot.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/wine-session.sh"
 # Pin the locale: Wine takes the user's default locale from the environment,
 # and the platform's boolean and number texts depend on it.
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
-wine_session_start
 cd "$root/build"
-ctest --output-on-failure -j "${KIT_TEST_JOBS:-1}" "$@"
+ctest --output-on-failure -j "${KIT_TEST_JOBS:-$(grep -c '"id"' test-slots.json)}" "$@"
 rc=$?
+# A Windows program run without a slot used this display's own prefix.
+wine_session_env
 wine_session_stop
 exit $rc

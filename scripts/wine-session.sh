@@ -8,9 +8,24 @@
 # One prefix per X display: runs on different displays get different
 # wineservers, so one run's `wineserver -k` never ends another's programs.
 
+# A test that ctest runs in a slot (cmake/KitTests.cmake: the resource
+# "display", the pool in KIT_TEST_POOL) takes that slot's display and prefix,
+# brought up on first use (scripts/test-slots.sh); what the test starts in
+# turn keeps them. Anything else keeps its own.
+wine_slot_env() {
+  local pool=${KIT_TEST_POOL:-} given=${CTEST_RESOURCE_GROUP_0_DISPLAY:-} id
+  [ -n "$pool" ] && [ -n "${CTEST_RESOURCE_GROUP_COUNT:-}" ] && [ -n "$given" ] || return 0
+  unset KIT_TEST_POOL
+  id=${given#id:}
+  id=${id%%,*}
+  source "$(dirname "${BASH_SOURCE[0]}")/test-slots.sh"
+  test_slot_enter "$pool" "$id" || { echo "wine-session: test slot $id of $pool did not come up" >&2; exit 1; }
+}
+
 # Exports the prefix and Wine's settings for the current display; a prefix
 # or setting given by the caller is kept.
 wine_session_env() {
+  wine_slot_env
   local display_tag=${DISPLAY:-none}
   display_tag=${display_tag//[^0-9A-Za-z]/_}
   export WINEPREFIX="${WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/zephyra-wine-$display_tag}"

@@ -16,6 +16,11 @@ namespace plugincheck {
 
 struct ChildOptions;
 
+// What a row needs of the machine besides the plugin. A row that needs
+// something the machine lacks fails the run, saying what is missing, instead
+// of passing or skipping quietly (MissingResource in rowrunner.h).
+enum class Resource { None, Desktop };
+
 // A row as a group file writes it, typed by the state its group's checks share.
 template <class State>
 struct CheckRow {
@@ -23,6 +28,7 @@ struct CheckRow {
     const char* description;
     const char* needs;  // comma-separated names of earlier rows of the same group, or ""
     Verdict (*run)(State&);
+    Resource resource = Resource::None;  // Desktop: it shows or works the plugin's windows
 };
 
 // A row without its function, for everything but running it.
@@ -31,6 +37,7 @@ struct CheckInfo {
     const char* group;
     const char* description;
     std::vector<std::string> needs;
+    Resource resource = Resource::None;
 };
 
 struct CheckGroup {
@@ -45,7 +52,7 @@ std::vector<std::string> SplitNames(const std::string& commaList);
 template <class State, size_t N>
 CheckGroup MakeGroup(const char* group, const CheckRow<State> (&rows)[N], void (*runInChild)(const ChildOptions&)) {
     CheckGroup made{group, {}, runInChild};
-    for (const CheckRow<State>& row : rows) made.checks.push_back({row.name, group, row.description, SplitNames(row.needs)});
+    for (const CheckRow<State>& row : rows) made.checks.push_back({row.name, group, row.description, SplitNames(row.needs), row.resource});
     return made;
 }
 

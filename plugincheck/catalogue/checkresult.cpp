@@ -41,4 +41,26 @@ std::string FirstOfMany(const std::vector<std::string>& problems) {
     return problems.front() + "; and " + std::to_string(problems.size() - 1) + " more like it";
 }
 
+std::string ShortenedList(const std::string& list, size_t limit) {
+    if (list.size() <= limit) return list;
+    const char* separator = list.find("; ") != std::string::npos ? "; " : ", ";
+    std::vector<std::string> items;
+    for (size_t start = 0;;) {
+        size_t end = list.find(separator, start);
+        items.push_back(list.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 2;
+    }
+    std::string kept;
+    size_t count = 0;
+    while (count < items.size() && kept.size() + (kept.empty() ? 0 : 2) + items[count].size() <= limit)
+        AppendItem(kept, items[count++], separator);
+    if (count == 0) {
+        kept = items.front().substr(0, limit) + "...";
+        count = 1;
+    }
+    if (count == items.size()) return kept;
+    return kept + separator + "and " + std::to_string(items.size() - count) + " more";
+}
+
 }  // namespace plugincheck

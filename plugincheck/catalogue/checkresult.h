@@ -56,5 +56,11 @@ struct CheckResult {
 void AppendItem(std::string& list, const std::string& item, const char* separator = "; ");
 // The first of several problems, and how many more there were.
 std::string FirstOfMany(const std::vector<std::string>& problems);
+// A list made with AppendItem (items between "; " or ", ") cut after the
+// items that fit in `limit` characters, with a count of those left out: one
+// report line stays readable however many calls failed.
+std::string ShortenedList(const std::string& list, size_t limit);
+constexpr size_t kReasonLimit = 400;
+constexpr size_t kFigureLimit = 240;
 
 }  // namespace plugincheck

@@ -1,6 +1,15 @@
 #include "rowrunner.h"
 
+#include "desktopprobe.h"
+
 namespace plugincheck {
+
+std::string MissingResource(Resource resource) {
+    if (resource != Resource::Desktop) return {};
+    // The child that runs such a row makes windows anyway: the probe costs it one more.
+    static const std::string missing = MissingDesktop();
+    return missing.empty() ? missing : "this check shows or works the plugin's windows, and there is " + missing;
+}
 
 std::string UnmetNeed(const std::vector<std::string>& needs, const RunPlan& plan,
                       const std::map<std::string, CheckStatus>& done) {

@@ -1,6 +1,7 @@
 // Runs the rows of one group in their order: the rows the plan names, each
 // only when every check it needs ran and passed; otherwise it is reported
-// skipped, with the need that was not met. The same runner serves the file
+// skipped, with the need that was not met; a row whose resource the machine
+// lacks fails, saying what is missing. The same runner serves the file
 // group in the checker and every other group in its child process.
 #pragma once
 
@@ -26,6 +27,10 @@ struct RowEvents {
     std::function<void(const CheckResult&)> finished;
 };
 
+// Empty when the machine has what a row needs; else what is missing, the
+// reason the row fails with (asked once per process).
+std::string MissingResource(Resource resource);
+
 // Empty when every need ran and passed; else why a check that has them is skipped.
 std::string UnmetNeed(const std::vector<std::string>& needs, const RunPlan& plan,
                       const std::map<std::string, CheckStatus>& done);
@@ -39,8 +44,11 @@ void RunRows(const CheckRow<State> (&rows)[N], State& state, const RunPlan& plan
         CheckResult result;
         result.name = row.name;
         std::string unmet = UnmetNeed(SplitNames(row.needs), plan, done);
+        std::string missing = unmet.empty() ? MissingResource(row.resource) : std::string();
         auto start = std::chrono::steady_clock::now();
-        result.verdict = unmet.empty() ? row.run(state) : MakeVerdict(CheckStatus::Skipped, unmet);
+        result.verdict = !unmet.empty()   ? MakeVerdict(CheckStatus::Skipped, unmet)
+                         : !missing.empty() ? MakeVerdict(CheckStatus::Fail, missing)
+                                            : row.run(state);
         result.durationMs = MillisecondsSince(start);
         done[row.name] = result.status();
         events.finished(result);

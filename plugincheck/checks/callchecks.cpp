@@ -31,6 +31,8 @@ bool TrueOutsideAl(uint32_t eax) {
     return set == 1 && looksBoolean;
 }
 
+std::string Kilobytes(size_t bytes) { return std::to_string((bytes + 1023) / 1024) + " KB"; }
+
 }  // namespace
 
 Verdict JudgeStackBytes(const std::vector<LoggedCall>& calls) {
@@ -76,6 +78,52 @@ Verdict JudgeBooleans(const std::vector<LoggedCall>& calls) {
     if (!failures.empty()) return MakeVerdict(CheckStatus::Fail, failures, figure);
     if (!warnings.empty()) return MakeVerdict(CheckStatus::Warning, warnings, figure);
     return MakeVerdict(CheckStatus::Pass, "booleans are 1 or 0 in AL", figure);
+}
+
+Verdict JudgeStackDepth(const std::vector<LoggedCall>& calls) {
+    const LoggedCall* deepest = nullptr;
+    for (const LoggedCall& call : calls) {
+        if (!call.outcome.returned && call.outcome.failure.code == EXCEPTION_STACK_OVERFLOW)
+            return MakeVerdict(CheckStatus::Fail,
+                               call.what + " overflowed the stack: a host's thread has " + Kilobytes(kHostStackReserve) +
+                                   "; put large buffers on the heap (std::vector, new) instead of in local variables, "
+                                   "and bound any recursion",
+                               DescribeCallOutcome(call.outcome));
+        if (deepest == nullptr || call.traces.stackUsed > deepest->traces.stackUsed) deepest = &call;
+    }
+    if (deepest == nullptr) return MakeVerdict(CheckStatus::Skipped, "no call was made");
+    std::string figure = "deepest " + Kilobytes(deepest->traces.stackUsed) + " in " + deepest->what + " (" +
+                         std::to_string(calls.size()) + " calls, reserve " + Kilobytes(kHostStackReserve) + ")";
+    if (deepest->traces.stackUsed > kHostStackReserve / 4)
+        return MakeVerdict(CheckStatus::Warning,
+                           deepest->what + " used " + Kilobytes(deepest->traces.stackUsed) +
+                               " of stack, more than a quarter of a host's " + Kilobytes(kHostStackReserve) +
+                               ", which the host's own frames share; move large buffers to the heap",
+                           figure);
+    return MakeVerdict(CheckStatus::Pass, "every call within a quarter of a host's stack", figure);
+}
+
+Verdict JudgeThreadQueue(const std::vector<LoggedCall>& calls) {
+    std::string problems;
+    size_t left = 0;
+    for (const LoggedCall& call : calls) {
+        std::string names;
+        for (UINT message : call.traces.threadMessages) {
+            char buffer[24];
+            AppendItem(names, ThreadMessageName(message, buffer), ", ");
+        }
+        if (names.empty()) continue;
+        left += call.traces.threadMessages.size();
+        AppendItem(problems, call.what + " left " + names);
+    }
+    std::string figure = std::to_string(calls.size()) + " calls looked at, " + std::to_string(left) + " messages left";
+    if (!problems.empty())
+        return MakeVerdict(CheckStatus::Fail,
+                           problems + " in the host's queue: a host's loop ends at WM_QUIT and takes every message "
+                                      "posted to its thread as its own; post to the plugin's own window instead "
+                                      "(PostMessage with its handle) and never call PostQuitMessage",
+                           figure);
+    return MakeVerdict(CheckStatus::Pass, "no message posted to the host's thread", figure);
 }
 
 }  // namespace plugincheck

@@ -25,6 +25,7 @@ Verdict PlatformExceptions(FailuresState& s) {
     for (const MessageCase& c : FailingMessages()) {
         MessageSendOutcome sent = SendCase(s.library, s.log, s.values, c);
         for (const std::string& p : sent.blockProblems) AppendItem(problems, p + " (the release must run on the way out too)");
+        for (const std::string& p : sent.arrayProblems) AppendItem(problems, p);
         if (sent.outcome.returned)
             ++returned;
         else if (IsFaultCode(sent.outcome.failure.code))

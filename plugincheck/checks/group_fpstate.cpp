@@ -11,7 +11,6 @@
 #include "hextext.h"
 #include "hostwords.h"
 #include "messagecatalogue.h"
-#include "messagepump.h"
 #include "probedroad.h"
 #include "callimages.h"
 #include "statewatch.h"
@@ -37,18 +36,8 @@ struct FloatingFailure {
 struct FpGroupState : HostedState {
     explicit FpGroupState(const ChildOptions& o) : HostedState(o) {}
     bool driven = false;
-    std::vector<FloatingFailure> exceptions;  // floating-point exceptions out of turns of the loop and the panel
+    std::vector<FloatingFailure> exceptions;  // floating-point exceptions out of calls, turns and the panel
 };
-
-// A turn of the message loop under the guard: a floating-point exception
-// from a window procedure is this row's finding, not the end of the child.
-void GuardedTurns(FpGroupState& s, DWORD milliseconds) {
-    callguard::CallFailure failure;
-    const hostkit::ProbeMark mark = hostkit::ProbesInProgress();
-    if (callguard::Guarded([milliseconds] { PumpMessages(milliseconds); }, failure)) return;
-    hostkit::ResumeProbesAt(mark);
-    s.exceptions.push_back({"a turn of the message loop (the plugin's window procedures)", failure});
-}
 
 void SendFloatingValues(FpGroupState& s) {
     const KitValue byte0 = ByteImage(0);
@@ -70,10 +59,9 @@ void DriveRoad(FpGroupState& s) {
     const hostkit::UnderHostFloatingWords host;
     ProbedRoad road;
     road.sendMessages = [&s] { SendFloatingValues(s); };
-    road.turn = [&s](DWORD milliseconds) { GuardedTurns(s, milliseconds); };
     if (!DriveProbedRoad(s, road)) return;
-    if (!road.panelWorked && IsFloatingPointCode(road.panelFailure.code))
-        s.exceptions.push_back({"the plugin's panel (keys and clicks)", road.panelFailure});
+    for (const auto& [what, outcome] : road.turns)
+        if (!outcome.returned && IsFloatingPointCode(outcome.failure.code)) s.exceptions.push_back({what, outcome.failure});
     for (const LoggedCall& call : s.log.calls())
         if (!call.outcome.returned && IsFloatingPointCode(call.outcome.failure.code))
             s.exceptions.push_back({call.what, call.outcome.failure});

@@ -1,23 +1,33 @@
-// Group "kept-pointers": the text of a message belongs to the sender and is
-// valid for the call only. Each text the checker sends here lives in pages
-// of its own, which it poisons once the call has returned; the calls after
-// it then show whether the plugin kept the raw pointer (a C plugin that
-// gives its reference back but keeps the address passes the count check).
+// Group "kept-pointers": what a plugin is lent for one call (the text of a
+// message, the channel name of DLLSendData) belongs to the caller and is
+// valid for that call only. Each such block lives in pages of its own, which
+// the checker poisons once the call has returned; the calls after it (every
+// entry point a host calls next, and a turn of the message loop) then show
+// whether the plugin kept the raw pointer (a C plugin that gives its
+// reference back but keeps the address passes the count check).
+#include <functional>
 #include <memory>
 
 #include "callimages.h"
 #include "groupstate.h"
 #include "hostmessages.h"
-#include "messagepump.h"
 #include <zephyra/messagesystem.h>
 #include "nameblocks.h"
+#include "poisonedblocks.h"
 #include "poisonedtext.h"
 
 namespace plugincheck {
 
 namespace {
 
-using KeptState = HostedState;
+struct KeptState : HostedState {
+    explicit KeptState(const ChildOptions& o) : HostedState(o) {}
+    // Every block lent so far, poisoned, kept reserved for the group's life;
+    // each row judges the blocks of its kind.
+    std::vector<std::unique_ptr<PoisonedText>> texts;
+    std::vector<std::unique_ptr<GuardedNameBlock>> names;
+    PoisonedBlocks poisonedTexts, poisonedNames;
+};
 
 struct TextMessage {
     KitMsg msg;
@@ -33,34 +43,61 @@ constexpr TextMessage kTextMessages[] = {
     {MSG_SAVE, "Show 3", nullptr},
 };
 
-struct Poisoned {
-    std::vector<std::unique_ptr<PoisonedText>> blocks;
-    std::vector<std::string> sentIn;  // the call that carried each block
+constexpr const char* kChannelNames[] = {"Kanal 1", "Kanal 2"};
+
+// Judges every call of a row: the first that touched a poisoned block names it.
+struct KeptJudge {
+    const PoisonedBlocks& poisoned;
+    std::string touched;
+    void operator()(const std::string& what, const CallOutcome& outcome) {
+        std::string lent = poisoned.Touched(outcome);
+        if (!lent.empty() && touched.empty()) touched = what + " read " + lent + " after that call had returned";
+    }
 };
 
-// The earlier call whose poisoned text a failed call touched, or empty.
-std::string TouchedBlock(const Poisoned& poisoned, const CallOutcome& outcome) {
-    // An access violation's facts: 0 read, 1 write or 8 execute, then the address touched.
-    const callguard::FailureFacts& facts = outcome.failure.facts;
-    if (outcome.returned || facts.code != EXCEPTION_ACCESS_VIOLATION || facts.infoCount < 2) return {};
-    uintptr_t address = facts.info[1];
-    for (size_t i = 0; i < poisoned.blocks.size(); ++i)
-        if (poisoned.blocks[i]->Holds(address))
-            return "the text \"" + poisoned.blocks[i]->text() + "\" of " + poisoned.sentIn[i];
-    return {};
+// DLLSendData with a name block of its own, poisoned once the call has returned.
+void SendName(KeptState& s, KeptJudge& judge, int address, const char* channel) {
+    auto block = std::make_unique<GuardedNameBlock>();
+    std::string what = "DLLSendData(" + std::to_string(address) + ", 0, 255, 0, \"" + channel + "\")";
+    judge(what, s.log.Call(s.library, Entry::DLLSendData, SendDataArgs(address, 0, 255, 0, block->Counted(channel)), what));
+    GuardedNameBlock* name = block.get();
+    name->Poison();
+    s.poisonedNames.Add([name](uintptr_t at) { return name->Holds(at); }, std::string("the name \"") + channel + "\" of " + what);
+    s.names.push_back(std::move(block));
+}
+
+// What a host does next: whether the plugin is sending, the texts, numbers,
+// a channel, a turn of the message loop.
+void CallsAfter(KeptState& s, KeptJudge& judge) {
+    for (Entry entry : {Entry::DLLIsSending, Entry::DLLIdentify, Entry::DLLGetName, Entry::DLLGetVersion})
+        if (s.library.Has(entry)) judge(InfoOf(entry).name, s.log.Call(s.library, entry));
+    if (s.library.Has(Entry::DLLSendMessage)) {
+        const char* what = "DLLSendMessage(MSG_NEW, integer 1, one-byte 0)";
+        judge(what, s.log.Call(s.library, Entry::DLLSendMessage, SendMessageArgs(MSG_NEW, IntegerImage(1), ByteImage(0)), what));
+    }
+    if (s.library.Has(Entry::DLLSendData)) SendName(s, judge, 1, "Kanal");
+    judge("the plugin's window procedure", TurnMessageLoop("30 ms of the message loop", s.library.image(), 30));
+}
+
+Verdict JudgeKept(const KeptJudge& judge, const std::string& figure, const char* cure, const char* none) {
+    if (!judge.touched.empty())
+        return MakeVerdict(CheckStatus::Fail, judge.touched + ": the plugin kept the pointer; " + cure, figure);
+    return MakeVerdict(CheckStatus::Pass, none, figure);
+}
+
+// Why a row cannot lend its blocks: the plugin not ready, or the entry point
+// it lends them to not exported; empty when it can.
+std::string CannotLend(KeptState& s, Entry entry) {
+    std::string problem = Prepare(s);
+    if (problem.empty() && !s.library.Has(entry)) problem = std::string(InfoOf(entry).name) + " is not exported";
+    return problem;
 }
 
 Verdict KeptText(KeptState& s) {
-    std::string problem = Prepare(s);
+    std::string problem = CannotLend(s, Entry::DLLSendMessage);
     if (!problem.empty()) return MakeVerdict(CheckStatus::Skipped, problem);
-    if (!s.library.Has(Entry::DLLSendMessage)) return MakeVerdict(CheckStatus::Skipped, "DLLSendMessage is not exported");
-    Poisoned poisoned;
-    std::string touched;
-    auto judge = [&](const std::string& what, const CallOutcome& outcome) {
-        std::string block = TouchedBlock(poisoned, outcome);
-        if (!block.empty() && touched.empty())
-            touched = what + " read " + block + " after that call had returned";
-    };
+    KeptJudge judge{s.poisonedTexts, {}};
+    int lent = 0;
     for (const TextMessage& m : kTextMessages) {
         std::string what = "DLLSendMessage(" + MessageName(m.msg) + ", text \"" + m.data1 + "\"" +
                            (m.data2 ? std::string(", text \"") + m.data2 + "\")" : std::string(", one-byte 0)"));
@@ -70,39 +107,37 @@ Verdict KeptText(KeptState& s) {
                                SendMessageArgs(m.msg, first->Value(), second ? second->Value() : ByteImage(0)), what));
         for (std::unique_ptr<PoisonedText>* block : {&first, &second})
             if (*block) {
-                (*block)->Poison();
-                poisoned.sentIn.push_back(what);
-                poisoned.blocks.push_back(std::move(*block));
+                PoisonedText* text = block->get();
+                text->Poison();
+                s.poisonedTexts.Add([text](uintptr_t at) { return text->Holds(at); }, "the text \"" + text->text() + "\" of " + what);
+                s.texts.push_back(std::move(*block));
+                ++lent;
             }
     }
-    // What a host does next: numbers, a channel, the texts, a turn of the message loop.
-    judge("DLLSendMessage(MSG_NEW, integer 1, one-byte 0)",
-          s.log.Call(s.library, Entry::DLLSendMessage, SendMessageArgs(MSG_NEW, IntegerImage(1), ByteImage(0)),
-                     "DLLSendMessage(MSG_NEW, integer 1, one-byte 0)"));
-    GuardedNameBlock name;
-    judge("DLLSendData(1, 0, 255, 0, \"Kanal\")",
-          s.log.Call(s.library, Entry::DLLSendData, SendDataArgs(1, 0, 255, 0, name.Counted("Kanal")),
-                     "DLLSendData(1, 0, 255, 0, \"Kanal\")"));
-    for (Entry text : {Entry::DLLIdentify, Entry::DLLGetName, Entry::DLLGetVersion})
-        if (s.library.Has(text)) judge(InfoOf(text).name, s.log.Call(s.library, text));
-    CallOutcome pumped;
-    {
-        AnnouncedCall announced("the message loop");
-        pumped.returned = callguard::Guarded([] { PumpMessages(30); }, pumped.failure);
-    }
-    judge("the plugin's window procedure", pumped);
-    std::string figure = std::to_string(poisoned.blocks.size()) + " texts poisoned after their calls";
-    if (!touched.empty())
-        return MakeVerdict(CheckStatus::Fail,
-                           touched + ": the plugin kept the pointer; copy the characters before the call returns "
-                                     "(AnsiText::OwnCopy in C++, KitNewText in C)",
-                           figure);
-    return MakeVerdict(CheckStatus::Pass, "no text read after its call", figure);
+    CallsAfter(s, judge);
+    return JudgeKept(judge, std::to_string(lent) + " texts poisoned after their calls",
+                     "copy the characters before the call returns (AnsiText::OwnCopy in C++, KitNewText in C)",
+                     "no text read after its call");
+}
+
+Verdict KeptName(KeptState& s) {
+    std::string problem = CannotLend(s, Entry::DLLSendData);
+    if (!problem.empty()) return MakeVerdict(CheckStatus::Skipped, problem);
+    KeptJudge judge{s.poisonedNames, {}};
+    int address = 1;
+    for (const char* channel : kChannelNames) SendName(s, judge, address++, channel);
+    CallsAfter(s, judge);
+    return JudgeKept(judge, std::to_string(std::size(kChannelNames)) + " channel names poisoned after their calls",
+                     kKeptNameCure,
+                     "no channel name read after its call");
 }
 
 constexpr CheckRow<KeptState> kRows[] = {
     {"text-pointer-kept",
      "no text of a message is read after its call has returned (the checker poisons each one then)", "", &KeptText},
+    {"name-pointer-kept",
+     "no channel name of DLLSendData is read after its call has returned, in any later entry point or window turn",
+     "", &KeptName},
 };
 
 }  // namespace

@@ -1,16 +1,15 @@
 // Group "leftovers": after a whole road (create, show, destroy) and the
 // unload, nothing of the plugin may be left in the host's process: no
-// window, no window class, no timer, no thread, no hook or timer procedure
-// that still points into the unloaded library.
+// window, no window class, no timer, no thread, no message hook, vectored
+// handler or timer procedure that still points into the unloaded library.
 #include <algorithm>
 #include <iterator>
 
-#include "guardedcall.h"
 #include "createandstart.h"
 #include "groupstate.h"
-#include "messagepump.h"
 #include "processfacts.h"
 #include "recordinghost.h"
+#include "registrations.h"
 
 namespace plugincheck {
 
@@ -39,28 +38,9 @@ std::vector<std::string> PluginClasses(const std::set<HWND>& windows, HMODULE mo
 // After the unload: serves the thread's messages for a while, counting the
 // timer messages (the checker sets no timer) and catching a fault of code
 // that is no longer there (a hook or a timer procedure of the plugin).
-struct AfterUnload {
-    int timerMessages = 0;
-    bool faulted = false;
-    callguard::CallFailure failure;
-};
-
-AfterUnload ServeAfterUnload() {
-    AfterUnload after;
-    DWORD start = GetTickCount();
-    after.faulted = !callguard::Guarded(
-        [&] {
-            do {
-                MSG msg;
-                while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                    if (msg.message == WM_TIMER) ++after.timerMessages;
-                    DispatchMessageA(&msg);
-                }
-                MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-            } while (GetTickCount() - start < kAfterUnloadMs);
-        },
-        after.failure);
-    return after;
+CallOutcome ServeAfterUnload(ImageRange plugin, int& timerMessages) {
+    return TurnMessageLoop(std::to_string(kAfterUnloadMs) + " ms of the message loop after FreeLibrary", plugin, kAfterUnloadMs,
+                           &timerMessages);
 }
 
 template <class Set>
@@ -80,14 +60,19 @@ Verdict NothingLeft(LeftoversState& s) {
         CallOutcome shown = s.log.Call(s.library, Entry::DLLShow);
         if (!shown.returned) problem = FailedCall(InfoOf(Entry::DLLShow).name, shown);
     }
+    if (problem.empty()) {
+        const char* turn = "20 ms of the message loop after DLLShow";
+        CallOutcome turned = TurnMessageLoop(turn, s.library.image(), 20);
+        if (!turned.returned) problem = FailedInWindowProcedure(turn, turned);
+    }
     if (!problem.empty()) return MakeVerdict(CheckStatus::Skipped, "the road before the unload failed: " + problem);
-    PumpMessages(20);
     std::vector<std::string> classes = PluginClasses(Added(WindowsOfProcess(), windowsBefore), module);
     Entry destroy = s.library.DestroyEntry();
     if (s.library.Has(destroy)) s.log.Call(s.library, destroy);
     s.host.SetDestroyed(true);
     UnloadAnnounced(s.library);
-    AfterUnload after = ServeAfterUnload();
+    int timerMessages = 0;
+    CallOutcome after = ServeAfterUnload(s.library.image(), timerMessages);
 
     std::vector<std::string> left;
     size_t windows = Added(WindowsOfProcess(), windowsBefore).size();
@@ -98,13 +83,14 @@ Verdict NothingLeft(LeftoversState& s) {
         if (GetClassInfoExA(module, name.c_str(), &info))
             left.push_back("window class \"" + name + "\": UnregisterClass it at DLL_PROCESS_DETACH");
     }
-    if (after.timerMessages)
-        left.push_back("a timer (" + std::to_string(after.timerMessages) + " WM_TIMER in " +
+    if (timerMessages)
+        left.push_back("a timer (" + std::to_string(timerMessages) + " WM_TIMER in " +
                        std::to_string(kAfterUnloadMs) + " ms): KillTimer it at DLLDestroy");
+    left.insert(left.end(), LeftAtLastUnload().begin(), LeftAtLastUnload().end());
     size_t threads = Added(ThreadsOfProcess(), threadsBefore).size();
     if (threads) left.push_back(std::to_string(threads) + " thread(s) still running: end and wait for them at DLLDestroy");
-    if (after.faulted)
-        left.push_back("a message ran into the unloaded library (" + after.failure.text +
+    if (!after.returned)
+        left.push_back("a message ran into the unloaded library (" + DescribeCallOutcome(after) +
                        "): a hook or timer procedure of the plugin is still installed");
     std::string figure = std::to_string(classes.size()) + " window classes of the plugin looked up, " +
                          std::to_string(kAfterUnloadMs) + " ms of messages after the unload";
@@ -113,13 +99,14 @@ Verdict NothingLeft(LeftoversState& s) {
         for (const std::string& item : left) AppendItem(list, item);
         return MakeVerdict(CheckStatus::Fail, "after DLLDestroy and FreeLibrary the plugin left " + list, figure);
     }
-    return MakeVerdict(CheckStatus::Pass, "no window, window class, timer or thread left", figure);
+    return MakeVerdict(CheckStatus::Pass, "no window, window class, timer, thread, message hook or vectored handler left", figure);
 }
 
 constexpr CheckRow<LeftoversState> kRows[] = {
     {"nothing-left-after-unload",
-     "after DLLCreate, DLLShow, DLLDestroy and FreeLibrary no window, window class, timer or thread of the plugin is left",
-     "", &NothingLeft},
+     "after DLLCreate, DLLShow, DLLDestroy and FreeLibrary no window, window class, timer, thread, message hook or "
+     "vectored handler of the plugin is left",
+     "", &NothingLeft, Resource::Desktop},
 };
 
 }  // namespace

@@ -1,15 +1,14 @@
 // Group "panel": the plugin's side of the conversation. Its panel is shown
 // and worked as a user would (a key on every track bar, a click on every
-// check box); every message it sends must keep to the catalogue. Then the
+// check box and every push button); every message it sends must keep to the
+// catalogue. Then the
 // checker's callbacks fail for a while, as a host's may, and the plugin must
 // go on working once they answer again.
 #include "callimages.h"
 #include "groupstate.h"
 #include "hostmessages.h"
-#include "messagepump.h"
 #include <zephyra/messagesystem.h>
 #include "nameblocks.h"
-#include "panelcontrols.h"
 
 namespace plugincheck {
 
@@ -41,9 +40,8 @@ std::string Shown(PanelState& s) {
 Verdict MessagesToHost(PanelState& s) {
     std::string problem = Shown(s);
     if (!problem.empty()) return MakeVerdict(CheckStatus::Skipped, problem);
-    callguard::CallFailure failure;
-    if (!WorkPanel(true, failure))
-        return MakeVerdict(CheckStatus::Fail, "working the panel failed: " + failure.text);
+    CallOutcome worked = WorkPanel(true, s.library.image());
+    if (!worked.returned) return MakeVerdict(CheckStatus::Fail, FailedInWindowProcedure(kWorkingThePanel, worked));
     std::string figure = std::to_string(s.received) + " CallbackSendMessage";
     if (s.received == 0) return MakeVerdict(CheckStatus::Skipped, "the plugin sent no message", figure);
     if (!s.problems.empty()) return MakeVerdict(CheckStatus::Fail, FirstOfMany(s.problems), figure);
@@ -66,8 +64,8 @@ Round Provoke(PanelState& s) {
     auto note = [&](const std::string& what, const CallOutcome& outcome) {
         if (!outcome.returned && round.failedCall.empty()) round.failedCall = FailedCall(what, outcome);
     };
-    callguard::CallFailure failure;
-    if (!WorkPanel(false, failure) && round.failedCall.empty()) round.failedCall = "working the panel failed: " + failure.text;
+    CallOutcome worked = WorkPanel(false, s.library.image());
+    if (!worked.returned && round.failedCall.empty()) round.failedCall = FailedInWindowProcedure(kWorkingThePanel, worked);
     if (s.library.Has(Entry::DLLSendMessage)) {
         const char* what = "DLLSendMessage(MSG_NEW, integer 1, one-byte 0)";
         note(what, s.log.Call(s.library, Entry::DLLSendMessage, SendMessageArgs(MSG_NEW, IntegerImage(1), ByteImage(0)), what));
@@ -104,12 +102,13 @@ Verdict CallbackFails(PanelState& s) {
 
 constexpr CheckRow<PanelState> kRows[] = {
     {"messages-to-host",
-     "every message the plugin sends (its panel worked as a user would) has a known number, the catalogue's value "
+     "every message the plugin sends (its panel worked as a user would: track bars, check boxes, push buttons) has a "
+     "known number, the catalogue's value "
      "kinds and zero reserved words",
-     "", &MessagesToHost},
+     "", &MessagesToHost, Resource::Desktop},
     {"host-callback-fails", "a host callback that fails (a platform exception) while the plugin calls it leaves the "
                             "plugin working",
-     "", &CallbackFails},
+     "", &CallbackFails, Resource::Desktop},
 };
 
 }  // namespace

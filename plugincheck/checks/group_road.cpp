@@ -1,7 +1,8 @@
 // Group "road": the road a host drives, step by step, with recording host
 // callbacks: create and start, identify, show (or configure and about), send
 // data and every message, destroy, unload. The calls of the whole
-// road are then judged together (argument bytes, booleans, texts).
+// road are then judged together (argument bytes, booleans, texts, the stack,
+// the thread's queue, the thread of every callback).
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -10,7 +11,6 @@
 #include "callimages.h"
 #include "createandstart.h"
 #include "groupstate.h"
-#include "messagepump.h"
 #include "nameblocks.h"
 #include "pluginkind.h"
 #include "plugintexts.h"
@@ -36,7 +36,9 @@ struct RoadState : GroupState {
     TestValues values;
     std::vector<TextRound> textRounds;
     std::vector<std::string> blockProblems;
+    std::vector<std::string> arrayProblems;
     int textCalls = 0;
+    size_t arraysLent = 0;
     PluginKind kind = PluginKind::None;
 };
 
@@ -79,7 +81,9 @@ Verdict Show(RoadState& s) {
         CallOutcome outcome = s.log.Call(s.library, entry);
         if (!outcome.returned) return MakeVerdict(CheckStatus::Fail, FailedCall(InfoOf(entry).name, outcome));
         AppendItem(called, InfoOf(entry).name, ", ");
-        PumpMessages(20);
+        std::string turn = std::string("20 ms of the message loop after ") + InfoOf(entry).name;
+        CallOutcome turned = TurnMessageLoop(turn, s.library.image(), 20);
+        if (!turned.returned) return MakeVerdict(CheckStatus::Fail, FailedInWindowProcedure(turn, turned), called);
     }
     AskTextsFor(s, "after showing");
     return MakeVerdict(CheckStatus::Pass, "returned normally", called);
@@ -132,17 +136,21 @@ Verdict SendData(RoadState& s) {
 
 Verdict SendMessages(RoadState& s) {
     if (!s.library.Has(Entry::DLLSendMessage)) return MakeVerdict(CheckStatus::Skipped, "DLLSendMessage is not exported");
-    std::string problems;
+    std::vector<std::string> problems;
     for (const MessageCase& c : MessagesToPlugin()) {
         MessageSendOutcome sent = SendCase(s.library, s.log, s.values, c);
         if (s.values.TextOf(c.data1) || s.values.TextOf(c.data2)) ++s.textCalls;
         s.blockProblems.insert(s.blockProblems.end(), sent.blockProblems.begin(), sent.blockProblems.end());
+        s.arrayProblems.insert(s.arrayProblems.end(), sent.arrayProblems.begin(), sent.arrayProblems.end());
+        s.arraysLent += sent.arraysLent;
+        // A fault after what the call did to a block is told with it: that is the cause.
         if (!sent.outcome.returned)
-            AppendItem(problems, FailedCall(DescribeMessage(c), sent.outcome));
+            problems.push_back(FailedCall(DescribeMessage(c), sent.outcome) +
+                               (sent.blockProblems.empty() ? "" : ", " + sent.blockProblems.front()));
     }
     std::string figure = std::to_string(MessagesToPlugin().size()) + " messages, " +
                          std::to_string(s.host.messages()) + " CallbackSendMessage in return";
-    if (!problems.empty()) return MakeVerdict(CheckStatus::Fail, problems, figure);
+    if (!problems.empty()) return MakeVerdict(CheckStatus::Fail, FirstOfMany(problems), figure);
     return MakeVerdict(CheckStatus::Pass, "every message returned normally", figure);
 }
 
@@ -151,6 +159,13 @@ Verdict TextBlockCount(RoadState& s) {
     std::string figure = std::to_string(s.textCalls) + " calls with the checker's text blocks";
     if (s.blockProblems.empty()) return MakeVerdict(CheckStatus::Pass, "count 1, characters unchanged, nothing freed", figure);
     return MakeVerdict(CheckStatus::Fail, FirstOfMany(s.blockProblems), figure + ", " + std::to_string(s.blockProblems.size()) + " wrong");
+}
+
+Verdict LentArrays(RoadState& s) {
+    if (s.arraysLent == 0) return MakeVerdict(CheckStatus::Skipped, "no message with an array value was sent");
+    std::string figure = std::to_string(s.arraysLent) + " of the checker's arrays lent";
+    if (s.arrayProblems.empty()) return MakeVerdict(CheckStatus::Pass, "every array unchanged and alive after its call", figure);
+    return MakeVerdict(CheckStatus::Fail, FirstOfMany(s.arrayProblems), figure + ", " + std::to_string(s.arrayProblems.size()) + " touched");
 }
 
 Verdict DestroyStage(RoadState& s) {
@@ -162,8 +177,10 @@ Verdict DestroyStage(RoadState& s) {
 
 Verdict NoCallbackAfterDestroy(RoadState& s) {
     int before = s.host.calls();
-    PumpMessages(kQuietAfterDestroyMs);
+    std::string turn = std::to_string(kQuietAfterDestroyMs) + " ms of the message loop after DLLDestroy";
+    CallOutcome turned = TurnMessageLoop(turn, s.library.image(), kQuietAfterDestroyMs);
     UnloadAnnounced(s.library);
+    if (!turned.returned) return MakeVerdict(CheckStatus::Fail, FailedInWindowProcedure(turn, turned));
     std::string figure = std::to_string(before) + " callbacks before, " +
                          std::to_string(s.host.callsAfterDestroy()) + " after DLLDestroy";
     if (s.host.callsAfterDestroy() == 0)
@@ -195,21 +212,38 @@ Verdict TextsStable(RoadState& s) {
     return MakeVerdict(CheckStatus::Pass, "same addresses, same characters", figure);
 }
 
+Verdict CallbacksOnHostThread(RoadState& s) {
+    std::vector<std::string> off = s.host.offThread();
+    std::string figure = std::to_string(s.host.calls()) + " callbacks, " + std::to_string(off.size()) + " off the host's thread";
+    if (off.empty()) return MakeVerdict(CheckStatus::Pass, "every callback on the host's thread", figure);
+    return MakeVerdict(CheckStatus::Fail,
+                       "the plugin called " + off.front() +
+                           ": a host is not locked for other threads; call back only from the thread that called "
+                           "DLLCreate (from a worker, post to the plugin's window and call back from its window procedure)",
+                       figure);
+}
+
 Verdict StackBytes(RoadState& s) { return JudgeStackBytes(s.log.calls()); }
+Verdict StackDepth(RoadState& s) { return JudgeStackDepth(s.log.calls()); }
+Verdict ThreadQueue(RoadState& s) { return JudgeThreadQueue(s.log.calls()); }
 Verdict Booleans(RoadState& s) { return JudgeBooleans(s.log.calls()); }
 
 constexpr CheckRow<RoadState> kRows[] = {
     {"road-create", "DLLCreate (or DLLActivate) with five recording host callbacks, then DLLStart, return normally", "", &Create},
     {"road-identify", "DLLIdentify after DLLCreate names the same kind as before", "road-create", &Identify},
-    {"road-show", "DLLShow (Input) or DLLConfigure and DLLAbout (Output) return normally", "road-identify", &Show},
+    {"road-show", "DLLShow (Input) or DLLConfigure and DLLAbout (Output) return normally", "road-identify", &Show, Resource::Desktop},
     {"road-send-data", "DLLSendData with edge values returns normally and leaves the caller's name block alone", "road-create", &SendData},
     {"road-send-message", "DLLSendMessage with every message to the plugin, in the value kinds of the catalogue, returns normally", "road-create", &SendMessages},
     {"text-block-count", "after every DLLSendMessage with the checker's text block its count is 1 again and nothing was freed or changed", "road-send-message", &TextBlockCount},
+    {"lent-array-intact", "after every DLLSendMessage with the checker's arrays each array is alive and unchanged", "road-send-message", &LentArrays},
     {"road-destroy", "DLLDestroy (or DLLDeactivate) returns normally", "road-create", &DestroyStage},
     {"no-callback-after-destroy", "no host callback is called after DLLDestroy has returned, unload included", "road-destroy", &NoCallbackAfterDestroy},
     {"texts-stable", "the three texts keep their address and content while the library is loaded", "road-create", &TextsStable},
     {"stack-bytes", "every entry point removes exactly the contract's argument bytes (measured by ESP)", "road-create", &StackBytes},
     {"bool-in-al", "DLLDestroy and DLLIsSending return their boolean in AL: 1 or 0", "road-destroy", &Booleans},
+    {"callbacks-on-host-thread", "every host callback comes on the host's thread, none from a thread of the plugin's", "road-destroy", &CallbacksOnHostThread},
+    {"host-queue-clean", "no call, DLLDestroy included, leaves WM_QUIT or another message in the host thread's queue", "road-destroy", &ThreadQueue},
+    {"stack-within-reserve", "no call overflows a host's 1 MB stack; one that uses more than a quarter of it is a warning", "road-create", &StackDepth},
 };
 
 }  // namespace

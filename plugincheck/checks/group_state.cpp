@@ -5,7 +5,6 @@
 // it must keep; a row a rule of staterules.h then judges every call of it.
 // The other groups probe their calls too, so a broken state never reaches
 // the checker's own code there.
-#include "messagepump.h"
 #include "probedroad.h"
 #include "statewatch.h"
 #include "testvalues.h"
@@ -28,7 +27,6 @@ void DriveRoad(StateGroupState& s) {
     road.sendMessages = [&s] {
         for (const MessageCase& c : MessagesToPlugin()) SendCase(s.library, s.log, s.values, c);
     };
-    road.turn = &PumpMessages;
     DriveProbedRoad(s, road);
 }
 

@@ -2,7 +2,6 @@
 
 #include "callimages.h"
 #include "nameblocks.h"
-#include "panelcontrols.h"
 #include "plugintexts.h"
 
 namespace plugincheck {
@@ -18,6 +17,10 @@ void SendChannels(HostedState& s) {
     s.log.Call(s.library, Entry::DLLSendData, SendDataArgs(512, 0, 0, 0, block.Counted("")), what);
 }
 
+void Turn(HostedState& s, ProbedRoad& road, const char* what) {
+    road.turns.emplace_back(what, TurnMessageLoop(what, s.library.image(), 20));
+}
+
 }  // namespace
 
 bool DriveProbedRoad(HostedState& s, ProbedRoad& road) {
@@ -26,13 +29,13 @@ bool DriveProbedRoad(HostedState& s, ProbedRoad& road) {
     if (!Prepare(s).empty()) return false;
     for (Entry entry : {Entry::DLLShow, Entry::DLLConfigure, Entry::DLLAbout, Entry::DLLIsSending})
         if (s.library.Has(entry)) s.log.Call(s.library, entry);
-    road.turn(20);
-    road.panelWorked = WorkPanel(true, road.panelFailure);
+    Turn(s, road, "20 ms of the message loop after DLLShow");
+    road.turns.emplace_back(kWorkingThePanel, WorkPanel(true, s.library.image()));
     SendChannels(s);
     if (s.library.Has(Entry::DLLSendMessage)) road.sendMessages();
     AskTexts(s.library, s.log);
     DestroyAndForget(s.library, s.log, s.host);
-    road.turn(20);
+    Turn(s, road, "20 ms of the message loop after DLLDestroy");
     UnloadAnnounced(s.library);
     return true;
 }

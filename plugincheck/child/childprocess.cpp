@@ -60,6 +60,7 @@ ChildOutcome RunChild(const std::string& commandLine, DWORD timeoutMs, const cha
     }
     std::string pending;
     DWORD startTick = GetTickCount();
+    if (watchdog != nullptr) watchdog->Start(startTick);
     auto end = [&] {
         TerminateProcess(process.hProcess, WAIT_TIMEOUT);
         WaitForSingleObject(process.hProcess, 5000);
@@ -71,8 +72,13 @@ ChildOutcome RunChild(const std::string& commandLine, DWORD timeoutMs, const cha
         DWORD now = GetTickCount();
         if (watchdog != nullptr) {
             for (size_t i = seen; i < outcome.lines.size(); ++i) watchdog->OnLine(outcome.lines[i], now);
-            if (watchdog->Overdue(now)) {
+            if (watchdog->CallOverdue(now)) {
                 outcome.hungCall = watchdog->openCall();
+                end();
+                break;
+            }
+            if (watchdog->Silent(now)) {
+                outcome.silent = true;
                 end();
                 break;
             }

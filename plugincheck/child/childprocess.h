@@ -16,14 +16,16 @@ struct ChildOutcome {
     bool started = false;
     bool timedOut = false;   // the whole child passed its limit
     std::string hungCall;    // the watchdog ended the child in this call
+    bool silent = false;     // the watchdog ended a child that had written nothing for its silence limit
     DWORD exitCode = 0;
     std::vector<std::string> lines;  // without line ends
     std::string startError;
 };
 
 // `folder` is the child's current folder (null: this process's). A watchdog,
-// when given, reads each line as it comes and ends the child when the call
-// it announced does not come back in time.
+// when given, reads each line as it comes and ends the child when a call it
+// announced does not come back in time, or when it falls silent too long.
+// INFINITE for `timeoutMs`: no limit on the whole child.
 ChildOutcome RunChild(const std::string& commandLine, DWORD timeoutMs, const char* folder = nullptr,
                       CallWatchdog* watchdog = nullptr);
 

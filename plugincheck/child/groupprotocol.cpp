@@ -59,21 +59,44 @@ void EmitResult(const CheckResult& r) {
               kSeparator + Field(r.verdict.figure) + kSeparator + std::to_string(r.durationMs));
 }
 
+bool OpenCalls::OnLine(const std::string& line, unsigned long nowMs) {
+    std::string rest;
+    if (StartsWith(line, "@call ", rest)) {
+        calls_.push_back({rest, nowMs});
+        return true;
+    }
+    if (line != "@returned") return false;
+    if (!calls_.empty()) calls_.pop_back();
+    return true;
+}
+
+std::string OpenCalls::Describe() const {
+    std::string chain;
+    for (const Open& call : calls_) chain += (chain.empty() ? "" : " > ") + call.what;
+    return chain;
+}
+
 GroupReport ParseGroupOutput(const std::vector<std::string>& lines) {
     GroupReport report;
+    OpenCalls open;
+    std::string lastStarted;
     for (const std::string& line : lines) {
         std::string rest;
-        if (StartsWith(line, "@stage ", rest)) {
+        if (open.OnLine(line, 0)) {
+            if (StartsWith(line, "@call ", rest)) lastStarted = rest;
+            report.callOpen = !open.empty();
+            report.lastCall = report.callOpen ? open.Describe() : lastStarted;
+        } else if (StartsWith(line, "@stage ", rest)) {
             report.openStage = rest;
+            open.Clear();
+            lastStarted.clear();
             report.lastCall.clear();
+            report.callOpen = false;
             report.openBoxes.clear();
             report.openCallbacks.clear();
             report.openStateNotes.clear();
         } else if (StartsWith(line, "@callback ", rest)) {
             report.openCallbacks.push_back(rest);
-        } else if (StartsWith(line, "@call ", rest)) {
-            report.lastCall = rest;
-        } else if (line == "@returned") {
         } else if (StartsWith(line, "@state ", rest)) {
             std::vector<std::string> f = SplitFields(rest);
             report.openStateNotes.push_back({f[0], f.size() > 1 ? f[1] : ""});
@@ -99,7 +122,10 @@ GroupReport ParseGroupOutput(const std::vector<std::string>& lines) {
             report.openStateNotes.clear();
             report.results.push_back(std::move(r));
             report.openStage.clear();
+            open.Clear();
+            lastStarted.clear();
             report.lastCall.clear();
+            report.callOpen = false;
         } else if (line == "@done") {
             report.done = true;
         } else if (!line.empty()) {
@@ -110,14 +136,9 @@ GroupReport ParseGroupOutput(const std::vector<std::string>& lines) {
 }
 
 void CallWatchdog::OnLine(const std::string& line, unsigned long nowMs) {
-    std::string rest;
-    if (StartsWith(line, "@call ", rest)) {
-        open_ = true;
-        openedAt_ = nowMs;
-        call_ = rest;
-    } else if (line == "@returned" || line.compare(0, 7, "@stage ") == 0 || line.compare(0, 8, "@result ") == 0) {
-        open_ = false;
-    }
+    lastLineAt_ = nowMs;
+    if (!open_.OnLine(line, nowMs) && (line.compare(0, 7, "@stage ") == 0 || line.compare(0, 8, "@result ") == 0))
+        open_.Clear();
 }
 
 }  // namespace plugincheck

@@ -1,8 +1,10 @@
 // The lines a check group's child process writes to the checker, one event
 // a line, flushed at once so that a crash loses nothing written before it:
 //   @stage NAME                      a check starts
-//   @call WHAT                       a call into the plugin starts
-//   @returned                        that call came back (normally or with a failure)
+//   @call WHAT                       a call into the plugin (or a turn of the message
+//                                    loop, which runs the plugin's window procedure) starts
+//   @returned                        the innermost open call came back (normally or with a
+//                                    failure); calls nest when a callback calls in again
 //   @box CAPTION <US> TEXT           a modal box was recorded and closed
 //   @callback CALL                   the plugin called back (with --verbose only), decoded
 //   @state CHECK <US> REASON         a call broke the processor state (the first time for that rule)
@@ -46,10 +48,32 @@ public:
 };
 
 // ---- Checker side ----
+
+// The calls a child has announced and not yet seen return, outermost first.
+class OpenCalls {
+public:
+    // Reads one protocol line; true when it was a @call or @returned.
+    bool OnLine(const std::string& line, unsigned long nowMs);
+    void Clear() noexcept { calls_.clear(); }
+    bool empty() const noexcept { return calls_.empty(); }
+    // When the outermost open call was announced.
+    unsigned long outermostSince() const noexcept { return calls_.empty() ? 0 : calls_.front().since; }
+    // "DLLSendMessage(...)", or with calls inside it "DLLShow > CallbackSendMessage > ...".
+    std::string Describe() const;
+
+private:
+    struct Open {
+        std::string what;
+        unsigned long since;
+    };
+    std::vector<Open> calls_;
+};
+
 struct GroupReport {
     std::vector<CheckResult> results;  // in the order reported, boxes attached
     std::string openStage;             // a stage that started and reported nothing
-    std::string lastCall;              // the last call started in the open stage
+    std::string lastCall;              // the open stage's calls still open at the end, else its last one
+    bool callOpen = false;             // lastCall had not returned
     std::vector<ClosedBox> openBoxes;  // boxes recorded in the open stage
     std::vector<std::string> openCallbacks;
     std::vector<StateNote> openStateNotes;
@@ -59,20 +83,26 @@ struct GroupReport {
 
 GroupReport ParseGroupOutput(const std::vector<std::string>& lines);
 
-// Times the call the child announced last: overdue once it has been open
-// longer than the limit.
+// Times every call the child announced: overdue once one has been open
+// longer than the call limit (the outermost is the oldest). With a silence
+// limit it is also overdue when the child has written nothing for that long,
+// in a call or between calls.
 class CallWatchdog {
 public:
-    explicit CallWatchdog(unsigned long limitMs) : limitMs_(limitMs) {}
+    explicit CallWatchdog(unsigned long limitMs, unsigned long silenceLimitMs = 0)
+        : limitMs_(limitMs), silenceLimitMs_(silenceLimitMs) {}
     void OnLine(const std::string& line, unsigned long nowMs);
-    bool Overdue(unsigned long nowMs) const noexcept { return open_ && nowMs - openedAt_ > limitMs_; }
-    const std::string& openCall() const noexcept { return call_; }
+    bool CallOverdue(unsigned long nowMs) const noexcept { return !open_.empty() && nowMs - open_.outermostSince() > limitMs_; }
+    bool Silent(unsigned long nowMs) const noexcept { return silenceLimitMs_ != 0 && nowMs - lastLineAt_ > silenceLimitMs_; }
+    // The open calls, outermost first.
+    std::string openCall() const { return open_.Describe(); }
+    void Start(unsigned long nowMs) noexcept { lastLineAt_ = nowMs; }
 
 private:
     unsigned long limitMs_;
-    bool open_ = false;
-    unsigned long openedAt_ = 0;
-    std::string call_;
+    unsigned long silenceLimitMs_;
+    unsigned long lastLineAt_ = 0;
+    OpenCalls open_;
 };
 
 }  // namespace plugincheck

@@ -62,25 +62,26 @@ std::string JoinNames(const std::set<std::string>& names) {
 }
 
 CheckStatus EndStatus(const ChildOutcome& outcome) {
-    return outcome.timedOut || !outcome.hungCall.empty() ? CheckStatus::Hung : CheckStatus::Crashed;
+    return outcome.timedOut || outcome.silent || !outcome.hungCall.empty() ? CheckStatus::Hung : CheckStatus::Crashed;
 }
 
-std::string CrashReason(const ChildOutcome& outcome, DWORD timeoutMs, DWORD callTimeoutMs, const std::string& lastCall,
-                        const std::vector<std::string>& otherLines) {
+std::string CrashReason(const ChildOutcome& outcome, DWORD timeoutMs, DWORD callTimeoutMs, const GroupReport& report) {
     char head[128];
     if (!outcome.hungCall.empty())
         std::snprintf(head, sizeof head, "hung: no return within %lu ms, ended by the checker",
                       static_cast<unsigned long>(callTimeoutMs));
-    else if (outcome.timedOut)
+    else if (outcome.timedOut || outcome.silent)
         std::snprintf(head, sizeof head, "hung: no answer within %lu s, ended by the checker",
                       static_cast<unsigned long>(timeoutMs / 1000));
     else
         std::snprintf(head, sizeof head, "the process ended with code 0x%08lX",
                       static_cast<unsigned long>(outcome.exitCode));
     std::string reason = head;
-    const std::string& call = outcome.hungCall.empty() ? lastCall : outcome.hungCall;
-    if (!call.empty()) reason += " during " + call;
-    std::string words = LastWords(otherLines);
+    if (!outcome.hungCall.empty())
+        reason += " during " + outcome.hungCall;
+    else if (!report.lastCall.empty())
+        reason += (report.callOpen ? " during " : " after the return of ") + report.lastCall;
+    std::string words = LastWords(report.otherLines);
     if (!words.empty()) reason += "; " + words;
     return reason;
 }
@@ -103,9 +104,8 @@ std::vector<CheckResult> RunGroupInChild(const std::string& group, const std::se
         CheckResult ended;
         ended.verdict.status = EndStatus(outcome);
         ended.boxes = report.openBoxes;
-        ended.verdict.reason = outcome.started ? CrashReason(outcome, settings.timeoutMs, settings.callTimeoutMs,
-                                                             report.lastCall, report.otherLines)
-                                               : outcome.startError;
+        ended.verdict.reason =
+            outcome.started ? CrashReason(outcome, settings.timeoutMs, settings.callTimeoutMs, report) : outcome.startError;
         if (report.openStage.empty() || Reported(results, report.openStage)) {
             // Nothing to leave out next time: every check not reported shares the end.
             for (const std::string& name : plan.run)

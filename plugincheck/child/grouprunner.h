@@ -13,6 +13,7 @@
 
 #include "checkresult.h"
 #include "childprocess.h"
+#include "groupprotocol.h"
 
 namespace plugincheck {
 
@@ -28,8 +29,7 @@ std::vector<CheckResult> RunGroupInChild(const std::string& group, const std::se
 
 // The status and reason of a child that ended without reporting its stage.
 CheckStatus EndStatus(const ChildOutcome& outcome);
-std::string CrashReason(const ChildOutcome& outcome, DWORD timeoutMs, DWORD callTimeoutMs, const std::string& lastCall,
-                        const std::vector<std::string>& otherLines);
+std::string CrashReason(const ChildOutcome& outcome, DWORD timeoutMs, DWORD callTimeoutMs, const GroupReport& report);
 
 // A check the child was to run and that has no result when the child says it
 // is done: its line was lost on the way (the plugin left the child unable to

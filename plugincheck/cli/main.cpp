@@ -20,6 +20,7 @@
 #include "options.h"
 #include "programpath.h"
 #include "report.h"
+#include "reportfiles.h"
 #include "selection.h"
 #include "soakfigures.h"
 #include "soakreplay.h"
@@ -117,37 +118,34 @@ std::string WhyNothingRan(const std::string& whyNotLoadable, const std::vector<C
     return {};
 }
 
-bool WriteReports(const Options& options, const RunReport& report, const std::string& whyNothingRan) {
-    std::vector<OutputTarget> outputs = options.outputs;
-    if (outputs.empty()) outputs.push_back({"text", ""});
-    bool written = true;
-    for (const OutputTarget& target : outputs) {
-        if (target.file.empty() && target.format == "text" && !whyNothingRan.empty()) {
+void WriteReports(const std::vector<OutputTarget>& targets, const ReportFiles& files, const RunReport& report,
+                  const std::string& whyNothingRan) {
+    for (size_t i = 0; i < targets.size(); ++i) {
+        if (targets[i].file.empty() && targets[i].format == "text" && !whyNothingRan.empty()) {
             std::printf("plugincheck: %s: %s\n", report.plugin.c_str(), whyNothingRan.c_str());
             continue;
         }
-        std::FILE* out = target.file.empty() ? stdout : std::fopen(target.file.c_str(), "wb");
-        if (out == nullptr) {
-            std::fprintf(stderr, "plugincheck: cannot write %s\n", target.file.c_str());
-            written = false;
-            continue;
-        }
-        WriteReport(out, target.format, report);
-        if (out != stdout) std::fclose(out);
+        WriteReport(files.Stream(i), targets[i].format, report);
     }
-    return written;
+}
+
+// Exit code 2 for a report that cannot be written, as for a wrong command line.
+int UsageError(const std::string& error) {
+    std::fprintf(stderr, "plugincheck: %s\n", error.c_str());
+    return 2;
 }
 
 int RunChecks(const Options& options) {
     auto start = std::chrono::steady_clock::now();
     Selection selection;
     std::string error;
-    if (!SelectChecks(options.only, options.skip, selection, error)) {
-        std::fprintf(stderr, "plugincheck: %s\n", error.c_str());
-        return 2;
-    }
+    if (!SelectChecks(options.only, options.skip, selection, error)) return UsageError(error);
+    std::vector<OutputTarget> targets = TargetsOf(options);
+    ReportFiles files;
+    if (!files.Open(targets, error)) return UsageError(error);
     RunReport report;
     report.plugin = FullPath(options.plugin);
+    report.paths = PathsOf(report.plugin, FullPath(options.sourceRoot.empty() ? "." : options.sourceRoot));
     FileFacts file = ReadFileFacts(report.plugin);
     std::string whyNotLoadable = WhyNotLoadable(file);
     std::vector<CheckResult> results;
@@ -177,10 +175,15 @@ int RunChecks(const Options& options) {
     AddMissingRows(results, selection);
     report.results = InCatalogueOrder(std::move(results), selection);
     FoldStateNotes(report.results);
+    for (CheckResult& r : report.results) {
+        r.verdict.reason = ShortenedList(r.verdict.reason, kReasonLimit);
+        r.verdict.figure = ShortenedList(r.verdict.figure, kFigureLimit);
+    }
     AddReproduceCommands(report.results, options, report.plugin);
     report.durationMs = MillisecondsSince(start);
-    bool written = WriteReports(options, report, WhyNothingRan(whyNotLoadable, report.results));
-    return Summarise(report.results).failed() || !written ? 1 : 0;
+    WriteReports(targets, files, report, WhyNothingRan(whyNotLoadable, report.results));
+    if (!files.Close(error)) return UsageError(error);
+    return Summarise(report.results).failed() ? 1 : 0;
 }
 
 constexpr size_t kShrunkLimit = 20;
@@ -231,25 +234,27 @@ bool SaidNotLoadable(const std::string& plugin) {
 
 int RunSoakInChild(const Options& options) {
     std::string plugin = FullPath(options.plugin);
+    std::vector<OutputTarget> targets = TargetsOf(options);
+    ReportFiles files;
+    std::string error;
+    if (!files.Open(targets, error)) return UsageError(error);
     if (SaidNotLoadable(plugin)) return 1;
-    // About 0.2 ms a step under Wine, and a minute for the boxes and the start.
-    DWORD timeoutMs = options.timeoutGiven ? options.timeoutSeconds * 1000u
-                                           : 60000u + static_cast<DWORD>(options.soakSteps / 2);
     SoakChildRun run = RunSoakChild("--soak " + std::to_string(options.soakSteps) + " --seed " + std::to_string(options.seed),
-                                    plugin, timeoutMs, options.callTimeoutMs);
+                                    plugin, options.timeoutGiven ? options.timeoutSeconds * 1000u : kSoakSilenceLimitMs,
+                                    options.callTimeoutMs);
     const GroupReport& report = run.report;
     SoakFigures& figures = run.figures;
     const std::string& crash = run.crash;
     figures.seed = options.seed;
     figures.boxes = static_cast<long long>(report.openBoxes.size());
     if (!crash.empty()) figures.crashes += 1;
-    bool json = !options.outputs.empty() && options.outputs.front().format == "json";
-    (json ? PrintSoakJson : PrintSoakText)(stdout, plugin, figures, crash, options.soakSteps);
+    bool json = targets.front().format == "json";
+    (json ? PrintSoakJson : PrintSoakText)(files.Stream(0), plugin, figures, crash, options.soakSteps);
+    if (!files.Close(error)) return UsageError(error);
     if ((!crash.empty() || figures.breaches() > 0) && !json) {
-        // The breach's step, or for a child that ended the end of its last announced thousand.
+        // The breach's step, or for a child that ended the step of its last announced call.
         long long lastStep = figures.firstFailureStep;
-        if (lastStep < 0 && report.lastCall.compare(0, 5, "step ") == 0)
-            lastStep = std::min(std::atoll(report.lastCall.c_str() + 5) + 999, kSoakWarmUpSteps + options.soakSteps - 1);
+        if (lastStep < 0 && report.lastCall.compare(0, 5, "step ") == 0) lastStep = std::atoll(report.lastCall.c_str() + 5);
         PrintShrunk(ShrinkSoak(options.seed, lastStep, {plugin, options.callTimeoutMs}, kShrunkLimit, kShrinkBudgetMs),
                     plugin, options.callTimeoutMs);
     }
@@ -265,7 +270,9 @@ int RunBenchInChild(const Options& options) {
     GroupReport report = ParseGroupOutput(outcome.lines);
     std::printf("plugincheck --bench %s\n", plugin.c_str());
     for (const std::string& line : report.otherLines) std::printf("%s\n", line.c_str());
-    if (!report.done) std::printf("the bench did not finish: %s\n", CrashReason(outcome, options.timeoutSeconds * 1000u, options.callTimeoutMs, report.lastCall, {}).c_str());
+    if (!report.done)
+        std::printf("the bench did not finish: %s\n",
+                    CrashReason(outcome, options.timeoutSeconds * 1000u, options.callTimeoutMs, report).c_str());
     return report.done ? 0 : 1;
 }
 
@@ -280,6 +287,10 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::printf("%s", UsageText());
+        return 0;
+    }
+    if (options.version) {
+        std::printf("plugincheck %s\n", kToolVersion);
         return 0;
     }
     if (options.list) {

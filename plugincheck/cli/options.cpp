@@ -20,6 +20,16 @@ bool ParseNumber(const std::string& text, unsigned long long minimum, unsigned l
 
 }  // namespace
 
+unsigned DefaultCallTimeoutMs() {
+    const char* given = std::getenv("ZEPHYRA_CALL_TIMEOUT");
+    if (given != nullptr && *given >= '0' && *given <= '9') {
+        char* end = nullptr;
+        const unsigned long seconds = std::strtoul(given, &end, 10);
+        if (*end == '\0' && seconds >= 1 && seconds <= 3600) return static_cast<unsigned>(seconds * 1000);
+    }
+    return 2000;
+}
+
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -64,11 +74,13 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (arg == "--verbose") o.verbose = true;
         else if (arg == "--bench") o.bench = true;
         else if (arg == "--help" || arg == "-h") o.help = true;
+        else if (arg == "--version") o.version = true;
         else if (arg == "--only") { ok = value(); o.only = SplitNames(v); }
         else if (arg == "--skip") { ok = value(); o.skip = SplitNames(v); }
         else if (arg == "--run") { ok = value(); o.run = SplitNames(v); }
         else if (arg == "--omit") { ok = value(); o.omit = SplitNames(v); }
         else if (arg == "--group") { ok = value(); o.group = v; }
+        else if (arg == "--source-root") { ok = value(); o.sourceRoot = v; }
         else if (arg == "--replay") { ok = value(); o.replayFile = v; }
         else if (arg == "--replay-steps") {
             ok = value();
@@ -91,7 +103,12 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         error = "more than one format on standard output: give each but one an --output FILE";
         return false;
     }
-    if (!o.list && !o.help && o.plugin.empty()) {
+    if (o.soakSteps > 0 && o.group.empty() &&
+        (o.outputs.size() > 1 || (o.outputs.size() == 1 && o.outputs[0].format != "text" && o.outputs[0].format != "json"))) {
+        error = "--soak writes one report, text or json";
+        return false;
+    }
+    if (!o.list && !o.help && !o.version && o.plugin.empty()) {
         error = "no plugin DLL named";
         return false;
     }
@@ -99,29 +116,35 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
 }
 
 const char* UsageText() {
-    return "usage: plugincheck [--format F [--output FILE]]... [--only NAMES] [--skip NAMES] [--verbose]\n"
+    return "usage: plugincheck [--format F [--output FILE]]... [--source-root DIR] [--only NAMES] [--skip NAMES] [--verbose]\n"
            "                  [--call-timeout SECONDS] [--timeout SECONDS] [--jobs N] PLUGIN.dll\n"
-           "       plugincheck --soak STEPS [--seed N] [--format text|json] [--timeout SECONDS] PLUGIN.dll\n"
+           "       plugincheck --soak STEPS [--seed N] [--format text|json [--output FILE]] [--timeout SECONDS] PLUGIN.dll\n"
            "       plugincheck --replay FILE PLUGIN.dll\n"
            "       plugincheck --bench PLUGIN.dll\n"
-           "       plugincheck --list | --help\n"
+           "       plugincheck --list | --help | --version\n"
            "F: text (default), json, junit, sarif or github; several at once, each but one with --output FILE.\n"
+           "--source-root: the folder the reports' paths are relative to (SARIF's SRCROOT, the GitHub annotations'\n"
+           "  file); default the current folder. Under Wine every path is written as Linux writes it.\n"
            "NAMES: comma-separated check names, each may end in '*'; a name that matches no check is an error.\n"
            "  A check that a chosen check needs runs too, reported as needed.\n"
-           "--call-timeout: a call into the plugin that has not returned by then is reported hung (default 2).\n"
-           "--timeout: the limit for one group's child process as a whole (default 30).\n"
+           "--call-timeout: a call into the plugin that has not returned by then is reported hung (default 2, or the\n"
+           "  seconds in the environment variable ZEPHYRA_CALL_TIMEOUT).\n"
+           "--timeout: the limit for one group's child process as a whole (default 30); in the soak, the longest\n"
+           "  the child may go without a word between its calls (every call and turn is announced).\n"
            "--jobs: groups run side by side, each in its own process (default: the number of cores).\n"
            "--bench: what each entry point costs against an empty call of the same shape, as a table.\n"
            "--verbose: the text report lists every callback the plugin made, decoded with the catalogue's names.\n"
            "--soak: STEPS random host calls after a warm-up of 2,000 (and one destroy, create and show). It fails on\n"
            "  a crash, a call that removes other argument bytes than the contract's, a text block left with a wrong\n"
-           "  count, a callback after DLLDestroy, or growth between the end of the warm-up and the end: windows,\n"
-           "  threads and handles (the value the next handle gets) not at all, the heap by more than 1,024 bytes\n"
-           "  (both readings with the plugin's tables in the same state). Wine counts no GDI or USER objects, so\n"
-           "  windows stand for the USER objects.\n"
+           "  count, a callback after DLLDestroy or off the host's thread, or growth between the end of the warm-up\n"
+           "  and the end: windows, threads, handles (the value the next handle gets) and GDI and USER objects not\n"
+           "  at all, the heap by more than 1,024 bytes (both readings with the plugin's tables in the same state).\n"
+           "  Wine counts no GDI or USER objects, so the checker counts those the plugin makes and deletes through\n"
+           "  its own imports.\n"
            "  A failing soak is shrunk (at most 20 steps, at most 60 s) to a list that fails every time, written to\n"
            "  plugincheck-replay-seedN.txt; --replay FILE runs such a list again.\n"
-           "Exit code: 0 nothing failed, 1 a check failed, crashed or hung, 2 the command line is wrong.\n";
+           "Exit code: 0 nothing failed, 1 a check failed, crashed or hung, 2 the command line is wrong or a report\n"
+           "  cannot be written.\n";
 }
 
 }  // namespace plugincheck

@@ -12,17 +12,24 @@ struct OutputTarget {
     std::string file;
 };
 
+// The call limit when no --call-timeout is given: 2 s, or the seconds in
+// ZEPHYRA_CALL_TIMEOUT (1 to 3600; anything else is ignored), for a machine
+// that runs many checks at once and answers slower.
+unsigned DefaultCallTimeoutMs();
+
 struct Options {
     std::string plugin;
     bool list = false;
     bool help = false;
+    bool version = false;
     bool verbose = false;
     bool bench = false;
     std::vector<OutputTarget> outputs;  // none given: text on standard output
     std::vector<std::string> only, skip;
+    std::string sourceRoot;  // the reports' paths are relative to it; empty: the current folder
     unsigned timeoutSeconds = 30;
     bool timeoutGiven = false;
-    unsigned callTimeoutMs = 2000;
+    unsigned callTimeoutMs = DefaultCallTimeoutMs();
     unsigned jobs = 0;  // 0: one per core
     long long soakSteps = 0;
     unsigned seed = 1;

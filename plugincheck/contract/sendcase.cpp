@@ -1,6 +1,7 @@
 #include "testvalues.h"
 
 #include "callimages.h"
+#include "lentarrays.h"
 
 namespace plugincheck {
 
@@ -9,7 +10,10 @@ MessageSendOutcome SendCase(const PluginLibrary& library, CallLog& log, TestValu
     KitValue data1 = values.Build(c.data1);
     KitValue data2 = values.Build(c.data2);
     std::string what = DescribeMessage(c);
+    ArrayLoan loan({{&data1, "Data1"}, {&data2, "Data2"}});
     sent.outcome = log.Call(library, Entry::DLLSendMessage, SendMessageArgs(c.msg, data1, data2), what);
+    sent.arraysLent = loan.lent();
+    for (const std::string& problem : loan.Return()) sent.arrayProblems.push_back("after " + what + " " + problem);
     values.Release(data1);
     values.Release(data2);
     CheckerText* carried[2] = {values.TextOf(c.data1), c.data2 == c.data1 ? nullptr : values.TextOf(c.data2)};

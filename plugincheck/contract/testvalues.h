@@ -65,9 +65,11 @@ const std::vector<MessageCase>& FailingMessages();
 struct MessageSendOutcome {
     CallOutcome outcome;
     std::vector<std::string> blockProblems;  // what a call did to the checker's text blocks
+    std::vector<std::string> arrayProblems;  // what it did to the checker's arrays
+    size_t arraysLent = 0;
 };
 
-// Sends one case through DLLSendMessage and verifies the text blocks it carried.
+// Sends one case through DLLSendMessage and verifies the text blocks and arrays it carried.
 MessageSendOutcome SendCase(const PluginLibrary& library, CallLog& log, TestValues& values, const MessageCase& c);
 
 }  // namespace plugincheck

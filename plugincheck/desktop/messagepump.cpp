@@ -4,12 +4,13 @@
 
 namespace plugincheck {
 
-void PumpMessages(DWORD milliseconds) {
+void PumpMessages(DWORD milliseconds, int* timerMessages) {
     DWORD start = GetTickCount();
     do {
-        Probed("a turn of the message loop (the plugin's window procedures)", [] {
+        Probed("a turn of the message loop (the plugin's window procedures)", [timerMessages] {
             MSG msg;
             while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (timerMessages != nullptr && msg.message == WM_TIMER) ++*timerMessages;
                 TranslateMessage(&msg);
                 DispatchMessageA(&msg);
             }

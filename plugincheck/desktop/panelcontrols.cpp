@@ -4,10 +4,6 @@
 
 #include <cstring>
 
-#include "groupprotocol.h"
-#include "messagepump.h"
-#include "statewatch.h"
-
 namespace plugincheck {
 
 namespace {
@@ -20,6 +16,9 @@ BOOL CALLBACK CollectControl(HWND child, LPARAM param) {
     LONG style = GetWindowLongA(child, GWL_STYLE) & BS_TYPEMASK;
     if (_stricmp(className, "Button") == 0 && (style == BS_AUTOCHECKBOX || style == BS_CHECKBOX))
         controls.checkBoxes.push_back(child);
+    if (_stricmp(className, "Button") == 0 && (style == BS_PUSHBUTTON || style == BS_DEFPUSHBUTTON) &&
+        IsWindowEnabled(child))
+        controls.pushButtons.push_back(child);
     return TRUE;
 }
 
@@ -39,28 +38,6 @@ PanelControls FindPanelControls() {
 void PressPanelKey(HWND control, WPARAM key) {
     SendMessageA(control, WM_KEYDOWN, key, 1);
     SendMessageA(control, WM_KEYUP, key, 1 | (1u << 30) | (1u << 31));
-}
-
-bool WorkPanel(bool everyControl, callguard::CallFailure& failure) {
-    AnnouncedCall announced("the plugin's panel (keys and clicks)");
-    return callguard::Guarded(
-        [everyControl] {
-            Probed("the plugin's panel (keys and clicks)", [everyControl] {
-                PanelControls controls = FindPanelControls();
-                if (!everyControl && controls.trackBars.size() > 1) controls.trackBars.resize(1);
-                if (!everyControl) controls.checkBoxes.clear();
-                for (HWND bar : controls.trackBars) {
-                    PressPanelKey(bar, VK_RIGHT);
-                    PressPanelKey(bar, VK_LEFT);
-                }
-                for (HWND box : controls.checkBoxes) {
-                    ::SendMessageA(box, BM_CLICK, 0, 0);
-                    ::SendMessageA(box, BM_CLICK, 0, 0);
-                }
-            });
-            PumpMessages(0);
-        },
-        failure);
 }
 
 }  // namespace plugincheck

@@ -17,6 +17,7 @@ bool PluginLibrary::Load(const std::string& path, std::string& error) {
         error = "LoadLibrary refused the file (error " + std::to_string(code) + (reason.empty() ? "" : ": " + reason) + ")";
         return false;
     }
+    image_ = ImageRange::Of(module_);
     for (const EntryInfo& info : ContractEntries())
         addresses_[static_cast<size_t>(info.entry)] = reinterpret_cast<const void*>(GetProcAddress(module_, info.name));
     return true;

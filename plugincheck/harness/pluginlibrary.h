@@ -9,6 +9,7 @@
 #include <string>
 
 #include "contractentries.h"
+#include "faultwatch.h"
 
 namespace plugincheck {
 
@@ -25,6 +26,9 @@ public:
     void Unload();
     bool loaded() const noexcept { return module_ != nullptr; }
     HMODULE module() const noexcept { return module_; }
+    // The image of the library loaded last, kept after the unload: a fault
+    // there afterwards is code of the plugin that something still calls.
+    ImageRange image() const noexcept { return image_; }
 
     const void* Address(Entry entry) const noexcept { return addresses_[static_cast<size_t>(entry)]; }
     bool Has(Entry entry) const noexcept { return Address(entry) != nullptr; }
@@ -34,6 +38,7 @@ public:
 
 private:
     HMODULE module_ = nullptr;
+    ImageRange image_;
     std::array<const void*, kEntryCount> addresses_ = {};
 };
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "checkresult.h"
+#include "textplace.h"
 
 namespace plugincheck {
 
@@ -10,14 +11,27 @@ namespace {
 
 constexpr size_t kLongestText = 4096;
 
-bool CopyText(const char* address, std::string& text) {
+// Copies the characters up to the NUL under the guard; empty when they could
+// be read to their NUL, else why not.
+std::string CopyText(const char* address, std::string& text) {
     callguard::CallFailure failure;
-    return callguard::Guarded(
+    text.clear();
+    bool ended = false;
+    bool read = callguard::Guarded(
         [&] {
-            text.clear();
-            for (size_t i = 0; i < kLongestText && address[i] != 0; ++i) text += address[i];
+            for (size_t i = 0; i < kLongestText && !ended; ++i) {
+                if (address[i] == 0)
+                    ended = true;
+                else
+                    text += address[i];
+            }
         },
         failure);
+    if (ended) return {};
+    if (read) return "returned a text without a NUL in its first " + std::to_string(kLongestText) + " bytes";
+    if (text.empty()) return "returned an address that cannot be read";
+    return "returned an unterminated text: " + std::to_string(text.size()) + " readable bytes (\"" +
+           text.substr(0, 40) + "\") and no NUL before memory that cannot be read; end the text with a NUL";
 }
 
 }  // namespace
@@ -28,14 +42,20 @@ TextAnswer AskText(const PluginLibrary& library, CallLog& log, Entry entry) {
     if (!a.exported) return a;
     CallOutcome outcome = log.Call(library, entry);
     a.address = reinterpret_cast<const void*>(static_cast<uintptr_t>(outcome.eax));
-    if (!outcome.returned)
+    if (!outcome.returned) {
         a.problem = "failed: " + DescribeCallOutcome(outcome);
-    else if (a.address == nullptr)
+        return a;
+    }
+    if (a.address == nullptr) {
         a.problem = "returned null";
-    else if (!CopyText(static_cast<const char*>(a.address), a.text))
-        a.problem = "returned an address that cannot be read";
-    else
-        a.answered = true;
+        return a;
+    }
+    a.problem = CopyText(static_cast<const char*>(a.address), a.text);
+    if (a.problem.empty()) {
+        std::string place = WhyTextPlaceDoesNotLast(static_cast<const char*>(a.address), a.text);
+        if (!place.empty()) a.problem = "returned " + place;
+    }
+    a.answered = a.problem.empty();
     return a;
 }
 

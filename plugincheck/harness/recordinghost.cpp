@@ -1,5 +1,7 @@
 #include "recordinghost.h"
 
+#include <cstdio>
+
 #include <zephyra/boundary.hpp>
 #include "hostmessages.h"
 
@@ -10,6 +12,17 @@ namespace {
 RecordingHost* active = nullptr;
 std::function<void(const std::string&)> decodedSink;
 
+// " on thread 0x0124, not the host's 0x0120" for a callback made off the host's thread.
+std::string ThreadNote() {
+    RecordingHost* host = RecordingHost::Active();
+    DWORD thread = GetCurrentThreadId();
+    if (host == nullptr || thread == host->thread()) return {};
+    char note[64];
+    std::snprintf(note, sizeof note, " on thread 0x%04lX, not the host's 0x%04lX", static_cast<unsigned long>(thread),
+                  static_cast<unsigned long>(host->thread()));
+    return note;
+}
+
 // Every callback runs its body at the boundary, as a real host's do: a C++
 // failure in the checker's own code leaves as a platform exception that the
 // plugin's frames can pass on, never as a C++ exception into them.
@@ -17,7 +30,8 @@ std::function<void(const std::string&)> decodedSink;
 template <class Arguments, class Body>
 void AtHostBoundary(const char* callback, bool isMessage, Arguments&& arguments, Body&& body) {
     zephyra::AtBoundary([&] {
-        if (RecordingHost::Decoding()) RecordingHost::TellDecoded(std::string(callback) + "(" + arguments() + ")");
+        if (RecordingHost::Decoding())
+            RecordingHost::TellDecoded(std::string(callback) + "(" + arguments() + ")" + ThreadNote());
         if (RecordingHost* host = RecordingHost::Active()) host->Note(callback, isMessage);
         body();
     });
@@ -57,7 +71,7 @@ void KIT_CALL SendMessageToHost(KitMsgSlot msg, KitValue data1, KitValue data2) 
 
 }  // namespace
 
-RecordingHost::RecordingHost() { active = this; }
+RecordingHost::RecordingHost() : thread_(GetCurrentThreadId()) { active = this; }
 RecordingHost::~RecordingHost() { active = nullptr; }
 RecordingHost* RecordingHost::Active() noexcept { return active; }
 void RecordingHost::SetDecodedSink(std::function<void(const std::string&)> sink) { decodedSink = std::move(sink); }
@@ -68,7 +82,16 @@ HostCallbacks RecordingHost::Callbacks() noexcept {
     return HostCallbacks{&SetDLLValues, &GetDLLValueEvent, &GetDLLNames, &SetDLLValue, &SendMessageToHost};
 }
 
+std::vector<std::string> RecordingHost::offThread() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return offThread_;
+}
+
 void RecordingHost::Note(const char* callback, bool isMessage) {
+    std::unique_lock<std::mutex> hold(lock_);
+    std::string note = ThreadNote();
+    if (!note.empty() && offThread_.size() < 100) offThread_.push_back(callback + note);
+    hold.unlock();
     ++calls_;
     if (isMessage) ++messages_;
     if (destroyed_ && afterDestroy_.size() < 1000) afterDestroy_.push_back(callback);

@@ -1,11 +1,13 @@
 // The five host callbacks the checker hands a plugin in DLLCreate. They count
 // what they receive, note every call made after DLLDestroy has returned (a
 // breach of the contract), and may call back into the plugin from inside
-// (the soak's re-entrant calls). Each runs at the boundary, as a host's
-// callbacks must. One host is active at a time.
+// (the soak's re-entrant calls), and note every call made on another thread
+// than the host's. Each runs at the boundary, as a host's callbacks must.
+// One host is active at a time.
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,10 @@ public:
     int callsAfterDestroy() const noexcept { return static_cast<int>(afterDestroy_.size()); }
     const std::vector<std::string>& afterDestroy() const noexcept { return afterDestroy_; }
     int messages() const noexcept { return messages_; }
+    // Callbacks made on a thread other than the one that made this host
+    // (the host's thread): "CallbackSetDLLValue on thread 0x0124".
+    std::vector<std::string> offThread() const;
+    DWORD thread() const noexcept { return thread_; }
 
     // Runs inside every callback, after it was counted (the callback's name).
     std::function<void(const char*)> onCallback;
@@ -49,6 +55,9 @@ public:
     void Note(const char* callback, bool isMessage);
 
 private:
+    DWORD thread_;
+    mutable std::mutex lock_;  // a plugin's own thread may call back at any time
+    std::vector<std::string> offThread_;
     bool destroyed_ = false;
     int toFail_ = 0;
     int failed_ = 0;

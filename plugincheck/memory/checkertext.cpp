@@ -35,7 +35,9 @@ KitValue CheckerText::Value() const noexcept { return TextImage(block_ + 8); }
 
 BlockCheck CheckerText::Inspect() const {
     if (!HeapValidate(CheckerHeap(), 0, block_) || HeapSize(CheckerHeap(), 0, block_) != size_)
-        return {BlockFault::Freed, "the block was freed or its heap damaged"};
+        return {BlockFault::Freed, "the block was freed or its heap damaged: the plugin freed a block it does not own "
+                                   "(a double release, or a release of the caller's value); release only what it "
+                                   "adopted, once"};
     int32_t count, length;
     std::memcpy(&count, block_, 4);
     std::memcpy(&length, block_ + 4, 4);
@@ -44,7 +46,9 @@ BlockCheck CheckerText::Inspect() const {
                 "its count is " + std::to_string(count) + " instead of 1" +
                     (count > 1 ? ": a reference the plugin took was not given back; release every value it adopts, and "
                                  "keep a text beyond the call in a copy of its own (AnsiText::OwnCopy in C++, KitNewText in C)"
-                               : ": the plugin dropped a reference it never took")};
+                               : ": a double release, the plugin gave back a reference it never took (it released a "
+                                 "value twice, or the caller's value instead of one it adopted); release each adopted "
+                                 "value exactly once (zephyra::ScopedValue in C++)")};
     if (length != static_cast<int32_t>(text_.size()) || std::memcmp(block_ + 8, text_.data(), text_.size()) != 0 ||
         block_[8 + text_.size()] != 0)
         return {BlockFault::Characters, "its length or characters were changed"};

@@ -44,6 +44,17 @@ const KitNameBlock* GuardedNameBlock::Place(const unsigned char* bytes, size_t l
     return block_;
 }
 
+void GuardedNameBlock::Poison() noexcept {
+    if (block_ != nullptr) std::memset(block_->bytes, '#', length_);
+    DWORD old;
+    VirtualProtect(pages_, 2 * kPage, PAGE_NOACCESS, &old);
+}
+
+bool GuardedNameBlock::Holds(uintptr_t address) const noexcept {
+    uintptr_t start = reinterpret_cast<uintptr_t>(pages_);
+    return address >= start && address < start + 2 * kPage;
+}
+
 bool GuardedNameBlock::Unchanged() const { return std::memcmp(block_->bytes, copy_.bytes, length_) == 0; }
 
 }  // namespace plugincheck

@@ -4,11 +4,15 @@
 // garbage.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <zephyra/plugininterface.h>
 
 namespace plugincheck {
+
+// What a receiver that kept a name's pointer past its call is told.
+constexpr const char* kKeptNameCure = "copy the characters (from byte 1 up to the NUL) before DLLSendData returns";
 
 class GuardedNameBlock {
 public:
@@ -27,6 +31,11 @@ public:
     const KitNameBlock* Tight(const std::string& name, bool countZero = false);
     // Whether the receiver left the block as it was put there.
     bool Unchanged() const;
+    // After the call that carried it: the characters overwritten, the pages
+    // made inaccessible, so that a receiver that kept the pointer faults at
+    // its next look.
+    void Poison() noexcept;
+    bool Holds(uintptr_t address) const noexcept;
 
 private:
     const KitNameBlock* Place(const unsigned char* bytes, size_t length);

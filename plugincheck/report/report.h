@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths.h"
 #include "checkresult.h"
 
 namespace plugincheck {
 
-constexpr const char* kToolVersion = "1.1.0";
+// The kit's version, one for the kit, the checker and its reports: the
+// project's version in the top CMakeLists.txt, handed in by the build.
+constexpr const char* kToolVersion = ZEPHYRA_KIT_VERSION;
 constexpr int kJsonSchemaVersion = 2;
 
 struct Summary {
@@ -22,6 +25,7 @@ struct Summary {
 
 struct RunReport {
     std::string plugin;  // full path
+    ReportPaths paths;   // as the build machine writes them
     std::vector<CheckResult> results;  // in catalogue order
     long durationMs = 0;
 };

@@ -27,7 +27,7 @@ void PrintGithub(std::FILE* out, const RunReport& report) {
     for (const CheckResult& r : report.results) {
         const char* command = SeverityOf(r.status());
         if (command == nullptr) continue;
-        std::fprintf(out, "::%s file=%s,title=%s::%s\n", command, Escaped(report.plugin, true).c_str(),
+        std::fprintf(out, "::%s file=%s,title=%s::%s\n", command, Escaped(report.paths.relative.empty() ? report.paths.plugin : report.paths.relative, true).c_str(),
                      Escaped("plugincheck " + r.name + " " + StatusName(r.status()), true).c_str(),
                      Escaped(FullAccount(r), false).c_str());
     }

@@ -7,7 +7,7 @@ namespace plugincheck {
 void PrintJson(std::FILE* out, const RunReport& report) {
     std::fprintf(out, "{\n  \"schema_version\": %d,\n  \"tool\": {\"name\": \"plugincheck\", \"version\": \"%s\"},\n",
                  kJsonSchemaVersion, kToolVersion);
-    std::fprintf(out, "  \"plugin\": %s,\n  \"duration_ms\": %ld,\n  \"checks\": [\n", JsonString(report.plugin).c_str(),
+    std::fprintf(out, "  \"plugin\": %s,\n  \"duration_ms\": %ld,\n  \"checks\": [\n", JsonString(report.paths.plugin).c_str(),
                  report.durationMs);
     for (size_t i = 0; i < report.results.size(); ++i) {
         const CheckResult& r = report.results[i];

@@ -1,22 +1,48 @@
 // The SARIF 2.1.0 report for code-scanning upload: every check is a rule of
 // the tool, every check that did not pass is a result on the DLL (error for
-// fail, crashed and hung; warning for a warning).
+// fail, crashed and hung; warning for a warning), its path relative to the
+// source root (SRCROOT) as the build machine writes it.
 #include "report.h"
 
+#include <windows.h>
+
 #include "checkcatalogue.h"
+#include "programpath.h"
 
 namespace plugincheck {
 
 namespace {
 
-// The DLL as a URI reference: forward slashes, no drive form.
-std::string ArtifactUri(const std::string& path) {
-    std::string uri;
-    for (char c : path) uri += c == '\\' ? '/' : c;
-    if (uri.size() > 1 && uri[1] == ':') uri = "file:///" + uri;
-    std::string escaped;
-    for (char c : uri) escaped += c == ' ' ? std::string("%20") : std::string(1, c);
-    return escaped;
+constexpr const char* kRootId = "SRCROOT";
+
+// The author's guide, which tells what each check means and how to mend it:
+// where the kit installs it beside the checker (bin/../share/doc/zephyra), or
+// in the source tree a build folder lies in.
+std::string GuideUri() {
+    const std::string folder = hostkit::ProgramFolder();
+    const char* candidates[] = {"..\\share\\doc\\zephyra\\guide.md", "..\\..\\doc\\guide.md"};
+    std::string chosen = folder + candidates[0];
+    for (const char* candidate : candidates)
+        if (GetFileAttributesA((folder + candidate).c_str()) != INVALID_FILE_ATTRIBUTES) {
+            chosen = folder + candidate;
+            break;
+        }
+    char full[MAX_PATH];
+    DWORD length = GetFullPathNameA(chosen.c_str(), MAX_PATH, full, nullptr);
+    if (length > 0 && length < MAX_PATH) chosen.assign(full, length);
+    return PathsOf(chosen, folder).pluginUri;
+}
+
+// The DLL's location: relative to the source root when it lies under it.
+std::string ArtifactLocation(const ReportPaths& paths, const std::string& more) {
+    if (paths.relative.empty()) return "{\"uri\": " + JsonString(paths.pluginUri) + more + "}";
+    return "{\"uri\": " + JsonString(UriPath(paths.relative)) + ", \"uriBaseId\": \"" + kRootId + "\"" + more + "}";
+}
+
+// A finding on the DLL as a whole: its every byte (SARIF's whole-artifact region).
+std::string WholeFile(const ReportPaths& paths) {
+    if (paths.pluginBytes < 0) return {};
+    return ", \"region\": {\"byteOffset\": 0, \"byteLength\": " + std::to_string(paths.pluginBytes) + "}";
 }
 
 }  // namespace
@@ -24,13 +50,18 @@ std::string ArtifactUri(const std::string& path) {
 void PrintSarif(std::FILE* out, const RunReport& report) {
     const std::vector<CheckInfo>& rows = CheckCatalogue();
     std::fprintf(out, "{\n  \"$schema\": \"https://json.schemastore.org/sarif-2.1.0.json\",\n  \"version\": \"2.1.0\",\n");
-    std::fprintf(out, "  \"runs\": [{\n    \"tool\": {\"driver\": {\"name\": \"plugincheck\", \"version\": \"%s\", \"rules\": [\n",
-                 kToolVersion);
+    std::fprintf(out,
+                 "  \"runs\": [{\n    \"tool\": {\"driver\": {\"name\": \"plugincheck\", \"version\": \"%s\", "
+                 "\"informationUri\": %s, \"rules\": [\n",
+                 kToolVersion, JsonString(GuideUri()).c_str());
     for (size_t i = 0; i < rows.size(); ++i)
         std::fprintf(out, "      {\"id\": %s, \"shortDescription\": {\"text\": %s}}%s\n", JsonString(rows[i].name).c_str(),
                      JsonString(rows[i].description).c_str(), i + 1 < rows.size() ? "," : "");
-    std::fprintf(out, "    ]}},\n    \"artifacts\": [{\"location\": {\"uri\": %s}}],\n    \"results\": [",
-                 JsonString(ArtifactUri(report.plugin)).c_str());
+    std::fprintf(out, "    ]}},\n    \"originalUriBaseIds\": {\"%s\": {\"uri\": %s}},\n", kRootId,
+                 JsonString(report.paths.rootUri).c_str());
+    std::string length = report.paths.pluginBytes < 0 ? "" : ", \"length\": " + std::to_string(report.paths.pluginBytes);
+    std::fprintf(out, "    \"artifacts\": [{\"location\": %s, \"roles\": [\"analysisTarget\"]%s}],\n    \"results\": [",
+                 ArtifactLocation(report.paths, "").c_str(), length.c_str());
     bool first = true;
     for (const CheckResult& r : report.results) {
         const char* level = SeverityOf(r.status());
@@ -39,10 +70,10 @@ void PrintSarif(std::FILE* out, const RunReport& report) {
         while (index < rows.size() && r.name != rows[index].name) ++index;
         std::fprintf(out,
                      "%s\n      {\"ruleId\": %s, \"ruleIndex\": %u, \"level\": \"%s\", \"message\": {\"text\": %s}, "
-                     "\"locations\": [{\"physicalLocation\": {\"artifactLocation\": {\"uri\": %s, \"index\": 0}}}], "
+                     "\"locations\": [{\"physicalLocation\": {\"artifactLocation\": %s%s}}], "
                      "\"properties\": {\"status\": \"%s\"}}",
                      first ? "" : ",", JsonString(r.name).c_str(), static_cast<unsigned>(index), level,
-                     JsonString(FullAccount(r)).c_str(), JsonString(ArtifactUri(report.plugin)).c_str(),
+                     JsonString(FullAccount(r)).c_str(), ArtifactLocation(report.paths, ", \"index\": 0").c_str(), WholeFile(report.paths).c_str(),
                      StatusName(r.status()));
         first = false;
     }

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "callimages.h"
+#include "guiobjects.h"
 #include "heapusage.h"
 #include "hostwords.h"
 #include "hostmessages.h"
@@ -66,6 +67,10 @@ public:
         figures_.threadsEnd = end.threads;
         figures_.nextHandleStart = start.handle;
         figures_.nextHandleEnd = end.handle;
+        figures_.guiObjectsStart = start.gui.live;
+        figures_.guiObjectsEnd = end.gui.live;
+        figures_.guiTopMaker = end.gui.topMaker;
+        figures_.guiTopCount = end.gui.topCount;
         return Finished();
     }
 
@@ -83,11 +88,13 @@ public:
 private:
     struct Reading {
         long long heap, windows, threads, handle;
+        GuiObjects gui;
     };
 
     SoakFigures Finished() {
         figures_.callbacks = host_.calls();
         figures_.callbacksAfterDestroy = host_.callsAfterDestroy();
+        figures_.callbacksOffThread = static_cast<long long>(host_.offThread().size());
         figures_.stateBreaches = StateWatch::breaches();
         return figures_;
     }
@@ -99,7 +106,6 @@ private:
         rng_.seed(static_cast<std::mt19937::result_type>(options_.soakSeed * 1000003ull + static_cast<unsigned long long>(step)));
         measuring_ = step >= kSoakWarmUpSteps;
         step_ = step;
-        if (step % 1000 == 0 && !telling_) EmitCall("step " + std::to_string(step));
         long long before = Breaches();
         UnderStepsWord word(HostsWordAt(step));
         Step();
@@ -133,6 +139,7 @@ private:
     long long Breaches() const {
         SoakFigures now = figures_;
         now.callbacksAfterDestroy = host_.callsAfterDestroy();
+        now.callbacksOffThread = static_cast<long long>(host_.offThread().size());
         now.stateBreaches = StateWatch::breaches();
         return now.breaches();
     }
@@ -141,18 +148,19 @@ private:
     // create and show: drawn at random these come too rarely to count on.
     void Road() {
         Destroy();
-        Tell("60 ms of the message loop");
-        PumpMessages(60);
+        Turn("60 ms of the message loop", 60);
         Create();
         Call(Entry::DLLStart);
         ShowPanel();
     }
 
     Reading Read() {
+        reading_ = true;
         long long heap = static_cast<long long>(SettledHeapBytes());
+        reading_ = false;
         return Reading{heap, static_cast<long long>(WindowsOfProcess().size()),
                        static_cast<long long>(ThreadsOfProcess().size()),
-                       static_cast<long long>(hostkit::CurrentProcessFootprint().nextHandle / 4)};
+                       static_cast<long long>(hostkit::CurrentProcessFootprint().nextHandle / 4), LiveGuiObjects()};
     }
 
     Action Draw() {
@@ -164,21 +172,41 @@ private:
         return Action::Pump;
     }
 
-    // In a replay every call is told before it is made.
-    void Tell(const std::string& what) {
-        if (telling_) EmitCall((step_ < 0 ? std::string("start") : "step " + std::to_string(step_)) + ": " + what);
+    // Every call, turn of the message loop and key press is announced to the
+    // checker's watchdog with its step, and its return too, so a slow plugin
+    // is timed call by call. The whole description (what a replay tells) is
+    // built in a replay only; the soak names the entry point.
+    std::string Announcement(const std::string& what) const {
+        if (reading_) return "reading the heap: " + what;
+        return (step_ < 0 ? std::string("start") : "step " + std::to_string(step_)) + ": " + what;
+    }
+
+    // A platform exception raised on purpose is allowed; a fault is a crash.
+    void Count(const CallOutcome& outcome) {
+        if (!outcome.returned) ++(IsFaultCode(outcome.failure.code) ? figures_.crashes : figures_.platformExceptions);
     }
 
     CallOutcome Call(Entry entry, const hostkit::StackImage& args = hostkit::StackImage(), const std::string& what = {}) {
         if (!library_.Has(entry)) return CallOutcome{true, InfoOf(entry).argBytes, 0, {}};
-        Tell(what.empty() ? InfoOf(entry).name : what);
-        CallOutcome outcome = CallProbed(library_.Address(entry), args, what.empty() ? InfoOf(entry).name : what);
+        const std::string name = what.empty() ? InfoOf(entry).name : what;
+        CallOutcome outcome;
+        {
+            AnnouncedCall announced(Announcement(name));
+            outcome = CallProbed(library_.Address(entry), args, name);
+        }
         ++figures_.calls;
-        if (!outcome.returned) ++(IsFaultCode(outcome.failure.code) ? figures_.crashes : figures_.platformExceptions);
-        else if (outcome.bytesRemoved != InfoOf(entry).argBytes)
-            ++figures_.stackMismatches;
+        Count(outcome);
+        if (outcome.returned && outcome.bytesRemoved != InfoOf(entry).argBytes) ++figures_.stackMismatches;
         return outcome;
     }
+
+    // Code of the plugin that runs without an entry point: its window procedure.
+    template <class F>
+    void Reach(const std::string& what, F&& f) {
+        Count(AnnouncedAndGuarded(Announcement(what), library_.image(), std::forward<F>(f)));
+    }
+
+    void Turn(const char* what, DWORD milliseconds) { Reach(what, [milliseconds] { PumpMessages(milliseconds); }); }
 
     int RandomAddress() {
         if (rng_() % 8) return std::uniform_int_distribution<int>(1, KIT_CHANNEL_COUNT)(rng_);
@@ -238,12 +266,16 @@ private:
             size_t index = rng_() % controls_.trackBars.size();
             HWND bar = controls_.trackBars[index];
             WPARAM key = keys[rng_() % std::size(keys)];
-            Tell("virtual key " + std::to_string(key) + " on track bar " + std::to_string(index + 1));
-            if (IsWindow(bar)) Probed("a key on the plugin's panel", [&] { PressPanelKey(bar, key); });
+            if (IsWindow(bar))
+                Reach("virtual key " + std::to_string(key) + " on track bar " + std::to_string(index + 1), [bar, key] {
+                    Probed("a key on the plugin's panel", [bar, key] { PressPanelKey(bar, key); });
+                });
         } else if (!controls_.checkBoxes.empty()) {
             HWND box = controls_.checkBoxes[rng_() % controls_.checkBoxes.size()];
-            Tell("a click on a check box");
-            if (IsWindow(box)) Probed("a click on the plugin's panel", [&] { ::SendMessageA(box, BM_CLICK, 0, 0); });
+            if (IsWindow(box))
+                Reach("a click on a check box", [box] {
+                    Probed("a click on the plugin's panel", [box] { ::SendMessageA(box, BM_CLICK, 0, 0); });
+                });
         }
     }
 
@@ -258,7 +290,7 @@ private:
             Call(Entry::DLLSendData, SendDataArgs(address, 0, 0, 0, longest));
         Call(Entry::DLLSendMessage, SendMessageArgs(10, IntegerImage(1), ByteImage(0)));
         Call(Entry::DLLSendMessage, SendMessageArgs(19, IntegerImage(0), ByteImage(0)));
-        PumpMessages(0);
+        Turn("a turn of the message loop", 0);
         return hostkit::ProcessHeapBytesInUse();
     }
 
@@ -289,12 +321,12 @@ private:
     }
 
     void Load() {
-        EmitCall("load");
         std::string error;
-        if (!library_.Load(options_.plugin, error)) {
+        if (!LoadAnnounced(library_, options_.plugin, error)) {
             ++figures_.refusedLoads;
             return;
         }
+        WatchLoadedPlugin(library_.module());
         Create();
         Call(Entry::DLLStart);
     }
@@ -307,10 +339,7 @@ private:
         case Action::Start: Call(Entry::DLLStart); break;
         case Action::Other: Call(Pick({Entry::DLLIsSending, Entry::DLLConfigure, Entry::DLLAbout})); break;
         case Action::Panel: Panel(); break;
-        case Action::Pump:
-            Tell("a turn of the message loop");
-            PumpMessages(0);
-            break;
+        case Action::Pump: Turn("a turn of the message loop", 0); break;
         case Action::Show: ShowPanel(); break;
         case Action::Destroy: Destroy(); break;
         case Action::Create: Create(); break;
@@ -340,6 +369,7 @@ private:
     bool inCallback_ = false;
     bool measuring_ = false;
     bool telling_ = false;
+    bool reading_ = false;
     long long step_ = -1;
     bool created_ = false;
 };

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "guiobjects.h"
 #include "report.h"
 
 namespace plugincheck {
@@ -25,6 +26,7 @@ constexpr Field kFields[] = {
     {"stateBreaches", &SoakFigures::stateBreaches},
     {"callbacks", &SoakFigures::callbacks},
     {"callbacksAfterDestroy", &SoakFigures::callbacksAfterDestroy},
+    {"callbacksOffThread", &SoakFigures::callbacksOffThread},
     {"reentrantCalls", &SoakFigures::reentrantCalls},
     {"boxes", &SoakFigures::boxes},
     {"heapStart", &SoakFigures::heapStart},
@@ -35,6 +37,10 @@ constexpr Field kFields[] = {
     {"threadsEnd", &SoakFigures::threadsEnd},
     {"nextHandleStart", &SoakFigures::nextHandleStart},
     {"nextHandleEnd", &SoakFigures::nextHandleEnd},
+    {"guiObjectsStart", &SoakFigures::guiObjectsStart},
+    {"guiObjectsEnd", &SoakFigures::guiObjectsEnd},
+    {"guiTopMaker", &SoakFigures::guiTopMaker},
+    {"guiTopCount", &SoakFigures::guiTopCount},
     {"firstFailureStep", &SoakFigures::firstFailureStep},
 };
 
@@ -80,14 +86,19 @@ void PrintSoakText(std::FILE* out, const std::string& plugin, const SoakFigures&
     std::fprintf(out, "text block errors     %lld\n", f.textBlockErrors);
     std::fprintf(out, "processor state       %lld calls left it broken%s\n", f.stateBreaches,
                  f.stateBreaches ? " (the plain run names the call, the register or flag, and the cure)" : "");
-    std::fprintf(out, "host callbacks        %lld (%lld re-entrant calls from inside them, %lld after DLLDestroy)\n",
-                 f.callbacks, f.reentrantCalls, f.callbacksAfterDestroy);
+    std::fprintf(out, "host callbacks        %lld (%lld re-entrant calls from inside them, %lld after DLLDestroy, %lld off the host's thread)\n",
+                 f.callbacks, f.reentrantCalls, f.callbacksAfterDestroy, f.callbacksOffThread);
     std::fprintf(out, "modal boxes closed    %lld\n", f.boxes);
     std::fprintf(out, "heap growth           %lld bytes after warm-up (%lld -> %lld; at most %lld allowed)\n",
                  f.heapGrowth(), f.heapStart, f.heapEnd, kSoakHeapAllowance);
     std::fprintf(out, "windows               %lld -> %lld\n", f.windowsStart, f.windowsEnd);
     std::fprintf(out, "threads               %lld -> %lld\n", f.threadsStart, f.threadsEnd);
     std::fprintf(out, "next handle           %lld -> %lld (in handles)\n", f.nextHandleStart, f.nextHandleEnd);
+    std::fprintf(out, "GDI and USER objects  %lld -> %lld (made by the plugin, not deleted)", f.guiObjectsStart, f.guiObjectsEnd);
+    if (f.guiObjectGrowth() > 0)
+        std::fprintf(out, ": %lld of them from %s; delete each object once it is no longer selected (DeleteObject)",
+                     f.guiTopCount, GuiObjectMakerName(static_cast<int>(f.guiTopMaker)));
+    std::fprintf(out, "\n");
     bool passed = f.passed() && crash.empty();
     if (f.firstFailureStep >= 0)
         std::fprintf(out, "first breach at step %lld\n", f.firstFailureStep);
@@ -104,7 +115,8 @@ void PrintSoakJson(std::FILE* out, const std::string& plugin, const SoakFigures&
     for (const Field& field : kFields) std::fprintf(out, ", \"%s\": %lld", field.key, f.*field.member);
     bool passed = f.passed() && crash.empty();
     std::string reproduce = SoakCommand(plugin, f, requestedSteps);
-    std::fprintf(out, ", \"heapGrowth\": %lld, \"crash\": %s, \"reproduce\": %s},\n  \"ok\": %s\n}\n", f.heapGrowth(),
+    std::fprintf(out, ", \"heapGrowth\": %lld, \"guiObjectGrowth\": %lld, \"guiTopMakerName\": %s, \"crash\": %s, \"reproduce\": %s},\n  \"ok\": %s\n}\n",
+                 f.heapGrowth(), f.guiObjectGrowth(), JsonString(GuiObjectMakerName(static_cast<int>(f.guiTopMaker))).c_str(),
                  JsonString(crash).c_str(), passed ? "null" : JsonString(reproduce).c_str(), passed ? "true" : "false");
 }
 

@@ -7,10 +7,10 @@
 
 namespace plugincheck {
 
-// The verdict's rule, also in --help: the heap, the windows, the threads and the handles
+// The verdict's rule, also in --help: the heap, the windows, the threads, the handles and the GDI and USER objects
 // are read after a warm-up of kSoakWarmUpSteps steps (and a whole road) and
 // again after the measured steps, both times with the plugin's tables in the
-// same state; windows, threads and handles may not grow at all, the heap by at most
+// same state; windows, threads, handles and GDI and USER objects may not grow at all, the heap by at most
 // kSoakHeapAllowance bytes (a table of the plugin that reaches its final size
 // late; a block leaked per call passes it within a few hundred steps).
 constexpr long long kSoakWarmUpSteps = 2000;
@@ -28,6 +28,7 @@ struct SoakFigures {
     long long stateBreaches = 0;       // calls that left the processor state broken (staterules.h)
     long long callbacks = 0;
     long long callbacksAfterDestroy = 0;
+    long long callbacksOffThread = 0;  // made on a thread of the plugin's, not the host's (at most 100 noted)
     long long reentrantCalls = 0;
     long long boxes = 0;
     long long heapStart = 0;  // bytes in use after the warm-up
@@ -35,15 +36,21 @@ struct SoakFigures {
     long long windowsStart = 0, windowsEnd = 0;  // the process's windows, the USER objects Wine lets one count
     long long threadsStart = 0, threadsEnd = 0;
     long long nextHandleStart = 0, nextHandleEnd = 0;  // the value a new handle gets, in handles: a leak moves it
+    // GDI and USER objects the plugin made and has not deleted (guiobjects.h),
+    // and the function that made the most of those left at the end.
+    long long guiObjectsStart = 0, guiObjectsEnd = 0;
+    long long guiTopMaker = -1, guiTopCount = 0;
     long long firstFailureStep = -1;  // the step (warm-up included) in which the first breach happened
     long long heapGrowth() const noexcept { return heapEnd - heapStart; }
+    long long guiObjectGrowth() const noexcept { return guiObjectsEnd - guiObjectsStart; }
     // Breaches of the contract: what a shrunk replay must show again.
     long long breaches() const noexcept {
-        return crashes + refusedLoads + stackMismatches + textBlockErrors + stateBreaches + callbacksAfterDestroy;
+        return crashes + refusedLoads + stackMismatches + textBlockErrors + stateBreaches + callbacksAfterDestroy +
+               callbacksOffThread;
     }
     bool passed() const noexcept {
         return breaches() == 0 && heapGrowth() <= kSoakHeapAllowance && windowsEnd <= windowsStart && threadsEnd <= threadsStart &&
-               nextHandleEnd <= nextHandleStart;
+               nextHandleEnd <= nextHandleStart && guiObjectsEnd <= guiObjectsStart;
     }
 };
 

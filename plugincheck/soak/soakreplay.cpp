@@ -25,25 +25,27 @@ std::string StepList(const std::vector<long long>& steps) {
 
 }  // namespace
 
-SoakChildRun RunSoakChild(const std::string& arguments, const std::string& plugin, DWORD limitMs,
+SoakChildRun RunSoakChild(const std::string& arguments, const std::string& plugin, DWORD silenceLimitMs,
                           unsigned long callTimeoutMs) {
     SoakChildRun run;
-    CallWatchdog watchdog(callTimeoutMs);
+    // Every call and turn is announced, so the soak has no limit as a whole:
+    // each call has the call limit, and the child may not fall silent longer
+    // than `silenceLimitMs` between them.
+    CallWatchdog watchdog(callTimeoutMs, silenceLimitMs);
     run.outcome = RunChild(QuoteArgument(hostkit::ProgramPath()) + " --group " + kSoakRun + " " + arguments + " " + QuoteArgument(plugin),
-                           limitMs, nullptr, &watchdog);
+                           INFINITE, nullptr, &watchdog);
     run.report = ParseGroupOutput(run.outcome.lines);
     bool reported = false;
     for (const std::string& line : run.report.otherLines) reported |= ParseSoakLine(line, run.figures);
     if (!reported || !run.report.done)
-        run.crash = run.outcome.started ? CrashReason(run.outcome, limitMs, callTimeoutMs, run.report.lastCall,
-                                                      run.report.otherLines)
+        run.crash = run.outcome.started ? CrashReason(run.outcome, silenceLimitMs, callTimeoutMs, run.report)
                                         : run.outcome.startError;
     return run;
 }
 
 ReplayOutcome RunReplay(const ReplayList& list, const ReplaySettings& settings) {
     SoakChildRun run = RunSoakChild("--seed " + std::to_string(list.seed) + " --replay-steps " + StepList(list.steps),
-                                    settings.plugin, 60000, settings.callTimeoutMs);
+                                    settings.plugin, kSoakSilenceLimitMs, settings.callTimeoutMs);
     ReplayOutcome replay;
     replay.figures = run.figures;
     replay.crash = run.crash;

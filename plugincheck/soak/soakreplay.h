@@ -14,7 +14,7 @@
 namespace plugincheck {
 
 // One child running the soak group with `arguments` (after "--group soak"),
-// a watchdog on each call and `limitMs` on the whole child.
+// a watchdog on each call and on silence between them.
 struct SoakChildRun {
     ChildOutcome outcome;
     GroupReport report;
@@ -22,8 +22,11 @@ struct SoakChildRun {
     std::string crash;  // empty when the child finished and reported its figures
 };
 
-SoakChildRun RunSoakChild(const std::string& arguments, const std::string& plugin, DWORD limitMs,
+SoakChildRun RunSoakChild(const std::string& arguments, const std::string& plugin, DWORD silenceLimitMs,
                           unsigned long callTimeoutMs);
+
+// The longest a soak child may write nothing unless --timeout says otherwise.
+constexpr DWORD kSoakSilenceLimitMs = 30000;
 
 struct ReplayList {
     unsigned seed = 1;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "checkcatalogue.h"
@@ -32,7 +33,8 @@ struct FixtureCase {
 };
 
 // Plugins that make no callback at all: the checks of what they send have nothing to judge.
-const std::set<std::string> kSendsNothing = {"minimalplugin.dll", "cplugin.dll", "outputplugin.dll", "broken_none.dll"};
+const std::set<std::string> kSendsNothing = {"minimalplugin.dll", "cplugin.dll", "outputplugin.dll", "broken_none.dll",
+                                            "slow_calls.dll"};
 const std::set<std::string> kChecksOfCallbacks = {"messages-to-host", "host-callback-fails"};
 
 bool Tolerated(const std::string& status) { return status == "pass" || status == "warning" || status == "skipped"; }
@@ -65,7 +67,7 @@ const std::vector<FixtureCase>& BrokenCases() {
          false},
         {"broken_writesname.dll",
          {{"road-send-data", "fail", "wrote into the caller's name block"},
-          {"name-count-zero", "fail", "Schreiben auf Adresse"}},
+          {"name-count-zero", "fail", "writing to address"}},
          false},
         {"broken_failsmessage.dll", {{"road-send-message", "fail", "\"Zeitcode abgelehnt\""}}, false},
         {"broken_destroyfails.dll", {{"road-destroy", "fail", "\"Fenster nicht gefunden\""}}, false},
@@ -74,7 +76,8 @@ const std::vector<FixtureCase>& BrokenCases() {
           {"nothing-left-after-unload", "fail", "a timer"}},
          false},
         {"broken_onceonly.dll", {{"road-reload", "fail", "\"schon einmal erzeugt\""}}, false},
-        {"broken_hangs.dll",
+        // The tests run with a longer call limit (cmake/KitTests.cmake): here the checker's own.
+        {"--call-timeout 2 broken_hangs.dll",
          {{"road-show", "hung", "no return within 2000 ms, ended by the checker during DLLShow"},
           {"nothing-left-after-unload", "hung", "during DLLShow"},
           {"messages-to-host", "hung", "during DLLShow"},
@@ -94,6 +97,24 @@ const std::vector<FixtureCase>& BrokenCases() {
         {"broken_badmessage.dll",
          {{"messages-to-host", "fail", "MSG_DEBUGLOG_ENTRY Data1 is integer, the catalogue says text"},
           {"messages-to-host", "fail", "garbage in the reserved words"}},
+         false},
+        // A fault or a hang in the window procedure, in a turn of the message
+        // loop after DLLShow had returned: named in that turn.
+        {"broken_windowfaults.dll",
+         {{"road-show", "fail",
+           "20 ms of the message loop after DLLShow failed in the plugin's window procedure: fault 0xC0000005 "
+           "\"access violation at 0x"},
+          {"messages-to-host", "fail", "working the plugin's panel (keys, clicks and buttons) failed in the plugin's window procedure"}},
+         false},
+        {"--call-timeout 2 broken_windowhangs.dll",
+         {{"road-show", "hung", "no return within 2000 ms, ended by the checker during 20 ms of the message loop after DLLShow"},
+          {"messages-to-host", "hung", "during working the plugin's panel"},
+          {"host-callback-fails", "hung", "during working the plugin's panel"},
+          {"nothing-left-after-unload", "hung", "during 20 ms of the message loop after DLLShow"},
+          {"keeps-ebx", "hung", "after DLLShow"}, {"keeps-esi", "hung", "after DLLShow"},
+          {"keeps-edi", "hung", "after DLLShow"}, {"keeps-ebp", "hung", "after DLLShow"},
+          {"direction-flag-clear", "hung", "after DLLShow"}, {"exception-chain-kept", "hung", "after DLLShow"},
+          {"x87-stack-empty", "hung", "after DLLShow"}},
          false},
         {"broken_stuckcallback.dll", {{"host-callback-fails", "fail", "calls back no more"}}, false},
         {"broken_leaksload.dll", {{"load-unload-flat", "fail", "bytes of private memory behind"}}, false},
@@ -141,7 +162,7 @@ const std::vector<FixtureCase>& BrokenCases() {
         // Its window stays behind as well.
         {"broken_windowdivides.dll",
          {{"host-floating-point-state", "fail",
-           "a turn of the message loop (the plugin's window procedures) raised a floating-point exception"},
+           "20 ms of the message loop after DLLShow raised a floating-point exception"},
           {"host-floating-point-state", "fail", "the kit's form layer takes it around a plugin's window procedures"}},
          true},
         {"broken_leaves.dll",
@@ -149,6 +170,50 @@ const std::vector<FixtureCase>& BrokenCases() {
           {"nothing-left-after-unload", "fail", "a timer"},
           {"nothing-left-after-unload", "fail", "1 thread(s) still running"},
           {"nothing-left-after-unload", "fail", "1 window(s)"}},
+         false},
+        {"broken_offthread.dll", {{"callbacks-on-host-thread", "fail", "CallbackSetDLLValue on thread 0x"}}, false},
+        {"broken_postsquit.dll", {{"host-queue-clean", "fail", "DLLDestroy left WM_QUIT in the host's queue"}}, false},
+        {"broken_writesarray.dll",
+         {{"lent-array-intact", "fail", "array in Data1 had element 0 set to 0 (was 144)"},
+          {"failures-as-platform-exceptions", "fail", "element 0 set to 0 (was 144)"}},
+         false},
+        {"broken_destroysarray.dll",
+         {{"lent-array-intact", "fail", "array in Data1 was destroyed by the plugin"},
+          {"failures-as-platform-exceptions", "fail", "was destroyed by the plugin"}},
+         false},
+        {"broken_deepstack.dll",
+         {{"stack-within-reserve", "fail", "DLLSendMessage(MSG_PLUGINSCENE_EDIT, text GUID, one-byte 0) overflowed the stack"},
+          {"road-send-message", "fail", "fault 0xC00000FD"}},
+         false},
+        {"broken_leaveshooks.dll",
+         {{"nothing-left-after-unload", "fail", "a message hook (WH_GETMESSAGE, SetWindowsHookExA): UnhookWindowsHookEx it"},
+          {"nothing-left-after-unload", "fail", "a vectored exception handler (AddVectoredExceptionHandler)"}},
+         false},
+        {"broken_unterminated.dll",
+         {{"texts-before-create", "fail", "DLLGetVersion returned an unterminated text: 4 readable bytes (\"v1.0\") and no NUL"},
+          {"texts-stable", "fail", "unterminated text"}},
+         false},
+        {"broken_stackname.dll",
+         {{"texts-before-create", "fail", "DLLGetName returned a text on the stack"}, {"texts-stable", "fail", "on the stack"}},
+         false},
+        // A freed slot is proved once new blocks land on it, which the heap
+        // does in some of the four readings of the road, not in every one
+        // (and rarely in the texts group's): texts-before-create may pass or fail.
+        {"broken_freedname.dll",
+         {{"texts-stable", "fail", "DLLGetName"}, {"texts-stable", "fail", "returned a text in a heap block that was already freed"}},
+         true},
+        {"broken_keepsname.dll",
+         {{"name-pointer-kept", "fail", "DLLIsSending read the name \"Kanal 2\" of DLLSendData(2, 0, 255, 0, \"Kanal 2\") after that call had returned: the plugin kept the pointer"}},
+         false},
+        {"broken_readslastname.dll",
+         {{"name-pointer-kept", "fail", "read the name \"Kanal"}, {"name-block-tail", "fail", "the plugin kept the pointer"}},
+         false},
+        {"broken_doublerelease.dll",
+         {{"text-block-count", "fail", "its count is 0 instead of 1: a double release"}, {"text-block-count", "fail", "and 9 more like it"}},
+         false},
+        // Its only sending control is a push button: the checker must press it.
+        {"broken_buttononly.dll",
+         {{"messages-to-host", "fail", "MSG_BEAT_IMPULSE Data1 is integer, the catalogue says boolean"}},
          false},
         // The recorder fixtures copy the whole name block on purpose (their
         // tests read back what a host passed), which the name checks catch.
@@ -161,7 +226,7 @@ const std::vector<FixtureCase>& BrokenCases() {
           {"name-count-zero", "fail", "went past the count byte"}, {"name-block-tail", "fail", "past the NUL"}},
          false},
         {"fx_identify_null.dll", {{"texts-before-create", "fail", "DLLIdentify returned null"}}, true},
-        {"fx_fault.dll", {{"road-create", "fail", "fault 0xC0000005"}}, true},
+        {"fx_fault.dll", {{"road-create", "fail", "fault 0xC0000005 \"access violation at 0x"}}, true},
         {"plugincheck.exe", {{"file-is-x86-dll", "fail", "a program, not a DLL"}}, true},
     };
     return cases;
@@ -197,7 +262,8 @@ void ExpectReport(const FixtureCase& c) {
 }  // namespace
 
 TEST(CheckerOnGoodPlugins, EveryCheckPasses) {
-    for (const char* dll : {"demoplugin.dll", "minimalplugin.dll", "cplugin.dll", "outputplugin.dll", "broken_none.dll"}) {
+    for (const char* dll : {"demoplugin.dll", "minimalplugin.dll", "cplugin.dll", "outputplugin.dll", "broken_none.dll",
+                            "slow_calls.dll"}) {
         CheckerRun run = RunChecker(dll);
         EXPECT_EQ(run.checks.size(), CheckCatalogue().size()) << dll;
         EXPECT_EQ(run.exitCode, 0u) << dll << "\n" << run.output;
@@ -247,6 +313,16 @@ TEST(CheckerOnBrokenPlugins, AHangIsReportedWithinTheCallLimitAndTheRestStillRun
         << run.checks["road-show"].reason;
     for (const char* later : {"road-send-data", "road-send-message", "road-destroy", "stack-bytes"})
         EXPECT_EQ(run.checks[later].status, "pass") << later << ": " << run.checks[later].reason;
+}
+
+TEST(CheckerOnBrokenPlugins, AStackOverAQuarterOfTheHostsIsAWarningWithTheCallAndItsSize) {
+    CheckerRun run = RunChecker("--only road-send-message,stack-within-reserve broken_widestack.dll");
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+    const ReportedCheck& check = run.checks["stack-within-reserve"];
+    EXPECT_EQ(check.status, "warning") << check.reason;
+    EXPECT_NE(check.reason.find("DLLSendMessage(MSG_PLUGINSCENE_EDIT, text GUID, one-byte 0) used 40"), std::string::npos)
+        << check.reason;
+    EXPECT_NE(check.reason.find("more than a quarter of a host's 1024 KB"), std::string::npos) << check.reason;
 }
 
 TEST(CheckerFilters, ChooseWhatRunsAndBringWhatIsNeeded) {
@@ -345,7 +421,8 @@ TEST(CheckerReports, OneRunWritesEveryFormat) {
         std::string stem = std::string("reports_") + dll;
         std::string folder = hostkit::ProgramFolder();
         for (const char* extension : {".json", ".xml", ".sarif", ".github"}) std::remove((folder + stem + extension).c_str());
-        CheckerRun run = RunCheckerText("--format json --output " + stem + ".json --format junit --output " + stem +
+        std::string root = std::string(dll) == "broken_bool" ? "--source-root .. " : "";
+        CheckerRun run = RunCheckerText(root + "--format json --output " + stem + ".json --format junit --output " + stem +
                                         ".xml --format sarif --output " + stem + ".sarif --format github --output " +
                                         stem + ".github --format text " + dll + ".dll");
         EXPECT_EQ(run.exitCode, std::string(dll) == "broken_bool" ? 1u : 0u) << run.output;
@@ -361,12 +438,40 @@ TEST(CheckerReports, OneRunWritesEveryFormat) {
     EXPECT_NE(twoOnStdout.output.find("more than one format on standard output"), std::string::npos);
 }
 
+// A report that cannot be written is an error of the command line (exit 2),
+// found before the checks run, never a failed check (exit 1).
+TEST(CheckerReports, EveryUsageOrOutputErrorExitsTwo) {
+    struct Case {
+        const char* arguments;
+        const char* said;
+    } cases[] = {
+        {"--format json --output nosuchfolder\\checks.json demoplugin.dll", "cannot write the json report to nosuchfolder"},
+        {"--format sarif --output nosuchfolder\\checks.sarif broken_bool.dll", "cannot write the sarif report to"},
+        {"--soak 10 --format json --output nosuchfolder\\soak.json demoplugin.dll", "cannot write the json report"},
+        {"--soak 10 --format sarif demoplugin.dll", "--soak writes one report, text or json"},
+        {"--format yaml demoplugin.dll", "unknown format \"yaml\""},
+        {"--output checks.json demoplugin.dll", "follows no --format"},
+        {"--call-timeout 0 demoplugin.dll", "--call-timeout needs a whole number"},
+        {"--nosuch demoplugin.dll", "unknown option --nosuch"},
+    };
+    for (const Case& c : cases) {
+        CheckerRun run = RunCheckerText(c.arguments);
+        EXPECT_EQ(run.exitCode, 2u) << c.arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.said), std::string::npos) << c.arguments << "\n" << run.output;
+        EXPECT_EQ(run.output.find("summary:"), std::string::npos) << c.arguments << ": the checks ran\n" << run.output;
+    }
+}
+
 TEST(CheckerReports, VerboseDecodesEveryCallbackWithTheCatalogueNames) {
     CheckerRun run = RunCheckerText("--verbose --only messages-to-host demoplugin.dll");
     EXPECT_EQ(run.exitCode, 0u) << run.output;
     EXPECT_NE(run.output.find("CallbackSendMessage(MSG_GRAND_MASTER, integer "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find(", one-byte 0)"), std::string::npos) << run.output;
     EXPECT_EQ(RunCheckerText("--only messages-to-host demoplugin.dll").output.find("CallbackSendMessage("), std::string::npos);
+    // A callback from a thread of the plugin's names that thread.
+    CheckerRun offThread = RunCheckerText("--verbose --only callbacks-on-host-thread broken_offthread.dll");
+    EXPECT_NE(offThread.output.find("CallbackSetDLLValue(1) on thread 0x"), std::string::npos) << offThread.output;
+    EXPECT_NE(offThread.output.find(", not the host's 0x"), std::string::npos) << offThread.output;
 }
 
 TEST(CheckerBench, PrintsEachEntryPointAgainstAnEmptyCallOfItsShape) {
@@ -400,6 +505,8 @@ TEST(CheckerSoak, DemopluginPassesEverySeedAndEachBreachFailsAt3000Steps) {
         {"broken_leaksmessage.dll", "heapGrowth"},
         {"broken_keepstext.dll", "textBlockErrors"},
         {"broken_lateback.dll", "callbacksAfterDestroy"},
+        {"broken_brushes.dll", "guiObjectGrowth"},
+        {"broken_offthread.dll", "callbacksOffThread"},
         // A broken processor state is counted, and the probe's repair keeps
         // the soak's own code running: no crash.
         {"broken_direction.dll", "stateBreaches"},
@@ -416,6 +523,11 @@ TEST(CheckerSoak, DemopluginPassesEverySeedAndEachBreachFailsAt3000Steps) {
         EXPECT_EQ(SoakFigure(run.output, "crashes"), 0) << c.dll << "\n" << run.output;
         EXPECT_NE(run.output.find("\"reproduce\": \"plugincheck --soak 3000 --seed 1 "), std::string::npos) << run.output;
     }
+    // Wine counts no GDI objects: the checker counts them by the plugin's own imports.
+    CheckerRun brushes = RunCheckerText("--soak 3000 --format json broken_brushes.dll");
+    EXPECT_NE(brushes.output.find("\"guiTopMakerName\": \"CreateSolidBrush\""), std::string::npos) << brushes.output;
+    EXPECT_NE(RunCheckerText("--soak 3000 broken_brushes.dll").output.find("of them from CreateSolidBrush; delete each object"),
+              std::string::npos);
     CheckerRun text = RunCheckerText("--soak 3000 broken_lateback.dll");
     EXPECT_NE(text.output.find("first breach before step 0, in the start"), std::string::npos) << text.output;
     EXPECT_NE(text.output.find("reproduce: plugincheck --soak 3000 --seed 1 "), std::string::npos) << text.output;
@@ -454,4 +566,29 @@ TEST(CheckerSoak, AFailingSoakIsShrunkToAReplayThatFailsAgain) {
     CheckerRun refused = RunCheckerText("--replay replay_bad.txt broken_none.dll");
     EXPECT_EQ(refused.exitCode, 2u) << refused.output;
     EXPECT_NE(refused.output.find("\"x\" is no step number"), std::string::npos) << refused.output;
+}
+
+// Every call and turn of the soak is timed on its own: a correct plugin that
+// takes 3 ms a call passes, with eight checkers soaking it side by side.
+TEST(CheckerSoak, ASlowCorrectPluginPassesWithEightRunsSideBySide) {
+    std::vector<CheckerRun> runs(8);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < runs.size(); ++i)
+        threads.emplace_back([&runs, i] {
+            runs[i] = RunCheckerText("--soak 3000 --seed " + std::to_string(i + 1) + " --format json slow_calls.dll");
+        });
+    for (std::thread& t : threads) t.join();
+    for (size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i].exitCode, 0u) << "seed " << i + 1 << "\n" << runs[i].output;
+        EXPECT_NE(runs[i].output.find("\"ok\": true"), std::string::npos) << runs[i].output;
+        EXPECT_EQ(SoakFigure(runs[i].output, "steps"), 5000) << runs[i].output;
+    }
+}
+
+TEST(CheckerSoak, AHangInTheWindowProcedureIsReportedInItsTurn) {
+    CheckerRun run = RunCheckerText("--call-timeout 2 --soak 3000 --format json broken_windowhangs.dll");
+    EXPECT_EQ(run.exitCode, 1u) << run.output;
+    EXPECT_NE(run.output.find("hung: no return within 2000 ms, ended by the checker during step "), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find(": a turn of the message loop"), std::string::npos) << run.output;
 }

@@ -1,17 +1,22 @@
 // The rules behind the checks, on facts made up for each case: the rows and
 // the filters, near-miss export names, the PE verdict, argument bytes,
-// booleans in AL, plugin kinds, and what a crashed child's last words say.
+// booleans in AL, plugin kinds, what a crashed child's last words say, and
+// where the call limit comes from.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <set>
+#include <string>
 
 #include "callchecks.h"
 #include "checkcatalogue.h"
+#include "checkresult.h"
 #include "contractentries.h"
 #include "filechecks.h"
 #include "groupprotocol.h"
 #include "grouprunner.h"
+#include "options.h"
 #include "pluginkind.h"
 #include "rowrunner.h"
 #include "selection.h"
@@ -93,7 +98,7 @@ TEST(FileVerdict, NamesWhatIsWrongWithTheImage) {
 
 namespace {
 LoggedCall Returned(Entry entry, int bytes, uint32_t eax) {
-    LoggedCall call{entry, InfoOf(entry).name, {}};
+    LoggedCall call{entry, InfoOf(entry).name, {}, {}};
     call.outcome.returned = true;
     call.outcome.bytesRemoved = bytes;
     call.outcome.eax = eax;
@@ -125,6 +130,37 @@ TEST(CallJudgements, BooleansAreReadFromAlOnly) {
         EXPECT_EQ(JudgeBooleans({Returned(Entry::DLLDestroy, 0, c.eax)}).status, c.expected) << std::hex << c.eax;
 }
 
+TEST(CallJudgements, StackDepthAgainstAQuarterOfTheHostsReserve) {
+    struct Case {
+        size_t used;
+        CheckStatus expected;
+    } cases[] = {{0, CheckStatus::Pass}, {kHostStackReserve / 4, CheckStatus::Pass}, {kHostStackReserve / 4 + 1, CheckStatus::Warning}};
+    for (const Case& c : cases) {
+        LoggedCall call = Returned(Entry::DLLSendMessage, 36, 0);
+        call.traces.stackUsed = c.used;
+        EXPECT_EQ(JudgeStackDepth({Returned(Entry::DLLShow, 0, 0), call}).status, c.expected) << c.used;
+    }
+    LoggedCall overflowed = Returned(Entry::DLLSendMessage, 0, 0);
+    overflowed.outcome.returned = false;
+    overflowed.outcome.failure.code = EXCEPTION_STACK_OVERFLOW;
+    Verdict verdict = JudgeStackDepth({Returned(Entry::DLLShow, 0, 0), overflowed});
+    EXPECT_EQ(verdict.status, CheckStatus::Fail);
+    EXPECT_NE(verdict.reason.find("DLLSendMessage overflowed the stack: a host's thread has 1024 KB"), std::string::npos)
+        << verdict.reason;
+}
+
+TEST(CallJudgements, EveryMessageLeftOnTheThreadIsNamedWithItsCall) {
+    EXPECT_EQ(JudgeThreadQueue({Returned(Entry::DLLShow, 0, 0)}).status, CheckStatus::Pass);
+    LoggedCall destroy = Returned(Entry::DLLDestroy, 0, 1), show = Returned(Entry::DLLShow, 0, 0);
+    destroy.traces.threadMessages = {WM_QUIT};
+    show.traces.threadMessages = {WM_USER + 5, WM_APP + 1};
+    Verdict verdict = JudgeThreadQueue({show, destroy});
+    EXPECT_EQ(verdict.status, CheckStatus::Fail);
+    EXPECT_NE(verdict.reason.find("DLLShow left WM_USER+5, WM_APP+1; DLLDestroy left WM_QUIT in the host's queue"),
+              std::string::npos)
+        << verdict.reason;
+}
+
 TEST(PluginKinds, NearMissesOfTheKindTexts) {
     EXPECT_EQ(KindOf("Input"), PluginKind::Program);
     EXPECT_EQ(KindOf("Output"), PluginKind::Output);
@@ -148,19 +184,72 @@ TEST(GroupProtocol, AnOpenStageAndTheRuntimesLastWordsNameTheCrash) {
     EXPECT_EQ(report.openBoxes[0].text, "Hallo");
     ChildOutcome ended;
     ended.exitCode = 3;
-    std::string reason = CrashReason(ended, 30000, 2000, report.lastCall, report.otherLines);
+    std::string reason = CrashReason(ended, 30000, 2000, report);
     EXPECT_NE(reason.find("during DLLShow"), std::string::npos) << reason;
     EXPECT_NE(reason.find("C++ exception"), std::string::npos) << reason;
     ChildOutcome timedOut;
     timedOut.timedOut = true;
-    EXPECT_NE(CrashReason(timedOut, 5000, 2000, "DLLShow", {}).find("no answer within 5 s"), std::string::npos);
+    EXPECT_NE(CrashReason(timedOut, 5000, 2000, report).find("no answer within 5 s"), std::string::npos);
     ChildOutcome hung;
     hung.hungCall = "DLLSendData(1, 0, 255, 5000, name of 9 characters)";
-    std::string hungReason = CrashReason(hung, 30000, 2000, "", {});
+    std::string hungReason = CrashReason(hung, 30000, 2000, GroupReport());
     EXPECT_NE(hungReason.find("no return within 2000 ms"), std::string::npos) << hungReason;
     EXPECT_NE(hungReason.find("during DLLSendData(1, 0, 255, 5000"), std::string::npos) << hungReason;
     EXPECT_EQ(EndStatus(hung), CheckStatus::Hung);
     EXPECT_EQ(EndStatus(ended), CheckStatus::Crashed);
+}
+
+TEST(GroupProtocol, ACrashAfterACallReturnedIsNotBlamedOnThatCall) {
+    GroupReport afterReturn = ParseGroupOutput({"@stage road-show", "@call DLLShow", "@returned"});
+    EXPECT_FALSE(afterReturn.callOpen);
+    std::string reason = CrashReason(ChildOutcome(), 30000, 2000, afterReturn);
+    EXPECT_NE(reason.find("after the return of DLLShow"), std::string::npos) << reason;
+    EXPECT_EQ(reason.find("during DLLShow"), std::string::npos) << reason;
+    // Calls nest when a callback calls in again: the open ones are named outermost first.
+    GroupReport nested = ParseGroupOutput({"@stage soak", "@call step 7: a click on a check box", "@call step 7: DLLSendData",
+                                           "@returned", "@call step 7: DLLSendMessage"});
+    EXPECT_TRUE(nested.callOpen);
+    EXPECT_EQ(nested.lastCall, "step 7: a click on a check box > step 7: DLLSendMessage");
+}
+
+TEST(CallWatchdog, TimesEveryOpenCallAndTheSilenceBetweenThem) {
+    struct Step {
+        unsigned long at;
+        const char* line;  // null: only the time passes
+        bool overdue, silent;
+    };
+    struct Case {
+        const char* what;
+        unsigned long silenceLimit;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"slow calls, each within the limit", 0,
+         {{0, "@call A", false, false}, {1500, "@returned", false, false}, {1600, "@call B", false, false},
+          {3500, nullptr, false, false}, {3590, "@returned", false, false}, {9000, nullptr, false, false}}},
+        {"an inner call that returned does not restart the outer one's clock", 0,
+         {{0, "@call outer", false, false}, {1000, "@call inner", false, false}, {1100, "@returned", false, false},
+          {2001, nullptr, true, false}}},
+        {"a hang in the inner call", 0,
+         {{0, "@call outer", false, false}, {100, "@call inner", false, false}, {2101, nullptr, true, false}}},
+        {"a new stage closes what the last one left open", 0,
+         {{0, "@call A", false, false}, {10, "@stage next", false, false}, {5000, nullptr, false, false}}},
+        {"silence between calls", 30000,
+         {{0, "@call A", false, false}, {10, "@returned", false, false}, {29000, nullptr, false, false},
+          {30011, nullptr, false, true}}},
+    };
+    for (const Case& c : cases) {
+        CallWatchdog watchdog(2000, c.silenceLimit);
+        watchdog.Start(0);
+        for (const Step& step : c.steps) {
+            if (step.line) watchdog.OnLine(step.line, step.at);
+            EXPECT_EQ(watchdog.CallOverdue(step.at), step.overdue) << c.what << " at " << step.at;
+            EXPECT_EQ(watchdog.Silent(step.at), step.silent) << c.what << " at " << step.at;
+        }
+    }
+    CallWatchdog watchdog(2000);
+    watchdog.OnLine("@call DLLShow", 0);
+    watchdog.OnLine("@call CallbackSendMessage", 5);
+    EXPECT_EQ(watchdog.openCall(), "DLLShow > CallbackSendMessage");
 }
 
 // What a child wrote while a plugin had left the direction flag set under
@@ -250,4 +339,64 @@ TEST(CheckSelection, AnUnmetNeedSaysWhyItWasNotMet) {
     EXPECT_NE(UnmetNeed({"road-create"}, plan, {{"road-create", CheckStatus::Hung}}).find("ended as hung"),
               std::string::npos);
     EXPECT_EQ(UnmetNeed({"road-create"}, plan, {{"road-create", CheckStatus::Warning}}), "");
+}
+
+TEST(CheckResults, ALongListIsShortenedWithACountOfWhatWasLeftOut) {
+    std::string many;
+    for (int i = 1; i <= 40; ++i) AppendItem(many, "DLLSendMessage(" + std::to_string(i) + ") failed: fault 0xC0000005");
+    struct Case {
+        std::string list;
+        size_t limit;
+        std::string expected;  // empty: checked by its parts below
+    } cases[] = {
+        {"short; list", 400, "short; list"},
+        {"a, b, c, d", 7, "a, b, c, and 1 more"},
+        {"first; second; third", 12, "first; and 2 more"},
+        {std::string(50, 'x'), 10, "xxxxxxxxxx..."},
+        {many, 400, ""},
+    };
+    for (const Case& c : cases) {
+        std::string shortened = ShortenedList(c.list, c.limit);
+        if (!c.expected.empty()) {
+            EXPECT_EQ(shortened, c.expected) << c.list;
+            continue;
+        }
+        EXPECT_LE(shortened.size(), c.limit + 20) << shortened;
+        EXPECT_EQ(shortened.compare(0, 35, "DLLSendMessage(1) failed: fault 0xC"), 0) << shortened;
+        size_t more = shortened.rfind("; and ");
+        ASSERT_NE(more, std::string::npos) << shortened;
+        int left = std::atoi(shortened.c_str() + more + 6);
+        int kept = 1;
+        for (size_t at = 0; (at = shortened.find("; DLLSendMessage(", at)) != std::string::npos; ++at) ++kept;
+        EXPECT_EQ(kept + left, 40) << shortened;
+    }
+}
+
+TEST(CallLimit, TheCommandLineThenTheEnvironmentThenTwoSeconds) {
+    struct Case {
+        const char* environment;  // null: not set
+        const char* callTimeout;  // null: no --call-timeout
+        unsigned expectedMs;
+    } cases[] = {
+        {nullptr, nullptr, 2000}, {"10", nullptr, 10000}, {"1", nullptr, 1000},     {"3600", nullptr, 3600000},
+        {"10", "3", 3000},        {nullptr, "3", 3000},   {"0", nullptr, 2000},     {"3601", nullptr, 2000},
+        {"abc", nullptr, 2000},   {"10s", nullptr, 2000}, {"-5", nullptr, 2000},    {" 7", nullptr, 2000},
+    };
+    const char* const outer = std::getenv("ZEPHYRA_CALL_TIMEOUT");  // ctest gives the tests one
+    const std::string kept = outer ? outer : "";
+    for (const Case& c : cases) {
+        const std::string assignment = std::string("ZEPHYRA_CALL_TIMEOUT=") + (c.environment ? c.environment : "");
+        _putenv(assignment.c_str());  // "NAME=" removes it
+        std::vector<std::string> arguments = {"plugincheck"};
+        if (c.callTimeout) arguments.insert(arguments.end(), {"--call-timeout", c.callTimeout});
+        arguments.push_back("demoplugin.dll");
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(&argument[0]);
+        Options options;
+        std::string error;
+        ASSERT_TRUE(ParseOptions(static_cast<int>(argv.size()), argv.data(), options, error)) << error;
+        EXPECT_EQ(c.expectedMs, options.callTimeoutMs)
+            << (c.environment ? c.environment : "(no variable)") << ", " << (c.callTimeout ? c.callTimeout : "-");
+    }
+    _putenv((std::string("ZEPHYRA_CALL_TIMEOUT=") + kept).c_str());
 }

@@ -20,10 +20,13 @@ python3 "$(dirname "$0")/guide_samples.py" "$SDK/share/doc/zephyra/guide.md" "$S
   "$SDK/include/zephyra/entrypoints.h"
 
 # The CMake road, as the guide runs it (its own virtual display, so a Wine
-# prefix of its own too).
+# prefix of its own too: a copy of the prepared one the test slots copy, as
+# a prefix made from nothing is out_of_tree.sh's case).
 project=$work/cmake-project
 mkdir "$project"
 cp "$samples/CMakeLists.txt" "$SDK/share/zephyra/examples/outputplugin/"*.{cpp,h} "$project/"
+test_slots_prepare_template
+test_slots_copy_template "$(test_slots_template)" "$work/wine"
 (
   export WINEPREFIX=$work/wine
   trap 'wineserver -k >/dev/null 2>&1 || true' EXIT

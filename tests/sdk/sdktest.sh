@@ -34,3 +34,8 @@ author_configure() {
 author_build() {
   cmake --build "$1/build" >"$1/build.log" 2>&1
 }
+
+# In a test slot when ctest gave the test one: its display, and its prefix
+# for whatever runs without a prefix of its own.
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/test-slots.sh"
+wine_slot_env

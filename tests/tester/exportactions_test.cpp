@@ -165,7 +165,7 @@ TEST(ExportActions, GuardedButtonsShowTheirOwnTextOnAnyFailure) {
             PluginUnderTest plugin(loads ? fixture : "fx_recorder.dll");
             c.prepare(plugin.record());
             TesterWindow& tester = plugin.tester();
-            tester.LoadThroughDialog(BinPath(fixture));
+            tester.LoadChosen(BinPath(fixture));
             const TesterState before = TesterState::Of(tester);
             tester.Click(b.button);
             ExpectMessage(tester, b.text, std::string(c.what) + ": " + b.button);
@@ -357,7 +357,7 @@ TEST(ExportActions, AnUnboundEntryPointEndsInTheErrorBox) {
     const std::string loadFailed = LoadFailed(path);
     for (const auto& b : kUnguardedButtons) {
         TesterWindow tester;
-        tester.LoadThroughDialog(path);
+        tester.LoadChosen(path);
         const TesterState before = TesterState::Of(tester);
         tester.Click(b.button);
         const testsupport::RecordedBox box = OnlyBox(tester);
@@ -368,7 +368,7 @@ TEST(ExportActions, AnUnboundEntryPointEndsInTheErrorBox) {
     // A library that loaded but lacks the entry point.
     for (const auto& b : kUnguardedButtons) {
         TesterWindow tester;
-        tester.LoadThroughDialog(SystemLibrary("version.dll"));
+        tester.LoadChosen(SystemLibrary("version.dll"));
         ASSERT_NE(nullptr, tester.form().PluginHandle);
         tester.Click(b.button);
         ExpectError(tester, std::string("Der Einsprungpunkt ") + b.entry + " ist im Plugin nicht vorhanden.", b.button);
@@ -427,7 +427,7 @@ TEST(ExportActions, TheGuardHoldsOverAThousandFailuresInARow) {
 
 TEST(ExportActions, OnTheDemoPluginTheOutputFunctionsAndDLLIsSendingAreMissing) {
     TesterWindow tester;
-    tester.LoadThroughDialog(BinPath("demoplugin.dll"));
+    tester.LoadChosen(BinPath("demoplugin.dll"));
     ASSERT_NE(nullptr, tester.form().PluginHandle);
     tester.Click("btnDLLActivate");  // its notice box is confirmed by the recorder
     const struct {

@@ -37,9 +37,11 @@ public:
         DeleteFileA(log_.c_str());
     }
 
-    // The program's top-level window of `className`, waiting up to 10 s for it.
+    // The program's top-level window of `className`, waiting up to 60 s for
+    // it (a start takes a quarter of a second, many times that on a machine
+    // busy with other tests: the limit only ends a program that never shows).
     HWND WaitForWindow(const char* className) const {
-        for (int i = 0; i < 1000; ++i) {
+        for (int i = 0; i < 6000; ++i) {
             Search search{process_.dwProcessId, className, nullptr};
             EnumWindows(&Search::Visit, reinterpret_cast<LPARAM>(&search));
             if (search.found) return search.found;
@@ -47,9 +49,9 @@ public:
         }
         return nullptr;
     }
-    // Waits up to 10 s for the end and gives the exit code (-1: still running).
+    // Waits up to 60 s for the end and gives the exit code (-1: still running).
     int WaitForExit() const {
-        if (WaitForSingleObject(process_.hProcess, 10000) != WAIT_OBJECT_0) return -1;
+        if (WaitForSingleObject(process_.hProcess, 60000) != WAIT_OBJECT_0) return -1;
         DWORD code = 0;
         GetExitCodeProcess(process_.hProcess, &code);
         return static_cast<int>(code);

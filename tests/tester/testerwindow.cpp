@@ -60,7 +60,7 @@ void TesterWindow::LoadThroughDialog(const std::string& path) {
 }
 
 TesterWindow& PluginUnderTest::Load() {
-    tester_.LoadThroughDialog(BinPath(fileName_));
+    tester_.LoadChosen(BinPath(fileName_));
     return tester_;
 }
 

@@ -41,6 +41,10 @@ public:
 
     // "Plugin laden", with the open dialog answered by `path`.
     void LoadThroughDialog(const std::string& path);
+    // "Plugin laden" from the point where the open dialog has returned
+    // `path`: for cases about what follows a load (the dialog shows and
+    // answers as LoadThroughDialog's cases check, in a third of a second).
+    void LoadChosen(const std::string& path) { form_->LoadChosen(path); }
     void Close() { Click("Button3"); }  // "Beenden"
 
 private:
@@ -53,7 +57,8 @@ private:
 class PluginUnderTest {
 public:
     explicit PluginUnderTest(const char* fileName) : fixture_(fileName), fileName_(fileName) {}
-    // Loads it; set the record up before this, the load calls nothing.
+    // Loads it as the open dialog returns it; set the record up before
+    // this, the load calls nothing.
     TesterWindow& Load();
     FixtureState& record() { return fixture_.record(); }
     FixtureLibrary& fixture() { return fixture_; }

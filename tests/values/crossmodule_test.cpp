@@ -142,6 +142,9 @@ TEST_F(CrossModule, AReceiverThatKeepsTheSendersBlockLeaksItRatherThanFreeIt) {
     EXPECT_EQ(senderBlocks + 1, a_.BlocksInUse());
 }
 
+// Process heap blocks that the platform may add for its own use during a run.
+constexpr size_t kPlatformHeapBlocks = 16;
+
 TEST_F(CrossModule, ALongRunReturnsEveryHeapToItsStart) {
     const char* const kTexts[] = {"x", "Szene 12", "{86F714CE-B376-45FB-847F-DCF81A4DB132}"};
     auto roundTrip = [&](int i) {
@@ -165,7 +168,11 @@ TEST_F(CrossModule, ALongRunReturnsEveryHeapToItsStart) {
     EXPECT_EQ(blocksB, b_.BlocksInUse());
     EXPECT_EQ(bytesA, a_.BytesInUse());
     EXPECT_EQ(bytesB, b_.BytesInUse());
-    EXPECT_EQ(processBlocks, ProcessHeapBlocks());  // every SAFEARRAY copy destroyed
+    // Every SAFEARRAY copy destroyed: a copy left behind by one round trip in
+    // a thousand would be 40 blocks. Fewer are not the peers' (seen: 6 more
+    // once, in a run beside 14 other tests on a busy machine; never in 60
+    // runs of this test alone).
+    EXPECT_LE(ProcessHeapBlocks(), processBlocks + kPlatformHeapBlocks);
     EXPECT_EQ(refused, a_.refusedFrees() + b_.refusedFrees());
 }
 

@@ -1,0 +1,135 @@
+#include "lentarrays.h"
+
+#include <objidl.h>
+#include <oleauto.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+
+namespace plugincheck {
+
+namespace {
+
+// Every block freed through the platform's allocator while armed. Arrays
+// live there (SafeArrayCreate, SafeArrayDestroy), so their destruction shows.
+class FreeSpy : public IMallocSpy {
+public:
+    void Arm() noexcept {
+        count_ = 0;
+        armed_ = true;
+    }
+    void Disarm() noexcept { armed_ = false; }
+    // Whether a block from `low` to `high` (inclusive) was freed while armed.
+    bool FreedWithin(const void* low, const void* high) const noexcept {
+        for (int i = 0, n = count_ < kKept ? static_cast<int>(count_) : kKept; i < n; ++i)
+            if (freed_[i] >= low && freed_[i] <= high) return true;
+        return false;
+    }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+        *out = riid == IID_IUnknown || riid == IID_IMallocSpy ? this : nullptr;
+        return *out ? S_OK : E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }  // static: never freed
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    SIZE_T STDMETHODCALLTYPE PreAlloc(SIZE_T bytes) override { return bytes; }
+    void* STDMETHODCALLTYPE PostAlloc(void* block) override { return block; }
+    void* STDMETHODCALLTYPE PreFree(void* block, BOOL) override {
+        if (armed_) {
+            int at = count_++;
+            if (at < kKept) freed_[at] = block;
+        }
+        return block;
+    }
+    void STDMETHODCALLTYPE PostFree(BOOL) override {}
+    SIZE_T STDMETHODCALLTYPE PreRealloc(void* block, SIZE_T bytes, void** out, BOOL) override {
+        *out = block;
+        return bytes;
+    }
+    void* STDMETHODCALLTYPE PostRealloc(void* block, BOOL) override { return block; }
+    void* STDMETHODCALLTYPE PreGetSize(void* block, BOOL) override { return block; }
+    SIZE_T STDMETHODCALLTYPE PostGetSize(SIZE_T bytes, BOOL) override { return bytes; }
+    void* STDMETHODCALLTYPE PreDidAlloc(void* block, BOOL) override { return block; }
+    int STDMETHODCALLTYPE PostDidAlloc(void*, BOOL, int answer) override { return answer; }
+    void STDMETHODCALLTYPE PreHeapMinimize() override {}
+    void STDMETHODCALLTYPE PostHeapMinimize() override {}
+
+private:
+    static constexpr int kKept = 64;
+    std::atomic<bool> armed_{false};
+    std::atomic<int> count_{0};
+    const void* freed_[kKept] = {};
+};
+
+// Registered once for the process and never revoked: the spy sees every
+// block it was there for.
+FreeSpy& Spy() {
+    static FreeSpy spy;
+    static const bool registered = SUCCEEDED(CoRegisterMallocSpy(&spy));
+    (void)registered;
+    return spy;
+}
+
+// The platform keeps a descriptor's own data (its element type) in front of
+// it, in the same block (16 bytes: room for an interface ID).
+constexpr size_t kHiddenBeforeDescriptor = 16;
+
+// "element 0 set to 0 (was 144)" for the first 32-bit element that differs.
+std::string ChangedElement(const void* now, const std::vector<unsigned char>& before) {
+    for (size_t at = 0; at + 4 <= before.size(); at += 4) {
+        int32_t was, is;
+        std::memcpy(&was, before.data() + at, 4);
+        std::memcpy(&is, static_cast<const unsigned char*>(now) + at, 4);
+        if (was != is)
+            return "element " + std::to_string(at / 4) + " set to " + std::to_string(is) + " (was " +
+                   std::to_string(was) + ")";
+    }
+    return "its elements changed";
+}
+
+}  // namespace
+
+ArrayLoan::ArrayLoan(std::initializer_list<std::pair<KitValue*, const char*>> values) {
+    for (const auto& [value, name] : values) {
+        if (value->vt != (VT_ARRAY | VT_I4) || value->parray == nullptr || value->parray->cDims != 1) continue;
+        Lent lent{value, name, value->parray, *value->parray, {}};
+        const unsigned char* data = static_cast<const unsigned char*>(lent.array->pvData);
+        lent.elements.assign(data, data + lent.array->cbElements * lent.array->rgsabound[0].cElements);
+        arrays_.push_back(std::move(lent));
+    }
+    if (!arrays_.empty()) Spy().Arm();
+}
+
+ArrayLoan::~ArrayLoan() {
+    if (!arrays_.empty()) Spy().Disarm();
+}
+
+std::vector<std::string> ArrayLoan::Return() {
+    std::vector<std::string> problems;
+    if (arrays_.empty()) return problems;
+    FreeSpy& spy = Spy();
+    spy.Disarm();
+    for (Lent& lent : arrays_) {
+        const char* descriptor = reinterpret_cast<const char*>(lent.array);
+        std::string array = std::string("the checker's array in ") + lent.name;
+        if (spy.FreedWithin(descriptor - kHiddenBeforeDescriptor, descriptor) ||
+            spy.FreedWithin(lent.descriptor.pvData, lent.descriptor.pvData)) {
+            lent.value->vt = VT_EMPTY;
+            lent.value->parray = nullptr;
+            problems.push_back(array + " was destroyed by the plugin: it is the caller's, which destroys it after "
+                                       "the call; destroy only the copy you adopted (zephyra::ReleaseValue of it)");
+        } else if (lent.value->parray != lent.array ||
+                   std::memcmp(lent.array, &lent.descriptor, sizeof lent.descriptor) != 0) {
+            problems.push_back(array + " had its descriptor changed (bounds, locks or data): it is the caller's; "
+                                       "adopt a copy (zephyra::AdoptValue, VariantCopy) and change that");
+        } else if (std::memcmp(lent.array->pvData, lent.elements.data(), lent.elements.size()) != 0) {
+            problems.push_back(array + " had " + ChangedElement(lent.array->pvData, lent.elements) +
+                               ": it is the caller's; adopt a copy (zephyra::AdoptValue, VariantCopy) and write "
+                               "into that");
+        }
+    }
+    return problems;
+}
+
+}  // namespace plugincheck
