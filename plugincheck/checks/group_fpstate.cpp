@@ -21,12 +21,10 @@ namespace plugincheck {
 
 namespace {
 
+// Short enough that the call, the exception and the cure fit in one reason.
 constexpr const char* kMaskCure =
-    "code built for masked x87 exceptions must mask them while it runs: take the runtime's floating-point step, "
-    "zephyra::AtBoundary around each entry point's body and zephyra::AtHost around each host callback (in C: "
-    "KitEnterPluginCode and KitLeavePluginCode, KitEnterHostCode and KitLeaveHostCode), which masks all six "
-    "exceptions, clears what is left pending and gives the host its word back; the kit's form layer takes it "
-    "around a plugin's window procedures";
+    "take the runtime's floating-point step: zephyra::AtBoundary around each entry point (in C "
+    "KitEnterPluginCode/KitLeavePluginCode), the kit's forms around window procedures";
 
 struct FloatingFailure {
     std::string call;
@@ -78,9 +76,8 @@ Verdict JudgeFloatingState(FpGroupState& s) {
         const FloatingFailure& first = s.exceptions.front();
         std::string others =
             s.exceptions.size() > 1 ? " (" + std::to_string(s.exceptions.size()) + " calls in all)" : std::string();
-        problems.push_back(first.call + " raised a floating-point exception under the host's word " +
-                           hostkit::Hex(hostkit::kHostX87ControlWord, 4) + ", \"" + first.failure.text + "\"" +
-                           others + ": " + kMaskCure);
+        problems.push_back(first.call + " raised a floating-point exception, \"" + first.failure.text + "\"" + others +
+                           ": " + kMaskCure);
     }
     for (StateRule rule : {StateRule::X87ControlWord, StateRule::Mxcsr}) {
         std::string breach = DescribeBreach(rule);

@@ -66,13 +66,12 @@ const std::vector<StateRuleInfo> kRules = {
     {StateRule::X87ControlWord, "host-floating-point-state", "the x87 control word",
      "the x87 control word as the caller had it after every call",
      &Changed<&ProcessorState::x87Control>, &Values<&ProcessorState::x87Control>,
-     "a changed precision, rounding or exception mask changes the host's own arithmetic; take the runtime's "
-     "floating-point step, which gives the host its word back on the way out: run each entry point's body under "
-     "zephyra::AtBoundary (in C: KitEnterPluginCode, then KitLeavePluginCode on every way out)"},
+     "a changed precision, rounding or mask changes the host's arithmetic: take the runtime's floating-point "
+     "step, zephyra::AtBoundary around each entry point (in C KitEnterPluginCode/KitLeavePluginCode)"},
     {StateRule::Mxcsr, "host-floating-point-state", "MXCSR", "MXCSR as the caller had it after every call",
      &Changed<&ProcessorState::mxcsr>, &Values<&ProcessorState::mxcsr>,
-     "the SSE rounding, masks and flags are the host's; the runtime's floating-point step keeps the x87 word "
-     "only, so code that changes MXCSR saves it and loads it back (ldmxcsr) before returning"},
+     "the SSE rounding, masks and flags are the host's, and the runtime's floating-point step keeps the x87 word "
+     "only: code that changes MXCSR saves it and loads it back (ldmxcsr) before returning"},
 };
 
 #undef KEEP_REGISTER

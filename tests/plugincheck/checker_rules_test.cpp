@@ -282,7 +282,9 @@ TEST(CheckRows, EveryProcessorStateRuleHasItsRow) {
         ASSERT_NE(row, nullptr) << info.check;
         const bool word = info.rule == StateRule::X87ControlWord || info.rule == StateRule::Mxcsr;
         EXPECT_STREQ(row->group, word ? "fpstate" : "state") << info.check;
-        if (!word) EXPECT_TRUE(rows.insert(info.check).second) << "two rules on one row: " << info.check;
+        if (!word) {
+            EXPECT_TRUE(rows.insert(info.check).second) << "two rules on one row: " << info.check;
+        }
     }
     size_t stateRows = 0;
     for (const CheckInfo& info : CheckCatalogue()) stateRows += std::string(info.group) == "state";
