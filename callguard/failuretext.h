@@ -19,8 +19,9 @@ struct FailureFacts {
 };
 
 // "Zugriffsverletzung bei Adresse 0x...: Lesen von Adresse 0x..." and the like,
-// the text a host's error box shows; `callee` ("im Plugin") says where a
-// failure of any other kind arose.
+// "Gleitkommaausnahme 0xC000008E (Division durch Null) im Plugin bei Adresse
+// 0x..." for the x87's, the text a host's error box shows; `callee` ("im
+// Plugin") says where a failure of any kind but an access violation arose.
 std::string DescribePlatformFailure(const FailureFacts& facts, const char* callee);
 // The same facts for a report in English: "access violation at 0x...:
 // reading from address 0x...", "exception 0x... at 0x...".

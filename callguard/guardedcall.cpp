@@ -7,6 +7,8 @@
 #include "failuretext.h"
 #include "sehframe_gcc.h"
 
+#include <zephyra/messagevalue.h>
+
 #include <cstring>
 
 namespace callguard {
@@ -20,6 +22,7 @@ struct GuardFrame {
     sehframe::ResumePoint resume;
     CallFailure* failure;
     FailureFacts facts;
+    KitFloatingWords callerWords;
 };
 
 // Ours carries its text in parameter 0 (length in 1): it lives in the
@@ -51,9 +54,18 @@ bool GuardedCall(void (*fn)(void*), void* context, CallFailure& failure) noexcep
     frame.registration.Next = sehframe::ChainHead();
     frame.registration.Handler = &GuardHandler;
     frame.failure = &failure;
+    frame.callerWords = KitCurrentFloatingWords();
     if (SEHFRAME_MARK_RESUME(frame.resume) != 0) {
         // Resumed by GuardHandler: the chain is back at our predecessor, and
         // the stack and callee-saved registers are this function's again.
+        // The floating-point state too: a floating-point exception leaves
+        // its flag pending, which would fire again in the caller's next x87
+        // use, and any exception leaves the callee's values on the x87
+        // register stack, which would overflow it in the caller; the callee
+        // may also have changed the words on its way out. The stack is empty
+        // at a call, so nothing of the caller's is lost.
+        KitResetX87();
+        KitRestoreFloatingWords(&frame.callerWords);
         failure.code = frame.facts.code;
         failure.facts = frame.facts;
         if (!frame.facts.carriesText) failure.text = DescribePlatformFailure(frame.facts, failure.callee);

@@ -4,6 +4,8 @@
 
 #include "guardedcall.h"
 
+#include <zephyra/boundary.hpp>
+
 namespace demoplugin {
 
 ValueBuilder IntegerValue(int32_t value) {
@@ -32,7 +34,9 @@ void Tmainform::SendToHost(KitMsg msg, const ValueBuilder& data1, const ValueBui
     data2(value2.get());
     // A platform exception out of the host is caught here, where both values
     // are still released by their destructors, and comes back as a C++ error.
-    callguard::CallHost([&] { Callbacks.CallbackSendMessage(msg, value1.get(), value2.get()); });
+    // The host's callback runs under the host's floating-point words.
+    zephyra::AtHost(
+        [&] { callguard::CallHost([&] { Callbacks.CallbackSendMessage(msg, value1.get(), value2.get()); }); });
 }
 
 }  // namespace demoplugin

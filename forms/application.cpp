@@ -65,14 +65,17 @@ HINSTANCE Application::Module() const { return detail::ThisModule(); }
 
 // Navigation keys are handled by the thread's message hook (as on foreign
 // loops), so this loop is the plain one.
-int Application::Run(Form& mainForm) {
+int Application::Run(Form& mainForm, Dispatcher dispatch) {
     state_->mainForm = &mainForm;
     mainForm.Show();
     MSG msg = {};
     BOOL got;
     while ((got = GetMessageA(&msg, nullptr, 0, 0)) != 0 && got != -1) {
         TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        if (dispatch)
+            dispatch(msg);
+        else
+            DispatchMessageA(&msg);
     }
     state_->mainForm = nullptr;
     return got == -1 ? 1 : static_cast<int>(msg.wParam);

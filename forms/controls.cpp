@@ -1,4 +1,5 @@
 #include "form_impl.h"
+#include "pluginwindowcode.h"
 
 #include <commctrl.h>
 
@@ -63,6 +64,7 @@ std::unique_ptr<Widget> NewWidget(ControlKind kind) {
 // A group box's children report to it; it passes their notifications on to
 // its own parent and so, in the end, to the form.
 LRESULT CALLBACK GroupBoxProc(HWND group, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    const detail::PluginWindowCode code;
     switch (message) {
     case WM_COMMAND:
     case WM_HSCROLL:
@@ -107,6 +109,7 @@ int TickFrequency(const ControlSettings& settings, int width, int height) {
 // would otherwise claim it with all other keys. Escape does nothing in it (a
 // multi-line edit in dialog navigation would close its parent window).
 LRESULT CALLBACK MemoProc(HWND memo, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    const detail::PluginWindowCode code;
     switch (message) {
     case WM_GETDLGCODE: {
         LRESULT code = DefSubclassProc(memo, message, wParam, lParam);
@@ -134,6 +137,7 @@ LRESULT CALLBACK MemoProc(HWND memo, UINT message, WPARAM wParam, LPARAM lParam,
 // state. Toggling with the keyboard fires nothing.
 LRESULT CALLBACK Form::Impl::CheckBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                           DWORD_PTR data) {
+    const detail::PluginWindowCode code;
     switch (message) {
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:

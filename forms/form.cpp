@@ -1,4 +1,5 @@
 #include "form_impl.h"
+#include "pluginwindowcode.h"
 
 #include <commctrl.h>
 
@@ -134,6 +135,7 @@ void Form::Impl::ForgetWindow() {
 }
 
 LRESULT CALLBACK Form::Impl::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const detail::PluginWindowCode code;
     if (message == WM_NCCREATE) {
         Form* created = static_cast<Form*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
         created->hwnd_ = window;

@@ -41,10 +41,14 @@ public:
     const std::string& Title() const;
     void SetTitle(const std::string& title);
 
+    // How the loop hands a message to its window; DispatchMessageA when none
+    // is given.
+    using Dispatcher = void (*)(const MSG& msg);
+
     // Shows `mainForm` (if hidden) and runs the message loop until it has
     // closed (its Close ends the loop). Keyboard navigation for every form of this module is handled
     // here as well as in foreign loops (see Form).
-    int Run(Form& mainForm);
+    int Run(Form& mainForm, Dispatcher dispatch = nullptr);
 
     // Plain modal box: text, one OK button, the title as caption, no icon,
     // centred on the screen, modal to every window of the calling thread;

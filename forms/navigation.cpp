@@ -5,6 +5,7 @@
 // module's forms is handed to that form, which offers it to IsDialogMessage
 // at the loop's own dispatch, so no handler runs inside the hook.
 #include "internal.h"
+#include "pluginwindowcode.h"
 
 #include <algorithm>
 #include <new>
@@ -47,6 +48,7 @@ HWND FormContaining(HWND window) {
 }
 
 LRESULT CALLBACK GetMessageHook(int code, WPARAM removal, LPARAM message) {
+    const PluginWindowCode pluginCode;
     MSG& msg = *reinterpret_cast<MSG*>(message);
     if (code == HC_ACTION && removal == PM_REMOVE && msg.message == WM_KEYDOWN && msg.hwnd &&
         IsNavigationKey(msg.wParam)) {

@@ -1,5 +1,7 @@
 // plugintester: stands in for the host program so that a plugin library can
 // be tried out on its own.
+#include "guardeddispatch.h"
+#include "hostwords.h"
 #include "mainform.h"
 
 #include <cstdio>
@@ -20,12 +22,18 @@ int ReportStartFailure(const char* what) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    // The tester runs under the floating-point words of the host it stands
+    // in for, from start to end, as that host does: the system's own code
+    // (fonts, dialogs, the open dialog, message boxes, the info box) was
+    // measured to run under them unharmed, so there is no need to switch
+    // words around each call into the plugin.
+    hostkit::TakeHostFloatingWords();
     forms::Application& application = forms::Application::Instance();
     application.SetTitle(plugintester::kTesterTitle);
     try {
         plugintester::TForm1 form(GetCommandLineA());
         plugintester::Form1 = &form;
-        const int exitCode = application.Run(form);
+        const int exitCode = application.Run(form, &plugintester::DispatchGuarded);
         plugintester::Form1 = nullptr;
         return exitCode;
     } catch (const std::exception& e) {

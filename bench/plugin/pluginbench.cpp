@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bestofrounds.h"
+#include "findexport.h"
 #include "boxwatch.h"
 #include "callimages.h"
 #include "checkertext.h"
@@ -29,12 +30,7 @@ namespace {
 
 template <class Fn>
 Fn Find(HMODULE module, const char* name) {
-    Fn fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-    if (fn == nullptr) {
-        std::fprintf(stderr, "pluginbench: %s is not exported\n", name);
-        ExitProcess(2);
-    }
-    return fn;
+    return FindExport<Fn>(module, name, "pluginbench");
 }
 
 struct Row {

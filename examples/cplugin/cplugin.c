@@ -90,10 +90,16 @@ static KitStatus DescribeMessage(unsigned char msg, const KitValue *data1, char 
 
 void KIT_CALL DLLSendMessage(KitMsgSlot msg, KitValue data1, KitValue data2) {
     /* The images are the caller's: adopt both first, release both on every
-     * way out, and raise a failure only once nothing is held. */
+     * way out, and raise a failure only once nothing is held. A value of a
+     * floating-point kind is converted here: under the host's floating-point
+     * step, so that a NaN ends in the conversion error, never in a
+     * floating-point exception in the host. */
+    KitPluginCode code;
     KitFailure failure = {KIT_OK, NULL};
     char line[160] = "";
-    KitStatus status = KitAdoptValue(&data1, &failure);
+    KitStatus status;
+    KitEnterPluginCode(&code);
+    status = KitAdoptValue(&data1, &failure);
     if (status == KIT_OK) {
         status = KitAdoptValue(&data2, &failure);
         if (status == KIT_OK)
@@ -103,6 +109,7 @@ void KIT_CALL DLLSendMessage(KitMsgSlot msg, KitValue data1, KitValue data2) {
     /* Never Data2 here: after a failed adoption of Data1 it still holds the
      * caller's image, and releasing it would drop the caller's reference. */
     KitReleaseValue(&data1);
+    KitLeavePluginCode(&code);
     if (status != KIT_OK) KitRaiseFailure(&failure);
     if (line[0] != '\0') ShowLine(line);
 }

@@ -31,7 +31,7 @@ void SendLogLine(const char* line) {
     zephyra::ScopedValue data1, data2;
     zephyra::MakeTextValue(data1.get(), zephyra::AnsiText(line));
     zephyra::MakeByteValue(data2.get(), 0);
-    host.CallbackSendMessage(MSG_DEBUGLOG_ENTRY, data1.get(), data2.get());
+    zephyra::AtHost([&] { host.CallbackSendMessage(MSG_DEBUGLOG_ENTRY, data1.get(), data2.get()); });
 }
 
 }  // namespace

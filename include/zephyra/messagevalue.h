@@ -42,6 +42,7 @@
 #ifndef ZEPHYRA_MESSAGEVALUE_H
 #define ZEPHYRA_MESSAGEVALUE_H
 
+#include "fpwords.h"
 #include "plugininterface.h"
 
 #include <stddef.h>
@@ -228,6 +229,126 @@ KitStatus KitValueToText(const KitValue *value, char **text, KitFailure *failure
 KitBool KitTryTextToInteger(const char *chars, size_t length, int32_t *result);
 /* The same, failing with "'<text>' ist kein gültiger Integerwert". */
 KitStatus KitTextToInteger(const char *chars, size_t length, int32_t *result, KitFailure *failure);
+
+/* ---- The host's floating-point state ------------------------------------- */
+/* A host may run with x87 exceptions unmasked: a program built with a VCL
+ * toolchain runs under the control word 0x1372 (invalid operation, division
+ * by zero and overflow unmasked; 64-bit precision, round to nearest), while
+ * code built with this kit's compilers assumes all six exceptions masked.
+ * Under the host's word a NaN compared or converted, a division by zero or an
+ * overflow in the plugin raises a floating-point exception in the host's
+ * process; and a plugin that changes the word and leaves it so changes the
+ * host's own arithmetic. The step below keeps both apart; the C++ runtime
+ * takes it in zephyra::AtBoundary and zephyra::AtHost, the form layer around
+ * a plugin's window procedures. A plugin in C takes it itself:
+ *
+ *     void KIT_CALL DLLSendData(...) {
+ *         KitPluginCode code;
+ *         KitEnterPluginCode(&code);
+ *         ... the plugin's own work ...
+ *         KitLeavePluginCode(&code);   (also before KitRaiseFailure)
+ *     }
+ *
+ * and around each call of a host callback:
+ *
+ *     KitHostCode callback;
+ *     KitEnterHostCode(&callback);
+ *     host.CallbackSendMessage(...);
+ *     KitLeaveHostCode(&callback);
+ *
+ * Each loads the control word only where it differs, and reads the status
+ * word only for a word that unmasks exceptions, so under a host that masks
+ * everything already the step costs two reads of the control word. MXCSR is
+ * left alone: code built for the x87 (this kit's compilers' default for
+ * 32-bit x86) does not touch it; a plugin that changes it gives it back
+ * itself. A platform exception that leaves plugin code between Enter and
+ * Leave skips the Leave: the host's guard gives the host its word back.
+ * [ui-thread] */
+
+/* The x87 control word of the host whose call into the plugin is in
+ * progress, while the plugin's code runs; 0 while host code runs (outside
+ * every call, or inside a callback). Written by the Enter and Leave steps
+ * below; one per module. */
+extern uint16_t KitHostX87Word;
+
+/* One stretch of plugin code: the control word it found (the host's, or the
+ * plugin's own when plugin code reaches more of it, as a window procedure
+ * that its own SendMessage runs), and the host word of the code around it. */
+typedef struct KitPluginCode {
+    uint16_t found;
+    uint16_t outer;
+} KitPluginCode;
+
+/* One call of a host callback: the plugin's control word, and the host's. */
+typedef struct KitHostCode {
+    uint16_t own;
+    uint16_t host;
+} KitHostCode;
+
+/* Gives the x87 control word `word` back: first clears the exception flags
+ * that it unmasks (pending, they would fire in the next code that uses the
+ * x87), then loads it if it differs. */
+static inline void KitRestoreX87ControlWord(uint16_t word) {
+    if ((word & KIT_X87_EXCEPTIONS) != KIT_X87_EXCEPTIONS && (KitX87StatusWord() & ~word & KIT_X87_EXCEPTIONS))
+        KitClearX87Exceptions();
+    if (KitX87ControlWord() != word) KitLoadX87ControlWord(word);
+}
+
+#ifndef ZEPHYRA_BENCH_WITHOUT_FLOATING_STEP
+/* The first step of an entry point or a window procedure: notes the host's
+ * word and masks all six x87 exceptions (precision and rounding stay the
+ * host's). */
+static inline void KitEnterPluginCode(KitPluginCode *code) {
+    code->found = KitX87ControlWord();
+    code->outer = KitHostX87Word;
+    if (KitHostX87Word == 0) KitHostX87Word = code->found;
+    if ((code->found & KIT_X87_EXCEPTIONS) != KIT_X87_EXCEPTIONS)
+        KitLoadX87ControlWord((uint16_t)(code->found | KIT_X87_EXCEPTIONS));
+}
+
+/* The last step on every way out: clears what the plugin left pending and
+ * gives the caller the word it had. */
+static inline void KitLeavePluginCode(const KitPluginCode *code) {
+    KitRestoreX87ControlWord(code->found);
+    KitHostX87Word = code->outer;
+}
+#else
+/* The benchmark's copy of a plugin without the step, to measure its cost. */
+static inline void KitEnterPluginCode(KitPluginCode *code) { (void)code; }
+static inline void KitLeavePluginCode(const KitPluginCode *code) { (void)code; }
+#endif
+
+/* Around a call of a host callback from plugin code: the host's callback
+ * runs under the host's word, the plugin's code then under its own again. */
+static inline void KitEnterHostCode(KitHostCode *call) {
+    call->own = KitX87ControlWord();
+    call->host = KitHostX87Word;
+    if (KitHostX87Word != 0) KitRestoreX87ControlWord(KitHostX87Word);
+    KitHostX87Word = 0;
+}
+
+static inline void KitLeaveHostCode(const KitHostCode *call) {
+    KitRestoreX87ControlWord(call->own);
+    KitHostX87Word = call->host;
+}
+
+/* Both floating-point words, for hosts that keep or judge them. */
+typedef struct KitFloatingWords {
+    uint32_t mxcsr;
+    uint16_t x87;
+} KitFloatingWords;
+
+static inline KitFloatingWords KitCurrentFloatingWords(void) {
+    KitFloatingWords words;
+    words.mxcsr = KitMxcsr();
+    words.x87 = KitX87ControlWord();
+    return words;
+}
+
+static inline void KitRestoreFloatingWords(const KitFloatingWords *words) {
+    KitRestoreX87ControlWord(words->x87);
+    if (KitMxcsr() != words->mxcsr) KitLoadMxcsr(words->mxcsr);
+}
 
 /* ---- Observation (diagnostics and tests) --------------------------------- */
 

@@ -15,4 +15,5 @@
     X(Failures)                     \
     X(Unload)                       \
     X(Leftovers)                    \
-    X(State)
+    X(State)                        \
+    X(FpState)

@@ -5,11 +5,7 @@
 // it must keep; a row a rule of staterules.h then judges every call of it.
 // The other groups probe their calls too, so a broken state never reaches
 // the checker's own code there.
-#include "createandstart.h"
-#include "callimages.h"
-#include "groupstate.h"
-#include "nameblocks.h"
-#include "plugintexts.h"
+#include "probedroad.h"
 #include "statewatch.h"
 #include "testvalues.h"
 
@@ -23,33 +19,15 @@ struct StateGroupState : HostedState {
     bool driven = false;
 };
 
-void SendChannels(StateGroupState& s) {
-    if (!s.library.Has(Entry::DLLSendData)) return;
-    GuardedNameBlock block;
-    const char* what = "DLLSendData(1, 0, 255, 5000, \"Kanalname\")";
-    s.log.Call(s.library, Entry::DLLSendData, SendDataArgs(1, 0, 255, 5000, block.Counted("Kanalname")), what);
-    what = "DLLSendData(512, 0, 0, 0, empty name)";
-    s.log.Call(s.library, Entry::DLLSendData, SendDataArgs(512, 0, 0, 0, block.Counted("")), what);
-}
-
 // The road, once: every later row judges the same calls.
 void DriveRoad(StateGroupState& s) {
     if (s.driven) return;
     s.driven = true;
-    if (!Ready(s)) return;
-    AskTexts(s.library, s.log);
-    if (!Prepare(s).empty()) return;
-    for (Entry entry : {Entry::DLLShow, Entry::DLLConfigure, Entry::DLLAbout, Entry::DLLIsSending})
-        if (s.library.Has(entry)) s.log.Call(s.library, entry);
-    TurnMessageLoop("20 ms of the message loop after DLLShow", s.library.image(), 20);
-    WorkPanel(true, s.library.image());
-    SendChannels(s);
-    if (s.library.Has(Entry::DLLSendMessage))
+    ProbedRoad road;
+    road.sendMessages = [&s] {
         for (const MessageCase& c : MessagesToPlugin()) SendCase(s.library, s.log, s.values, c);
-    AskTexts(s.library, s.log);
-    DestroyAndForget(s.library, s.log, s.host);
-    TurnMessageLoop("20 ms of the message loop after DLLDestroy", s.library.image(), 20);
-    UnloadAnnounced(s.library);
+    };
+    DriveProbedRoad(s, road);
 }
 
 template <StateRule Rule>

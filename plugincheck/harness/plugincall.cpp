@@ -26,7 +26,12 @@ CallOutcome CallProbed(const void* fn, const hostkit::StackImage& args, const st
     return outcome;
 }
 
+bool IsFloatingPointCode(DWORD code) noexcept {
+    return code >= EXCEPTION_FLT_DENORMAL_OPERAND && code <= EXCEPTION_FLT_UNDERFLOW;
+}
+
 bool IsFaultCode(DWORD code) noexcept {
+    if (IsFloatingPointCode(code)) return true;
     switch (code) {
     case EXCEPTION_ACCESS_VIOLATION:
     case EXCEPTION_ILLEGAL_INSTRUCTION:

@@ -30,8 +30,11 @@ struct CallOutcome {
 // `what` names the call in a breach of the processor state (statewatch.h).
 CallOutcome CallProbed(const void* fn, const hostkit::StackImage& args, const std::string& what);
 
-// Codes that mean the plugin crashed (a fault), as opposed to an error it
-// raised on purpose.
+// The x87's exceptions: raised in code built for masked exceptions that
+// runs under a host's word that unmasks them.
+bool IsFloatingPointCode(DWORD code) noexcept;
+// Codes that mean the plugin crashed (a fault, a floating-point exception
+// included), as opposed to an error it raised on purpose.
 bool IsFaultCode(DWORD code) noexcept;
 // "platform exception 0xE04B4954 \"<text>\"" for a call that did not return.
 std::string DescribeCallOutcome(const CallOutcome& outcome);

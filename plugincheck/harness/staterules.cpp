@@ -8,14 +8,17 @@ namespace {
 
 using hostkit::ProcessorState;
 
-template <uint32_t ProcessorState::*Register>
+// A register or a word of the state, compared and shown in as many hex
+// digits as it has.
+template <auto Field>
 bool Changed(const ProcessorState& before, const ProcessorState& after) {
-    return before.*Register != after.*Register;
+    return before.*Field != after.*Field;
 }
 
-template <uint32_t ProcessorState::*Register>
+template <auto Field>
 std::string Values(const ProcessorState& before, const ProcessorState& after) {
-    return hostkit::Hex(after.*Register, 8) + ", the caller had " + hostkit::Hex(before.*Register, 8);
+    constexpr int digits = 2 * static_cast<int>(sizeof(ProcessorState{}.*Field));
+    return hostkit::Hex(after.*Field, digits) + ", the caller had " + hostkit::Hex(before.*Field, digits);
 }
 
 bool DirectionSet(const ProcessorState&, const ProcessorState& after) { return after.directionFlag; }
@@ -60,6 +63,15 @@ const std::vector<StateRuleInfo> kRules = {
      "the x87 register stack empty after every call", &X87Left, &X87Seen,
      "no entry point, window procedure or DllMain returns a floating-point value, so the stack must be empty on "
      "return; pop what you load (fstp), and declare every function with the type it has"},
+    {StateRule::X87ControlWord, "host-floating-point-state", "the x87 control word",
+     "the x87 control word as the caller had it after every call",
+     &Changed<&ProcessorState::x87Control>, &Values<&ProcessorState::x87Control>,
+     "a changed precision, rounding or mask changes the host's arithmetic: take the runtime's floating-point "
+     "step, zephyra::AtBoundary around each entry point (in C KitEnterPluginCode/KitLeavePluginCode)"},
+    {StateRule::Mxcsr, "host-floating-point-state", "MXCSR", "MXCSR as the caller had it after every call",
+     &Changed<&ProcessorState::mxcsr>, &Values<&ProcessorState::mxcsr>,
+     "the SSE rounding, masks and flags are the host's, and the runtime's floating-point step keeps the x87 word "
+     "only: code that changes MXCSR saves it and loads it back (ldmxcsr) before returning"},
 };
 
 #undef KEEP_REGISTER

@@ -63,4 +63,9 @@ Verdict JudgeStateRule(StateRule rule) {
     return MakeVerdict(CheckStatus::Fail, Describe(info, breach), figure);
 }
 
+std::string DescribeBreach(StateRule rule) {
+    const StateBreach& breach = StateWatch::Breach(rule);
+    return breach.calls == 0 ? std::string() : Describe(RuleInfo(rule), breach);
+}
+
 }  // namespace plugincheck

@@ -43,4 +43,8 @@ void Probed(const std::string& call, F&& f) {
 // The verdict of one rule's row over every call probed so far.
 Verdict JudgeStateRule(StateRule rule);
 
+// "<call> returned with <what> <seen>: <cure>" for the first call that broke
+// the rule; empty when none did.
+std::string DescribeBreach(StateRule rule);
+
 }  // namespace plugincheck

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <climits>
 #include <iterator>
+#include <optional>
 #include <random>
 
 #include "callimages.h"
 #include "guiobjects.h"
 #include "heapusage.h"
+#include "hostwords.h"
 #include "hostmessages.h"
 #include <zephyra/messagesystem.h>
 #include "messagepump.h"
@@ -105,10 +107,33 @@ private:
         measuring_ = step >= kSoakWarmUpSteps;
         step_ = step;
         long long before = Breaches();
+        UnderStepsWord word(HostsWordAt(step));
         Step();
         ++figures_.steps;
         if (figures_.firstFailureStep < 0 && Breaches() > before) figures_.firstFailureStep = step;
     }
+
+    // Every other step, as drawn from the seed and the step's number (so a
+    // step gets the same word alone as in the whole soak), runs under the
+    // x87 control word of a host built with a VCL toolchain, which unmasks
+    // three exceptions; the others under the masked word this checker
+    // starts with. Drawn apart from the step's own generator, whose draws
+    // stay as they were.
+    bool HostsWordAt(long long step) const {
+        std::mt19937 words(static_cast<std::mt19937::result_type>(options_.soakSeed ^ (step * 2654435761ull)));
+        return (words() & 1) != 0;
+    }
+
+    // The host's words for one step, or the words as they are.
+    class UnderStepsWord {
+    public:
+        explicit UnderStepsWord(bool hosts) {
+            if (hosts) host_.emplace();
+        }
+
+    private:
+        std::optional<hostkit::UnderHostFloatingWords> host_;
+    };
 
     // The breaches so far, the host's count of late callbacks included.
     long long Breaches() const {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Compiles what a plugin author compiles (the C value library, the C++
 # runtime, the examples) with clang for i686-w64-windows-gnu, warnings as
-# errors; fails on a GCC-only construct in those sources; links the C plugin
-# from clang's objects and runs plugincheck on it.
+# errors; fails on a GCC-only construct in those sources outside a *_gcc.h
+# header; links the C plugin from clang's objects and runs plugincheck on it.
 #   clang_build.sh SOURCE_DIR BUILD_DIR MINGW_CC MINGW_CXX
 set -euo pipefail
 src=$1 build=$2 mingw_cc=$3 mingw_cxx=$4
@@ -15,9 +15,10 @@ cxx_sources=("$src"/runtime/*.cpp "$src"/examples/*/*.cpp)
 
 # Language extensions of GCC that MSVC lacks; a form a compiler needs of its
 # own belongs in a header that has both.
-if grep -nE '__attribute__|__asm__|\basm\b|__builtin_|__extension__|\btypeof\b|__typeof__' \
+# GCC-only constructs live in headers of their own (*_gcc.h) and nowhere else.
+if grep -nE --exclude='*_gcc.h' '__attribute__|__asm__|\basm\b|__builtin_|__extension__|\btypeof\b|__typeof__' \
     "${c_sources[@]}" "${cxx_sources[@]}" "$src"/include/zephyra/*; then
-  echo "FAIL: GCC-only constructs in the plugin-side sources (above)"
+  echo "FAIL: GCC-only constructs in the plugin-side sources outside a *_gcc.h header (above)"
   exit 1
 fi
 

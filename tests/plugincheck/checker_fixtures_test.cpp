@@ -56,7 +56,11 @@ const std::vector<FixtureCase>& BrokenCases() {
         {"broken_cdecl.dll", {{"stack-bytes", "fail", "DLLSendData removed 0 bytes, the contract says 20: it looks like cdecl"}}, false},
         {"broken_argbytes.dll", {{"stack-bytes", "fail", "DLLCreate removed 16 bytes, the contract says 20"}}, false},
         {"broken_bool.dll", {{"bool-in-al", "fail", "true lies outside AL"}}, false},
-        {"broken_cppthrow.dll", {{"failures-as-platform-exceptions", "crashed", "a C++ exception left the plugin"}}, false},
+        {"broken_cppthrow.dll",
+         {{"failures-as-platform-exceptions", "crashed", "a C++ exception left the plugin"},
+          // A date the platform has no text of fails MSG_NEW's conversion too.
+          {"host-floating-point-state", "crashed", "a C++ exception left the plugin"}},
+         false},
         {"broken_keepstext.dll",
          {{"text-block-count", "fail", "count is 2 instead of 1"},
           {"failures-as-platform-exceptions", "fail", "count is 2 instead of 1"}},
@@ -81,6 +85,7 @@ const std::vector<FixtureCase>& BrokenCases() {
           {"keeps-ebx", "hung", "during DLLShow"}, {"keeps-esi", "hung", "during DLLShow"},
           {"keeps-edi", "hung", "during DLLShow"}, {"keeps-ebp", "hung", "during DLLShow"},
           {"direction-flag-clear", "hung", "during DLLShow"}, {"exception-chain-kept", "hung", "during DLLShow"},
+          {"host-floating-point-state", "hung", "during DLLShow"},
           {"x87-stack-empty", "hung", "during DLLShow"}},
          false},
         {"broken_movingname.dll", {{"texts-stable", "fail", "DLLGetName after DLLCreate gave \"Broken B\" at another address"}}, false},
@@ -109,7 +114,7 @@ const std::vector<FixtureCase>& BrokenCases() {
           {"keeps-ebx", "hung", "after DLLShow"}, {"keeps-esi", "hung", "after DLLShow"},
           {"keeps-edi", "hung", "after DLLShow"}, {"keeps-ebp", "hung", "after DLLShow"},
           {"direction-flag-clear", "hung", "after DLLShow"}, {"exception-chain-kept", "hung", "after DLLShow"},
-          {"x87-stack-empty", "hung", "after DLLShow"}},
+          {"x87-stack-empty", "hung", "after DLLShow"}, {"host-floating-point-state", "hung", "after DLLShow"}},
          false},
         {"broken_stuckcallback.dll", {{"host-callback-fails", "fail", "calls back no more"}}, false},
         {"broken_leaksload.dll", {{"load-unload-flat", "fail", "bytes of private memory behind"}}, false},
@@ -139,6 +144,31 @@ const std::vector<FixtureCase>& BrokenCases() {
         // Only the second load in a process breaks it: the state group loads
         // once, the reload group's second load shows it to the state row.
         {"broken_x87reload.dll", {{"x87-stack-empty", "fail", "in road-reload: LoadLibrary (the plugin's DllMain) returned with the x87 register stack"}}, false},
+        // The host's floating-point state: each fails with the call, the
+        // word and the runtime's step as the cure.
+        {"broken_dividesbyzero.dll",
+         {{"host-floating-point-state", "fail",
+           "DLLSendData(1, 0, 255, 5000, \"Kanalname\") raised a floating-point exception, "
+           "\"Gleitkommaausnahme 0xC000008E (Division durch Null)"},
+          {"host-floating-point-state", "fail", "take the runtime's floating-point step: zephyra::AtBoundary"}},
+         false},
+        {"broken_singleprecision.dll",
+         {{"host-floating-point-state", "fail", "DLLCreate returned with the x87 control word 0x1072, the caller had 0x1372"},
+          {"host-floating-point-state", "fail", "take the runtime's floating-point step"},
+          {"host-floating-point-state", "fail", "zephyra::AtBoundary around each entry point (in C KitEnterPluginCode"}},
+         false},
+        {"broken_unmasks.dll",
+         {{"host-floating-point-state", "fail",
+           "DLLSendData(1, 0, 255, 5000, \"Kanalname\") returned with the x87 control word 0x1340, the caller had 0x1372"},
+          {"host-floating-point-state", "fail", "take the runtime's floating-point step"},
+          {"road-send-data", "pass", "every call returned normally"}},
+         false},
+        // Its window stays behind as well.
+        {"broken_windowdivides.dll",
+         {{"host-floating-point-state", "fail",
+           "20 ms of the message loop after DLLShow raised a floating-point exception"},
+          {"host-floating-point-state", "fail", "the kit's forms around window procedures"}},
+         true},
         {"broken_leaves.dll",
          {{"nothing-left-after-unload", "fail", "window class \"BrokenLeftover\""},
           {"nothing-left-after-unload", "fail", "a timer"},
@@ -303,7 +333,7 @@ TEST(CheckerFilters, ChooseWhatRunsAndBringWhatIsNeeded) {
     // A skipped check's calls are not made: the hang is never entered.
     CheckerRun skipped = RunChecker(
         "--skip road-show,nothing-left-after-unload,messages-to-host,host-callback-fails,keeps-*,direction-flag-clear,"
-        "exception-chain-kept,x87-stack-empty broken_hangs.dll");
+        "exception-chain-kept,x87-stack-empty,host-floating-point-state broken_hangs.dll");
     EXPECT_EQ(skipped.exitCode, 0u) << skipped.output;
     EXPECT_EQ(skipped.checks.count("road-show"), 0u);
     EXPECT_EQ(skipped.checks["road-destroy"].status, "pass");
@@ -486,6 +516,9 @@ TEST(CheckerSoak, DemopluginPassesEverySeedAndEachBreachFailsAt3000Steps) {
         {"broken_direction.dll", "stateBreaches"},
         {"broken_x87left.dll", "stateBreaches"},
         {"broken_changesedi.dll", "stateBreaches"},
+        // A word left changed counts as a state breach in the steps under
+        // either word.
+        {"broken_unmasks.dll", "stateBreaches"},
     };
     for (const Case& c : cases) {
         CheckerRun run = RunCheckerText(std::string("--soak 3000 --format json ") + c.dll);
@@ -502,6 +535,16 @@ TEST(CheckerSoak, DemopluginPassesEverySeedAndEachBreachFailsAt3000Steps) {
     CheckerRun text = RunCheckerText("--soak 3000 broken_lateback.dll");
     EXPECT_NE(text.output.find("first breach before step 0, in the start"), std::string::npos) << text.output;
     EXPECT_NE(text.output.find("reproduce: plugincheck --soak 3000 --seed 1 "), std::string::npos) << text.output;
+}
+
+// The soak runs about every other step under the host's word 0x1372: a
+// plugin that divides by zero is caught there, counted as a fault, and the
+// soak goes on to its end; the masked word alone would never show it.
+TEST(CheckerSoak, DrawsTheHostsWordForItsSteps) {
+    CheckerRun run = RunCheckerText("--soak 3000 --format json broken_dividesbyzero.dll");
+    EXPECT_EQ(run.exitCode, 1u) << run.output;
+    EXPECT_GT(SoakFigure(run.output, "crashes"), 0) << run.output;
+    EXPECT_GT(SoakFigure(run.output, "steps"), 3000) << "the soak ran to its end\n" << run.output;
 }
 
 TEST(CheckerSoak, AFailingSoakIsShrunkToASessionThatFailsAgain) {

@@ -273,17 +273,22 @@ TEST(GroupProtocol, AResultLostOnTheWayIsReportedCrashedNotLeftOut) {
     EXPECT_NE(lost.verdict.reason.find("\"??????????@call DLLSendData(1, 100"), std::string::npos) << lost.verdict.reason;
 }
 
-TEST(CheckRows, EveryProcessorStateRuleHasItsRowInTheStateGroup) {
+// The host's two floating-point words are judged together, in the
+// floating-point row; every other rule has a row of its own in the state group.
+TEST(CheckRows, EveryProcessorStateRuleHasItsRow) {
     std::set<std::string> rows;
     for (const StateRuleInfo& info : StateRules()) {
         const CheckInfo* row = FindCheck(info.check);
         ASSERT_NE(row, nullptr) << info.check;
-        EXPECT_STREQ(row->group, "state") << info.check;
-        rows.insert(info.check);
+        const bool word = info.rule == StateRule::X87ControlWord || info.rule == StateRule::Mxcsr;
+        EXPECT_STREQ(row->group, word ? "fpstate" : "state") << info.check;
+        if (!word) {
+            EXPECT_TRUE(rows.insert(info.check).second) << "two rules on one row: " << info.check;
+        }
     }
     size_t stateRows = 0;
     for (const CheckInfo& info : CheckCatalogue()) stateRows += std::string(info.group) == "state";
-    EXPECT_EQ(rows.size(), stateRows) << "a state row without its rule, or two rules on one row";
+    EXPECT_EQ(rows.size(), stateRows) << "a state row without its rule";
 }
 
 TEST(CheckRows, NamesAreUniqueAndEveryNeedIsAnEarlierRowOfTheSameGroup) {

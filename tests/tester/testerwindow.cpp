@@ -1,5 +1,6 @@
 #include "testerwindow.h"
 
+#include "hostwords.h"
 #include "programpath.h"
 
 #include <stdexcept>
@@ -21,6 +22,8 @@ std::string LoadFailed(const std::string& path) {
 const char* const kPluginControls[5] = {"GroupBox4", "GroupBox3", "GroupBox2", "GroupBox1", "Button5"};
 
 TesterWindow::TesterWindow(const std::string& commandLine) {
+    // As the program does at start: the plugin runs under the host's word.
+    hostkit::TakeHostFloatingWords();
     forms::Application::Instance().SetTitle(plugintester::kTesterTitle);
     form_ = std::make_unique<plugintester::TForm1>(commandLine);
     plugintester::Form1 = form_.get();

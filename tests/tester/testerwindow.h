@@ -22,7 +22,9 @@ std::string LoadFailed(const std::string& path);
 
 class TesterWindow {
 public:
-    // Shows the window, which runs the automatic load on `commandLine`.
+    // Takes the host's floating-point words for the thread, as the program
+    // does at start, and shows the window, which runs the automatic load on
+    // `commandLine`.
     explicit TesterWindow(const std::string& commandLine = "plugintester.exe");
     // Closes the window (running its close handler) when still open.
     ~TesterWindow();

@@ -1,0 +1,17 @@
+#include "hostwords.h"
+
+namespace hostkit {
+
+void TakeHostFloatingWords() noexcept {
+    KitClearX87Exceptions();
+    KitLoadX87ControlWord(kHostX87ControlWordLoaded);
+    KitLoadMxcsr(kHostMxcsr);
+}
+
+UnderHostFloatingWords::UnderHostFloatingWords() noexcept : before_(KitCurrentFloatingWords()) {
+    TakeHostFloatingWords();
+}
+
+UnderHostFloatingWords::~UnderHostFloatingWords() { KitRestoreFloatingWords(&before_); }
+
+}  // namespace hostkit
