@@ -43,12 +43,13 @@ TEST(SessionValue, EveryKindRoundTripsThroughItsToken) {
                                   "array:0..2:[144,145,146]"};
     for (int i = 0; i < 6; ++i) {
         std::string token = session::ValueToken(values[i]);
-        if (i < 5) EXPECT_EQ(token, tokens[i]);
-        if (i == 5) EXPECT_EQ(token, "raw:0500000000000000000000000000F83F");
+        EXPECT_EQ(token, i < 5 ? std::string(tokens[i]) : std::string("raw:0500000000000000000000000000F83F"));
         session::ParsedValue parsed;
         std::string error;
         EXPECT_TRUE(session::ParseValueToken(token, parsed, error)) << token << ": " << error;
-        if (i == 5) EXPECT_EQ(std::memcmp(parsed.raw, &values[5], sizeof values[5]), 0);
+        if (i == 5) {
+            EXPECT_EQ(std::memcmp(parsed.raw, &values[5], sizeof values[5]), 0);
+        }
     }
     for (KitValue& value : values)
         if (value.vt == VT_ANSITEXT || value.vt == (VT_ARRAY | VT_I4)) zephyra::ReleaseValue(value);
