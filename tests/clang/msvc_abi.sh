@@ -21,7 +21,7 @@ llvm=/usr/lib/llvm-14/bin
 headers=/usr/include/wine/wine
 mingw_lib=/usr/i686-w64-mingw32/lib
 for tool in "$llvm/clang-cl" "$llvm/lld-link" "$llvm/llvm-dlltool" "$llvm/llvm-nm"; do
-  [ -x "$tool" ] || { echo "FAIL: $tool is missing (scripts/install-deps.sh: clang, lld)"; exit 1; }
+  [ -x "$tool" ] || { echo "FAIL: $tool is missing (scripts/install-deps.sh: clang-tools, llvm, lld)"; exit 1; }
 done
 [ -d "$headers/msvcrt" ] || { echo "FAIL: Wine's headers are missing (scripts/install-deps.sh: libwine-dev)"; exit 1; }
 out=$(mktemp -d "${TMPDIR:-/tmp}/zephyra-msvc.XXXXXX")
