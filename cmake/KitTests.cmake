@@ -5,7 +5,7 @@
 # programs of one prefix share one server, so every test that runs Windows
 # programs takes a test slot: an X display and a Wine prefix of its own
 # (scripts/test-slots.sh). ctest hands the slots out as the resource
-# "display" of the specification below, one free slot per running test; the
+# "display" of the resource file below, one free slot per running test; the
 # first test of a run (kit_test_slots_start) prepares the template prefix the
 # slots copy, each slot comes up on its first use, and the last test
 # (kit_test_slots_stop) ends every slot's Wine programs, server and display.

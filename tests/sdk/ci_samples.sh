@@ -10,9 +10,7 @@ set -euo pipefail
 source "$(dirname "$0")/sdktest.sh"
 build=$1 version=$2
 here=$(cd "$(dirname "$0")" && pwd)
-sdk_work_folder
-sdk=$work/sdk
-sdk_install "$build" "$sdk"
+sdk_installed "$build"
 guide=$sdk/share/doc/zephyra/guide.md
 samples=$work/samples
 /usr/bin/python3 "$here/guide_samples.py" "$guide" "$sdk/share/zephyra/examples" "$samples" \

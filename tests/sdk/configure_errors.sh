@@ -5,9 +5,7 @@
 #   configure_errors.sh BUILD_DIR
 set -euo pipefail
 source "$(dirname "$0")/sdktest.sh"
-sdk_work_folder
-sdk=$work/sdk
-sdk_install "$1" "$sdk"
+sdk_installed "$1"
 toolchain=$sdk/share/zephyra/toolchain/mingw-i686.cmake
 valid_names="DLLCreate, DLLActivate, DLLStart, DLLDestroy, DLLDeactivate, DLLIdentify, DLLGetVersion, DLLGetName, \
 DLLConfigure, DLLShow, DLLAbout, DLLSendData, DLLIsSending, DLLSendMessage"

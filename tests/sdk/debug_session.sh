@@ -8,9 +8,7 @@
 set -euo pipefail
 source "$(dirname "$0")/sdktest.sh"
 build=$1
-sdk_work_folder
-sdk=$work/sdk
-sdk_install "$build" "$sdk"
+sdk_installed "$build"
 project=$work/minimalplugin
 cp -r "$sdk/share/zephyra/examples/minimalplugin" "$project"
 author_configure "$project" "$sdk" -DCMAKE_BUILD_TYPE=Debug || { cat "$project/configure.log"; fail "configure"; }

@@ -9,9 +9,7 @@
 set -euo pipefail
 source "$(dirname "$0")/sdktest.sh"
 build=$1 version=$2
-sdk_work_folder
-sdk=$work/sdk
-sdk_install "$build" "$sdk"
+sdk_installed "$build"
 
 # The layout an author is told about.
 for file in include/zephyra/plugininterface.h include/zephyra/entrypoints.h include/zephyra/messagesystem.h \

@@ -9,9 +9,7 @@
 set -euo pipefail
 source "$(dirname "$0")/sdktest.sh"
 build=$1
-sdk_work_folder
-sdk=$work/sdk
-sdk_install "$build" "$sdk"
+sdk_installed "$build"
 [ -f "$sdk/bin/pluginrecorder.dll" ] || fail "the installed SDK lacks bin/pluginrecorder.dll"
 run_windows() { "$sdk/share/zephyra/toolchain/wine-run.sh" "$@"; }
 

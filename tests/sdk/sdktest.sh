@@ -20,6 +20,14 @@ sdk_install() {
   cmake --install "$1" --prefix "$2" >/dev/null || fail "cmake --install $1 --prefix $2"
 }
 
+# sdk_installed BUILD: a new work folder ($work) with the SDK of BUILD
+# installed in it ($sdk).
+sdk_installed() {
+  sdk_work_folder
+  sdk=$work/sdk
+  sdk_install "$1" "$sdk"
+}
+
 # author_configure PROJECT SDK [CMAKE ARGS...]: configure PROJECT into
 # PROJECT/build with the SDK's toolchain file, as the guide says; the output
 # goes to PROJECT/configure.log.
