@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -294,9 +295,28 @@ TEST(CheckerOnGoodPlugins, TheRecorderFixturesPassAllButTheNameRows) {
     }
 }
 
-TEST(CheckerOnBrokenPlugins, EachRuleIsCaughtWithItsReason) {
-    for (const FixtureCase& c : BrokenCases()) ExpectReport(c);
+namespace {
+
+// One test per fixture, so that ctest can run them in several entries side by
+// side (cmake/KitTests.cmake); each fixture is still checked in full.
+class BrokenPlugin : public testing::TestWithParam<size_t> {};
+
+// The fixture's file name, the last word of its arguments, as the test's name.
+std::string FixtureName(const testing::TestParamInfo<size_t>& info) {
+    std::string arguments = BrokenCases()[info.param].arguments;
+    std::string name = arguments.substr(arguments.rfind(' ') + 1);
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".dll") == 0) name.resize(name.size() - 4);
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
 }
+
+}  // namespace
+
+TEST_P(BrokenPlugin, EachRuleIsCaughtWithItsReason) { ExpectReport(BrokenCases()[GetParam()]); }
+
+INSTANTIATE_TEST_SUITE_P(CheckerOnBrokenPlugins, BrokenPlugin, testing::Range<size_t>(0, BrokenCases().size()),
+                         FixtureName);
 
 // Only the row's own judgement proves it can fail: a crash, a hang or a skip
 // is the checker's harness speaking, not the row.
@@ -496,40 +516,71 @@ long long SoakFigure(const std::string& output, const std::string& key) {
 
 }  // namespace
 
-TEST(CheckerSoak, DemopluginPassesEverySeedAndEachBreachFailsAt3000Steps) {
-    for (int seed = 1; seed <= 5; ++seed) {
-        CheckerRun run = RunCheckerText("--soak 3000 --seed " + std::to_string(seed) + " --format json demoplugin.dll");
-        EXPECT_EQ(run.exitCode, 0u) << "seed " << seed << "\n" << run.output;
-        EXPECT_NE(run.output.find("\"ok\": true"), std::string::npos) << run.output;
-    }
-    struct Case {
-        const char* dll;
-        const char* figure;  // must be above 0
-    } cases[] = {
-        {"broken_leaksmessage.dll", "heapGrowth"},
-        {"broken_keepstext.dll", "textBlockErrors"},
-        {"broken_lateback.dll", "callbacksAfterDestroy"},
-        {"broken_brushes.dll", "guiObjectGrowth"},
-        {"broken_offthread.dll", "callbacksOffThread"},
-        // A broken processor state is counted, and the probe's repair keeps
-        // the soak's own code running: no crash.
-        {"broken_direction.dll", "stateBreaches"},
-        {"broken_x87left.dll", "stateBreaches"},
-        {"broken_changesedi.dll", "stateBreaches"},
-        // A word left changed counts as a state breach in the steps under
-        // either word.
-        {"broken_unmasks.dll", "stateBreaches"},
-    };
-    for (const Case& c : cases) {
-        CheckerRun run = RunCheckerText(std::string("--soak 3000 --format json ") + c.dll);
-        EXPECT_EQ(run.exitCode, 1u) << c.dll << "\n" << run.output;
-        EXPECT_GT(SoakFigure(run.output, c.figure), 0) << c.dll << " " << c.figure << "\n" << run.output;
-        EXPECT_EQ(SoakFigure(run.output, "crashes"), 0) << c.dll << "\n" << run.output;
-        EXPECT_NE(run.output.find("\"reproduce\": \"plugincheck --soak 3000 --seed 1 "), std::string::npos) << run.output;
-    }
+// The seeds and the breaches one test each, so that ctest can run them in
+// several entries side by side (cmake/KitTests.cmake).
+class DemopluginSoak : public testing::TestWithParam<int> {};
+
+TEST_P(DemopluginSoak, PassesItsSeedAt3000Steps) {
+    const int seed = GetParam();
+    CheckerRun run = RunCheckerText("--soak 3000 --seed " + std::to_string(seed) + " --format json demoplugin.dll");
+    EXPECT_EQ(run.exitCode, 0u) << "seed " << seed << "\n" << run.output;
+    EXPECT_NE(run.output.find("\"ok\": true"), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(CheckerSoak, DemopluginSoak, testing::Range(1, 6),
+                         [](const testing::TestParamInfo<int>& info) { return "seed" + std::to_string(info.param); });
+
+namespace {
+
+struct SoakBreach {
+    const char* dll;
+    const char* figure;  // must be above 0
+    const char* jsonPart;  // and, where given, this in the report
+};
+
+const SoakBreach kSoakBreaches[] = {
+    {"broken_leaksmessage.dll", "heapGrowth", nullptr},
+    {"broken_keepstext.dll", "textBlockErrors", nullptr},
+    {"broken_lateback.dll", "callbacksAfterDestroy", nullptr},
     // Wine counts no GDI objects: the checker counts them by the plugin's own imports.
-    CheckerRun brushes = RunCheckerText("--soak 3000 --format json broken_brushes.dll");
-    EXPECT_NE(brushes.output.find("\"guiTopMakerName\": \"CreateSolidBrush\""), std::string::npos) << brushes.output;
+    {"broken_brushes.dll", "guiObjectGrowth", "\"guiTopMakerName\": \"CreateSolidBrush\""},
+    {"broken_offthread.dll", "callbacksOffThread", nullptr},
+    // A broken processor state is counted, and the probe's repair keeps
+    // the soak's own code running: no crash.
+    {"broken_direction.dll", "stateBreaches", nullptr},
+    {"broken_x87left.dll", "stateBreaches", nullptr},
+    {"broken_changesedi.dll", "stateBreaches", nullptr},
+    // A word left changed counts as a state breach in the steps under
+    // either word.
+    {"broken_unmasks.dll", "stateBreaches", nullptr},
+};
+
+void PrintTo(const SoakBreach& breach, std::ostream* out) { *out << breach.dll; }
+
+class SoakOnBroken : public testing::TestWithParam<SoakBreach> {};
+
+std::string BreachName(const testing::TestParamInfo<SoakBreach>& info) {
+    std::string name = info.param.dll;
+    return name.substr(0, name.find('.'));
+}
+
+}  // namespace
+
+TEST_P(SoakOnBroken, EachBreachFailsAt3000Steps) {
+    const SoakBreach& c = GetParam();
+    CheckerRun run = RunCheckerText(std::string("--soak 3000 --format json ") + c.dll);
+    EXPECT_EQ(run.exitCode, 1u) << c.dll << "\n" << run.output;
+    EXPECT_GT(SoakFigure(run.output, c.figure), 0) << c.dll << " " << c.figure << "\n" << run.output;
+    EXPECT_EQ(SoakFigure(run.output, "crashes"), 0) << c.dll << "\n" << run.output;
+    EXPECT_NE(run.output.find("\"reproduce\": \"plugincheck --soak 3000 --seed 1 "), std::string::npos) << run.output;
+    if (c.jsonPart) {
+        EXPECT_NE(run.output.find(c.jsonPart), std::string::npos) << run.output;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CheckerSoak, SoakOnBroken, testing::ValuesIn(kSoakBreaches), BreachName);
+
+TEST(CheckerSoak, TheTextReportNamesTheBreachAndHowToReproduceIt) {
     EXPECT_NE(RunCheckerText("--soak 3000 broken_brushes.dll").output.find("of them from CreateSolidBrush; delete each object"),
               std::string::npos);
     CheckerRun text = RunCheckerText("--soak 3000 broken_lateback.dll");
