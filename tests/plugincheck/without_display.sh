@@ -8,6 +8,11 @@
 set -uo pipefail
 bin=$1
 work=$(mktemp -d)
+# A copy of the prepared prefix the test slots copy: what matters is the
+# server, started here without a display, not a prefix made from nothing.
+source "$(dirname "$0")/../../scripts/test-slots.sh"
+test_slots_prepare_template || exit 1
+test_slots_copy_template "$(test_slots_template)" "$work/wine"
 export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
 unset DISPLAY
 trap 'wineserver -k >/dev/null 2>&1; rm -rf "$work"' EXIT

@@ -10,6 +10,11 @@ set -euo pipefail
 src=$1
 fail() { echo "FAIL: $*"; exit 1; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/zephyra-run-headless.XXXXXX")
+# A prefix of its own, copied from the prepared one the test slots copy:
+# run.sh's part is the display, not making a prefix from nothing.
+source "$src/scripts/test-slots.sh"
+test_slots_prepare_template || fail "no prepared Wine prefix to copy"
+test_slots_copy_template "$(test_slots_template)" "$work/wine"
 export WINEPREFIX=$work/wine
 log=$work/run.log
 # A session of its own, so that Ctrl-C reaches the script as it would from a
