@@ -15,11 +15,21 @@ mkdir "$work/program"
 cp "$build/bin/plugintester.exe" "$build/planted/comdlg32.dll" "$work/program/"
 export WINEDLLOVERRIDES="mscoree,mshtml=;comdlg32=n,b"
 run=$src/cmake/wine-run.sh
+# The test slot's display, to look for the program's windows on.
+source "$src/scripts/test-slots.sh"
+wine_slot_env
 cd "$work/program"
 "$run" plugintester.exe >/dev/null 2>&1 &
 tester=$!
 "$run" "$build/bin/clickcontrol.exe" "ZEPHYRA2012 Plugintester" Button4 || fail "the tester's window did not show"
-# The open dialog (or, from the planted library, the end of the program).
-sleep 3
+# The open dialog (a second window of the program), or, from the planted
+# library, its mark and the end of the program. Once the dialog shows,
+# comdlg32 is loaded: no mark can come later.
+windows() { xdotool search --onlyvisible --class '^plugintester\.exe$' 2>/dev/null | wc -l; }
+for _ in $(seq 1 300); do
+  [ -e "$work/program/planted-loaded.txt" ] || [ "$(windows)" -ge 2 ] || ! kill -0 "$tester" 2>/dev/null && break
+  sleep 0.1
+done
+[ -e "$work/program/planted-loaded.txt" ] || [ "$(windows)" -ge 2 ] || fail "neither the open dialog nor the planted library's mark within 30 s"
 [ ! -e "$work/program/planted-loaded.txt" ] || fail "the tester loaded the planted comdlg32.dll from its own folder"
 echo "ok: Plugin laden loads comdlg32.dll from the system folder, not the one planted beside the program"
