@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ const Library kLibraries[] = {
     {"broken_hangs.dll", false},      {"broken_movingname.dll", true},
 };
 
+void PrintTo(const Library& library, std::ostream* out) { *out << library.fileName; }
+
 // Each call guarded: some fixtures fail in every entry point on purpose.
 void CreateShowDestroy(HMODULE module) {
     CallFailure ignored;
@@ -97,24 +100,33 @@ Growth CyclesGrowth(const std::string& path, bool withLifecycle, DialogRecorder&
 
 }  // namespace
 
-TEST(Unload, FiftyCyclesOfEveryLibraryLeaveNothingBehind) {
+// One test per library, so that ctest can run them in several entries side
+// by side (cmake/KitTests.cmake); each library's cycles run in one process.
+class EveryLibrary : public testing::TestWithParam<Library> {};
+
+TEST_P(EveryLibrary, FiftyCyclesLeaveNothingBehind) {
+    const Library& library = GetParam();
     DialogRecorder boxes;  // demoplugin's lifecycle notices
-    for (const Library& library : kLibraries) {
-        for (bool withLifecycle : {false, true}) {
-            if (withLifecycle && !library.lifecycle) continue;
-            const std::string what = std::string(library.fileName) + (withLifecycle ? " with create/show/destroy" : "");
-            SCOPED_TRACE(what);
-            const Growth growth = CyclesGrowth(BesideTestExecutable(library.fileName), withLifecycle, boxes);
-            std::printf("%-48s private bytes %+7ld (in use %+6ld), TLS slots %+ld, handles %+ld over %d cycles\n",
-                        what.c_str(), growth.privateBytes, growth.privateBytesInUse, growth.tlsSlots, growth.handles,
-                        kCycles);
-            const long residue = withLifecycle ? library.lifecycleResidue * kCycles : 0;
-            EXPECT_LE(growth.privateBytesInUse, kAllowedGrowth + residue);
-            EXPECT_EQ(growth.tlsSlots, 0);
-            EXPECT_EQ(growth.handles, 0);
-        }
+    for (bool withLifecycle : {false, true}) {
+        if (withLifecycle && !library.lifecycle) continue;
+        const std::string what = std::string(library.fileName) + (withLifecycle ? " with create/show/destroy" : "");
+        SCOPED_TRACE(what);
+        const Growth growth = CyclesGrowth(BesideTestExecutable(library.fileName), withLifecycle, boxes);
+        std::printf("%-48s private bytes %+7ld (in use %+6ld), TLS slots %+ld, handles %+ld over %d cycles\n",
+                    what.c_str(), growth.privateBytes, growth.privateBytesInUse, growth.tlsSlots, growth.handles,
+                    kCycles);
+        const long residue = withLifecycle ? library.lifecycleResidue * kCycles : 0;
+        EXPECT_LE(growth.privateBytesInUse, kAllowedGrowth + residue);
+        EXPECT_EQ(growth.tlsSlots, 0);
+        EXPECT_EQ(growth.handles, 0);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Unload, EveryLibrary, testing::ValuesIn(kLibraries),
+                         [](const testing::TestParamInfo<Library>& info) {
+                             std::string name = info.param.fileName;
+                             return name.substr(0, name.find('.'));
+                         });
 
 TEST(Unload, DemopluginShowsItsFourNoticesInEveryCycle) {
     // The lifecycle cycles above really run the panel: FormCreate, FormShow,
