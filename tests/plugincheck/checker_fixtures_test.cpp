@@ -375,15 +375,21 @@ TEST(CheckerFilters, ChooseWhatRunsAndBringWhatIsNeeded) {
 }
 
 TEST(CheckerFilters, AnUnknownNameIsAnErrorThatNamesTheNearest) {
-    for (const char* arguments : {"--only bool-in-AL demoplugin.dll", "--skip road-shwo demoplugin.dll",
-                                  "--only nosuch-* demoplugin.dll"}) {
-        CheckerRun run = RunChecker(arguments);
-        EXPECT_EQ(run.exitCode, 2u) << arguments;
-        EXPECT_TRUE(run.checks.empty()) << arguments;
+    const struct {
+        const char* arguments;
+        const char* nearest;
+    } cases[] = {
+        {"--only bool-in-AL demoplugin.dll", "the nearest are bool-in-al"},
+        {"--skip road-shwo demoplugin.dll", "the nearest are road-show"},
+        {"--only nosuch-* demoplugin.dll", ""},
+    };
+    for (const auto& c : cases) {
+        CheckerRun run = RunChecker(c.arguments);
+        EXPECT_EQ(run.exitCode, 2u) << c.arguments;
+        EXPECT_TRUE(run.checks.empty()) << c.arguments;
         EXPECT_NE(run.output.find("no check is called"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(c.nearest), std::string::npos) << run.output;
     }
-    EXPECT_NE(RunChecker("--only bool-in-AL demoplugin.dll").output.find("the nearest are bool-in-al"), std::string::npos);
-    EXPECT_NE(RunChecker("--skip road-shwo demoplugin.dll").output.find("the nearest are road-show"), std::string::npos);
 }
 
 namespace {
