@@ -15,12 +15,14 @@ fail() {
 }
 
 # The processes whose environment names this prefix, one "PID DISPLAY" a line.
+# (One grep over every environment: a few programs per process of the
+# machine cost seconds.)
 processes_of() {
-  local prefix=$1 pid environment
-  for pid in $(ls /proc | grep -E '^[0-9]+$'); do
-    environment=$(tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null) || continue
-    grep -qx "WINEPREFIX=$prefix" <<<"$environment" || continue
-    echo "$pid $(grep -m1 '^DISPLAY=' <<<"$environment" | cut -d= -f2)"
+  local prefix=$1 environ pid display
+  for environ in $(grep -lzxF "WINEPREFIX=$prefix" /proc/[0-9]*/environ 2>/dev/null); do
+    pid=${environ#/proc/}
+    display=$(grep -zm1 '^DISPLAY=' "$environ" 2>/dev/null | tr -d '\0') || true
+    echo "${pid%/environ} ${display#DISPLAY=}"
   done
 }
 
