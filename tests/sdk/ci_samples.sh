@@ -15,8 +15,7 @@ guide=$sdk/share/doc/zephyra/guide.md
 samples=$work/samples
 /usr/bin/python3 "$here/guide_samples.py" "$guide" "$sdk/share/zephyra/examples" "$samples" \
   "$sdk/include/zephyra/entrypoints.h" >/dev/null
-zip_name=zephyra-plugin-kit-$version-win32
-(cd "$build" && cpack -G ZIP -B "$work/package" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack -G ZIP"; }
+sdk_zip "$build" "$version"
 grep -qF "\`$zip_name/\`" "$guide" || fail "the guide does not name the ZIP's folder $zip_name/"
 
 # Every option of --help, in the guide's table.
@@ -32,7 +31,7 @@ echo "ok: the guide's table names all $(wc -w <<<"$options") options of pluginch
 # fetched from this machine.
 run_linux_workflow() {
   /usr/bin/python3 "$here/ci_workflow.py" "$samples/ci-linux.yml" "$1" \
-    "SDK_ZIP_URL=file://$work/package/$zip_name.zip" "SDK_VERSION=$version" >"$2" 2>&1
+    "SDK_ZIP_URL=file://$zip" "SDK_VERSION=$version" >"$2" 2>&1
 }
 # report_results REPORT.sarif: "level ruleId" of each result, one a line.
 sarif_results() {

@@ -79,12 +79,10 @@ echo "ok: a cdecl DLLSendData fails to build:"
 grep -m 2 'DLLSendData' "$work/cdecl/build.log"
 
 # The ZIP, made as the README says, holds exactly the installed tree.
-zip_name=zephyra-plugin-kit-$version-win32
-(cd "$build" && cpack -G ZIP -B "$work/package" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack -G ZIP"; }
-[ -f "$work/package/$zip_name.zip" ] || { ls "$work/package"; fail "no $zip_name.zip"; }
+sdk_zip "$build" "$version"
 mkdir "$work/unpacked"
 start=$(date +%s.%N)
-(cd "$work/unpacked" && cmake -E tar xf "$work/package/$zip_name.zip")
+(cd "$work/unpacked" && cmake -E tar xf "$zip")
 unpacked=$work/unpacked/$zip_name
 # (cpack brings the build up to date first, so in a stale build folder the
 # binaries may be newer than the ones installed above: names, not contents.)

@@ -28,6 +28,18 @@ sdk_installed() {
   sdk_install "$1" "$sdk"
 }
 
+# sdk_zip BUILD VERSION: the SDK ZIP of BUILD as the README makes it (cpack
+# -G ZIP), in BUILD/sdk-zip: its name in $zip_name, its path in $zip. Under
+# ctest the entry sdk_zip makes it anew once a run, before the tests that
+# use it (sdk_zip.sh); a test run by hand makes it when it is missing.
+sdk_zip() {
+  zip_name=zephyra-plugin-kit-$2-win32
+  zip=$(cd "$1" && pwd)/sdk-zip/$zip_name.zip
+  [ -f "$zip" ] && return 0
+  (cd "$1" && cpack -G ZIP -B sdk-zip >sdk-zip.log 2>&1) || { cat "$1/sdk-zip.log"; fail "cpack -G ZIP"; }
+  [ -f "$zip" ] || { ls "$1/sdk-zip"; fail "no $zip_name.zip"; }
+}
+
 # author_configure PROJECT SDK [CMAKE ARGS...]: configure PROJECT into
 # PROJECT/build with the SDK's toolchain file, as the guide says; the output
 # goes to PROJECT/configure.log.
