@@ -200,12 +200,11 @@ const std::vector<FixtureCase>& BrokenCases() {
         {"broken_stackname.dll",
          {{"texts-before-create", "fail", "DLLGetName returned a text on the stack"}, {"texts-stable", "fail", "on the stack"}},
          false},
-        // A freed slot is proved once new blocks land on it, which the heap
-        // does in some of the four readings of the road, not in every one
-        // (and rarely in the texts group's): texts-before-create may pass or fail.
+        // The plugin's own free of the block, inside the call, names it at every reading.
         {"broken_freedname.dll",
-         {{"texts-stable", "fail", "DLLGetName"}, {"texts-stable", "fail", "returned a text in a heap block that was already freed"}},
-         true},
+         {{"texts-before-create", "fail", "DLLGetName returned a text in a heap block that was already freed before the call returned (the call gave the block to free)"},
+          {"texts-stable", "fail", "DLLGetName before DLLCreate returned a text in a heap block that was already freed"}},
+         false},
         {"broken_keepsname.dll",
          {{"name-pointer-kept", "fail", "DLLIsSending read the name \"Kanal 2\" of DLLSendData(2, 0, 255, 0, \"Kanal 2\") after that call had returned: the plugin kept the pointer"}},
          false},
