@@ -4,6 +4,7 @@
 #include <oleauto.h>
 
 #include <atomic>
+#include <utility>
 
 #include "heapholding.h"
 #include "importredirect.h"
@@ -13,13 +14,18 @@ namespace plugincheck {
 namespace {
 
 constexpr int kKept = 256;
+constexpr int kCopiesKept = 16;
 
 struct Record {
     std::atomic<DWORD> thread{0};  // the watching thread, 0 while nobody watches
     std::atomic<int> count{0};
     ReleasedBlock released[kKept] = {};
+    int copies = 0;
+    std::pair<const void*, const void*> copied[kCopiesKept] = {};  // array made, array it copies
 };
 Record record;
+
+int Kept() { return record.count < kKept ? static_cast<int>(record.count) : kKept; }
 
 void Note(const char* function, const void* start, size_t size) {
     if (record.thread != GetCurrentThreadId() || start == nullptr) return;
@@ -34,7 +40,12 @@ using LocalFreeFn = HLOCAL(WINAPI*)(HLOCAL);
 using GlobalFreeFn = HGLOBAL(WINAPI*)(HGLOBAL);
 using CoTaskMemFreeFn = void(WINAPI*)(void*);
 using SysFreeStringFn = void(WINAPI*)(BSTR);
+using SafeArrayDestroyFn = HRESULT(WINAPI*)(SAFEARRAY*);
+using VariantClearFn = HRESULT(WINAPI*)(VARIANTARG*);
+using VariantCopyFn = HRESULT(WINAPI*)(VARIANTARG*, const VARIANTARG*);
 
+// The functions the imports had: one plugin module is watched in a process
+// (loaded again, it binds the same functions).
 FreeFn realFree = nullptr;
 MsizeFn realMsize = nullptr;  // the size routine of the same C runtime as realFree
 HeapFreeFn realHeapFree = nullptr;
@@ -42,6 +53,10 @@ LocalFreeFn realLocalFree = nullptr;
 GlobalFreeFn realGlobalFree = nullptr;
 CoTaskMemFreeFn realCoTaskMemFree = nullptr;
 SysFreeStringFn realSysFreeString = nullptr;
+SafeArrayDestroyFn realSafeArrayDestroy = nullptr;
+SafeArrayDestroyFn realSafeArrayDestroyDescriptor = nullptr;
+VariantClearFn realVariantClear = nullptr;
+VariantCopyFn realVariantCopy = nullptr;
 
 void __cdecl WatchedFree(void* block) {
     Note("free", block, block != nullptr && realMsize != nullptr ? realMsize(block) : 0);
@@ -68,10 +83,29 @@ void WINAPI WatchedSysFreeString(BSTR text) {
     realSysFreeString(text);
 }
 
-template <class Fn>
-void Redirect(HMODULE module, const char* name, Fn replacement, Fn& real) {
-    if (void* bound = RedirectImport(module, name, reinterpret_cast<void*>(replacement)))
-        real = reinterpret_cast<Fn>(bound);
+HRESULT WINAPI WatchedSafeArrayDestroy(SAFEARRAY* array) {
+    Note("SafeArrayDestroy", array, 0);
+    return realSafeArrayDestroy(array);
+}
+HRESULT WINAPI WatchedSafeArrayDestroyDescriptor(SAFEARRAY* array) {
+    Note("SafeArrayDestroyDescriptor", array, 0);
+    return realSafeArrayDestroyDescriptor(array);
+}
+bool HoldsArray(const VARIANTARG* value) {
+    return value != nullptr && (value->vt & VT_ARRAY) != 0 && (value->vt & VT_BYREF) == 0;
+}
+// Of the values VariantClear empties, the arrays: their descriptor is what it destroys.
+HRESULT WINAPI WatchedVariantClear(VARIANTARG* value) {
+    if (HoldsArray(value)) Note("VariantClear", value->parray, 0);
+    return realVariantClear(value);
+}
+
+HRESULT WINAPI WatchedVariantCopy(VARIANTARG* target, const VARIANTARG* source) {
+    HRESULT copied = realVariantCopy(target, source);
+    if (SUCCEEDED(copied) && HoldsArray(source) && HoldsArray(target) && record.thread == GetCurrentThreadId() &&
+        record.copies < kCopiesKept)
+        record.copied[record.copies++] = {target->parray, source->parray};
+    return copied;
 }
 
 // The C runtime's size routine beside the free the plugin imports.
@@ -97,36 +131,44 @@ bool AllocatedAgain(const ReleasedBlock& r) {
 }  // namespace
 
 ReleaseWatch::ReleaseWatch(HMODULE plugin) {
-    Redirect(plugin, "free", &WatchedFree, realFree);
-    Redirect(plugin, "HeapFree", &WatchedHeapFree, realHeapFree);
-    Redirect(plugin, "LocalFree", &WatchedLocalFree, realLocalFree);
-    Redirect(plugin, "GlobalFree", &WatchedGlobalFree, realGlobalFree);
-    Redirect(plugin, "CoTaskMemFree", &WatchedCoTaskMemFree, realCoTaskMemFree);
-    Redirect(plugin, "SysFreeString", &WatchedSysFreeString, realSysFreeString);
+    RedirectImportTo(plugin, "free", &WatchedFree, realFree);
+    RedirectImportTo(plugin, "HeapFree", &WatchedHeapFree, realHeapFree);
+    RedirectImportTo(plugin, "LocalFree", &WatchedLocalFree, realLocalFree);
+    RedirectImportTo(plugin, "GlobalFree", &WatchedGlobalFree, realGlobalFree);
+    RedirectImportTo(plugin, "CoTaskMemFree", &WatchedCoTaskMemFree, realCoTaskMemFree);
+    RedirectImportTo(plugin, "SysFreeString", &WatchedSysFreeString, realSysFreeString);
+    RedirectImportTo(plugin, "SafeArrayDestroy", &WatchedSafeArrayDestroy, realSafeArrayDestroy);
+    RedirectImportTo(plugin, "SafeArrayDestroyDescriptor", &WatchedSafeArrayDestroyDescriptor, realSafeArrayDestroyDescriptor);
+    RedirectImportTo(plugin, "VariantClear", &WatchedVariantClear, realVariantClear);
+    RedirectImportTo(plugin, "VariantCopy", &WatchedVariantCopy, realVariantCopy);
     if (realFree != nullptr && realMsize == nullptr) realMsize = MsizeBeside(realFree);
     record.count = 0;
+    record.copies = 0;
     record.thread = GetCurrentThreadId();
 }
 
 ReleaseWatch::~ReleaseWatch() { record.thread = 0; }
 
 std::vector<ReleasedBlock> ReleaseWatch::Released() const {
-    int n = record.count < kKept ? static_cast<int>(record.count) : kKept;
-    return std::vector<ReleasedBlock>(record.released, record.released + n);
+    return std::vector<ReleasedBlock>(record.released, record.released + Kept());
 }
 
 const ReleasedBlock* ReleaseWatch::FreedHolding(const void* address) const {
     const char* at = static_cast<const char*>(address);
-    int n = record.count < kKept ? static_cast<int>(record.count) : kKept;
-    for (int i = n - 1; i >= 0; --i)
+    for (int i = Kept() - 1; i >= 0; --i)
         if (Holds(record.released[i], at)) return AllocatedAgain(record.released[i]) ? nullptr : &record.released[i];
     return nullptr;
 }
 
 const ReleasedBlock* ReleaseWatch::ReleasedWithin(const void* start, const void* end) const {
-    int n = record.count < kKept ? static_cast<int>(record.count) : kKept;
-    for (int i = 0; i < n; ++i)
+    for (int i = 0, n = Kept(); i < n; ++i)
         if (record.released[i].start >= start && record.released[i].start < end) return &record.released[i];
+    return nullptr;
+}
+
+const void* ReleaseWatch::CopiedFrom(const void* array) const {
+    for (int i = 0; i < record.copies; ++i)
+        if (record.copied[i].first == array) return record.copied[i].second;
     return nullptr;
 }
 

@@ -214,6 +214,15 @@ const std::vector<FixtureCase>& BrokenCases() {
         {"broken_doublerelease.dll",
          {{"text-block-count", "fail", "its count is 0 instead of 1: a double release"}, {"text-block-count", "fail", "and 9 more like it"}},
          false},
+        // Written without the kit's runtime: the platform refuses the free of the checker's block silently.
+        {"broken_freestexttwice.dll",
+         {{"text-block-count", "fail", "DLLSendMessage(MSG_NEW, text \"Neue Show\", one-byte 0) the block of \"Neue Show\": its count is 0 instead of 1 and the plugin gave the block to HeapFree: released twice by hand"},
+          {"failures-as-platform-exceptions", "fail", "and the plugin gave the block to HeapFree"}},
+         false},
+        {"broken_destroyscopytwice.dll",
+         {{"lent-array-intact", "fail", "DLLSendMessage(14, array [144, 60, 100], array [144, 60, 100]) its copy of the array in Data1 was destroyed twice (SafeArrayDestroy, then VariantClear)"},
+          {"failures-as-platform-exceptions", "fail", "DLLSendMessage(MSG_NEW, array [144, 60, 100], one-byte 0) its copy of the array in Data1 was destroyed twice"}},
+         false},
         // Its only sending control is a push button: the checker must press it.
         {"broken_buttononly.dll",
          {{"messages-to-host", "fail", "MSG_BEAT_IMPULSE Data1 is integer, the catalogue says boolean"}},
