@@ -1,13 +1,12 @@
 #include "heapholding.h"
 
-#include <vector>
-
 namespace plugincheck {
 
 HANDLE HeapHolding(const void* address) {
-    std::vector<HANDLE> heaps(64);
-    DWORD count = GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data());
-    if (count > heaps.size()) return nullptr;
+    // On the stack: asked while the plugin's frees are watched, it frees nothing itself.
+    HANDLE heaps[64];
+    DWORD count = GetProcessHeaps(64, heaps);
+    if (count > 64) return nullptr;
     const BYTE* at = static_cast<const BYTE*>(address);
     HANDLE holding = nullptr;
     for (DWORD i = 0; i < count && holding == nullptr; ++i) {
