@@ -27,8 +27,11 @@ Record record;
 
 int Kept() { return record.count < kKept ? static_cast<int>(record.count) : kKept; }
 
+bool Watching() { return record.thread == GetCurrentThreadId(); }
+
+// `size` is asked only while watching: outside the checker's calls a release costs nothing more.
 void Note(const char* function, const void* start, size_t size) {
-    if (record.thread != GetCurrentThreadId() || start == nullptr) return;
+    if (!Watching() || start == nullptr) return;
     int at = record.count++;
     if (at < kKept) record.released[at] = {function, static_cast<const char*>(start), size == SIZE_MAX ? 0 : size};
 }
@@ -59,19 +62,19 @@ VariantClearFn realVariantClear = nullptr;
 VariantCopyFn realVariantCopy = nullptr;
 
 void __cdecl WatchedFree(void* block) {
-    Note("free", block, block != nullptr && realMsize != nullptr ? realMsize(block) : 0);
+    Note("free", block, Watching() && block != nullptr && realMsize != nullptr ? realMsize(block) : 0);
     realFree(block);
 }
 BOOL WINAPI WatchedHeapFree(HANDLE heap, DWORD flags, void* block) {
-    Note("HeapFree", block, block != nullptr ? HeapSize(heap, 0, block) : 0);
+    Note("HeapFree", block, Watching() && block != nullptr ? HeapSize(heap, 0, block) : 0);
     return realHeapFree(heap, flags, block);
 }
 HLOCAL WINAPI WatchedLocalFree(HLOCAL block) {
-    Note("LocalFree", block, block != nullptr ? LocalSize(block) : 0);
+    Note("LocalFree", block, Watching() && block != nullptr ? LocalSize(block) : 0);
     return realLocalFree(block);
 }
 HGLOBAL WINAPI WatchedGlobalFree(HGLOBAL block) {
-    Note("GlobalFree", block, block != nullptr ? GlobalSize(block) : 0);
+    Note("GlobalFree", block, Watching() && block != nullptr ? GlobalSize(block) : 0);
     return realGlobalFree(block);
 }
 void WINAPI WatchedCoTaskMemFree(void* block) {
@@ -102,8 +105,7 @@ HRESULT WINAPI WatchedVariantClear(VARIANTARG* value) {
 
 HRESULT WINAPI WatchedVariantCopy(VARIANTARG* target, const VARIANTARG* source) {
     HRESULT copied = realVariantCopy(target, source);
-    if (SUCCEEDED(copied) && HoldsArray(source) && HoldsArray(target) && record.thread == GetCurrentThreadId() &&
-        record.copies < kCopiesKept)
+    if (SUCCEEDED(copied) && Watching() && HoldsArray(source) && HoldsArray(target) && record.copies < kCopiesKept)
         record.copied[record.copies++] = {target->parray, source->parray};
     return copied;
 }
