@@ -216,7 +216,7 @@ const std::vector<FixtureCase>& BrokenCases() {
          false},
         // Written without the kit's runtime: the platform refuses the free of the checker's block silently.
         {"broken_freestexttwice.dll",
-         {{"text-block-count", "fail", "DLLSendMessage(MSG_NEW, text \"Neue Show\", one-byte 0) the block of \"Neue Show\": its count is 0 instead of 1 and the plugin gave the block to HeapFree: released twice by hand"},
+         {{"text-block-count", "fail", "DLLSendMessage(MSG_NEW, text \"Neue Show\", one-byte 0) the block of \"Neue Show\" in Data1: its count is 0 instead of 1 and the plugin gave the block to HeapFree: released twice by hand"},
           {"failures-as-platform-exceptions", "fail", "and the plugin gave the block to HeapFree"}},
          false},
         {"broken_destroyscopytwice.dll",
