@@ -45,19 +45,31 @@ TEST(ReleaseWatch, NamesATextInABlockFreedDuringTheWatchOnly) {
 
 TEST(ReleaseWatch, TakesNoBlockHandedOutAgainForFreed) {
     HANDLE heap = HeapCreate(0, 0, 0);
-    ReleaseWatch releases(ThisProgram());
-    char* first = static_cast<char*>(HeapAlloc(heap, 0, 24));
-    HeapFree(heap, 0, first);
-    ASSERT_NE(releases.FreedHolding(first), nullptr);
-    // The heap hands the slot out again once the group it is in is the one in use.
-    std::vector<void*> blocks;
-    bool landed = false;
-    for (int i = 0; i < 20000 && !landed; ++i) {
-        blocks.push_back(HeapAlloc(heap, 0, 24));
-        landed = blocks.back() == first;
+    struct Allocator {
+        const char* name;
+        std::function<void*()> allocate;
+        std::function<void(void*)> release;
+    } allocators[] = {
+        {"a heap of the plugin's", [heap] { return HeapAlloc(heap, 0, 24); }, [heap](void* b) { HeapFree(heap, 0, b); }},
+        {"the C runtime", [] { return std::malloc(24); }, [](void* b) { std::free(b); }},
+    };
+    for (const Allocator& a : allocators) {
+        ReleaseWatch releases(ThisProgram());
+        void* first = a.allocate();
+        a.release(first);
+        ASSERT_NE(releases.FreedHolding(first), nullptr) << a.name;
+        // The heap hands the slot out again once the group it is in is the one in use.
+        std::vector<void*> blocks;
+        blocks.reserve(20000);  // the vector's own blocks stay out of the way
+        bool landed = false;
+        for (int i = 0; i < 20000 && !landed; ++i) {
+            blocks.push_back(a.allocate());
+            landed = blocks.back() == first;
+        }
+        ASSERT_TRUE(landed) << a.name << ": no new block landed on the freed one";
+        EXPECT_EQ(releases.FreedHolding(first), nullptr) << a.name << ": a live block again, a text may lie there";
+        for (void* block : blocks) a.release(block);
     }
-    ASSERT_TRUE(landed) << "no new block landed on the freed one";
-    EXPECT_EQ(releases.FreedHolding(first), nullptr) << "a live block again, the plugin's text may lie there";
     HeapDestroy(heap);
 }
 
