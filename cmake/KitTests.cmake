@@ -59,6 +59,14 @@ function(kit_test_slot)
   endforeach()
 endfunction()
 
+# kit_test_cost(SECONDS TEST...): what each of these tests takes, measured
+# alone on two cores. ctest starts the costliest first where it has no times
+# of its own yet (a clean clone's CI), so that no long test starts last and
+# runs on alone; afterwards it takes the times it measured.
+function(kit_test_cost seconds)
+  set_tests_properties(${ARGN} PROPERTIES COST ${seconds})
+endfunction()
+
 # kit_add_test(NAME src... [LIBS lib...] [PARTS filter...]): one GoogleTest
 # executable, one ctest entry (every executable start under Wine costs time,
 # so tests are grouped per executable, not discovered one by one).
