@@ -45,6 +45,11 @@ unsigned JobCount(const Options& options, size_t groups) {
 // The groups that load the plugin, each in its child process, `jobs` at a time.
 std::vector<CheckResult> RunLoadingGroups(const std::vector<std::pair<const CheckGroup*, std::set<std::string>>>& work,
                                           const GroupSettings& settings, unsigned jobs) {
+    // The session's desktop (its window and the process that serves it)
+    // comes with the first window made. Made here, before the children
+    // start: children that all make their first window at once each start
+    // a desktop process of their own, and all but one of them end again.
+    if (!work.empty()) GetDesktopWindow();
     std::vector<std::vector<CheckResult>> byGroup(work.size());
     std::atomic<size_t> next{0};
     auto worker = [&] {
