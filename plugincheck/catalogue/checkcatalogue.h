@@ -59,6 +59,10 @@ CheckGroup MakeGroup(const char* group, const CheckRow<State> (&rows)[N], void (
 // The groups in the order they run.
 const std::vector<CheckGroup>& CheckGroups();
 const CheckGroup* FindGroup(const std::string& name);
+// A group's place in the order the groups start in when they run side by
+// side (checkgroups.h: the longest first); a group not in that order comes
+// after every one that is.
+size_t StartRank(const std::string& group);
 // Every row, in run order.
 const std::vector<CheckInfo>& CheckCatalogue();
 const CheckInfo* FindCheck(const std::string& name);
