@@ -48,6 +48,11 @@ ChildRun FindChildRun(const std::string& name) {
 void RunGroupChildAndExit(const std::string& group, const ChildOptions& options) {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     SetUnhandledExceptionFilter(&EndOnUnhandledFault);
+    // A host has the common controls loaded before it loads a plugin (one
+    // built with a VCL toolchain links them, as plugintester does): a plugin
+    // that imports them binds to that copy, and its FreeLibrary does not
+    // unload them and its next LoadLibrary load them again, every cycle.
+    LoadLibraryA("comctl32.dll");
     UINT exitCode = 2;
     {
         BoxWatch boxes([](const ClosedBox& box) { EmitBox(box); });

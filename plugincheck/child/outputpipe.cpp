@@ -45,7 +45,7 @@ OutputPipe::~OutputPipe() {
 }
 
 void OutputPipe::StartRead() {
-    ResetEvent(overlapped_.hEvent);
+    // ReadFile resets the event itself.
     inFlight_ = ReadFile(read_, buffer_, sizeof buffer_, nullptr, &overlapped_) || GetLastError() == ERROR_IO_PENDING;
     closed_ = !inFlight_;  // every write end is closed
 }
