@@ -47,10 +47,13 @@ unsigned JobCount(const Options& options, size_t groups) {
 std::vector<CheckResult> RunLoadingGroups(const std::vector<std::pair<const CheckGroup*, std::set<std::string>>>& work,
                                           const GroupSettings& settings, unsigned jobs) {
     // The session's desktop (its window and the process that serves it)
-    // comes with the first window made. Made here, before the children
-    // start: children that all make their first window at once each start
-    // a desktop process of their own, and all but one of them end again.
-    if (!work.empty()) GetDesktopWindow();
+    // comes with the first window made. Children that all make their first
+    // window at once each start a desktop process of their own, and all but
+    // one of them end again; asked for here, on a thread of its own, while
+    // the children start (they make no window in their first moments), it
+    // is there when they need it.
+    std::thread desktop;
+    if (!work.empty()) desktop = std::thread([] { GetDesktopWindow(); });
     std::vector<size_t> startOrder(work.size());
     for (size_t i = 0; i < work.size(); ++i) startOrder[i] = i;
     std::stable_sort(startOrder.begin(), startOrder.end(),
@@ -67,6 +70,7 @@ std::vector<CheckResult> RunLoadingGroups(const std::vector<std::pair<const Chec
     for (unsigned j = 1; j < jobs; ++j) threads.emplace_back(worker);
     worker();
     for (std::thread& t : threads) t.join();
+    if (desktop.joinable()) desktop.join();
     std::vector<CheckResult> results;
     for (auto& group : byGroup) results.insert(results.end(), group.begin(), group.end());
     return results;
