@@ -45,6 +45,9 @@ struct CheckGroup {
     std::vector<CheckInfo> checks;
     // Runs the group in a child process and ends it; null for the file group.
     void (*runInChild)(const ChildOptions&);
+    // Every row judges one road that the first of them drives: a crash or a
+    // hang in it is the end of every row, not only of the one that drove it.
+    bool rowsShareOneRoad = false;
 };
 
 std::vector<std::string> SplitNames(const std::string& commaList);
