@@ -32,7 +32,7 @@ LONG WINAPI EndOnUnhandledFault(EXCEPTION_POINTERS* pointers) {
 // imports them binds to that copy, and its FreeLibrary does not unload them
 // and its next LoadLibrary load them again, every cycle. Loaded only for
 // such a plugin: for the others they would only lengthen each child's start.
-void LoadHostLibraries(const std::string& plugin) {
+void LoadCommonControlsFirst(const std::string& plugin) {
     hostkit::PeFacts facts;
     std::string error;
     if (!hostkit::ReadPeFile(plugin, facts, error)) return;
@@ -62,7 +62,7 @@ ChildRun FindChildRun(const std::string& name) {
 void RunGroupChildAndExit(const std::string& group, const ChildOptions& options) {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     SetUnhandledExceptionFilter(&EndOnUnhandledFault);
-    LoadHostLibraries(options.plugin);
+    LoadCommonControlsFirst(options.plugin);
     UINT exitCode = 2;
     {
         BoxWatch boxes([](const ClosedBox& box) { EmitBox(box); });
