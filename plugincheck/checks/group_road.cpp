@@ -235,7 +235,7 @@ constexpr CheckRow<RoadState> kRows[] = {
     {"road-send-data", "DLLSendData with edge values returns normally and leaves the caller's name block alone", "road-create", &SendData},
     {"road-send-message", "DLLSendMessage with every message to the plugin, in the value kinds of the catalogue, returns normally", "road-create", &SendMessages},
     {"text-block-count", "after every DLLSendMessage with the checker's text block its count is 1 again and nothing was freed or changed", "road-send-message", &TextBlockCount},
-    {"lent-array-intact", "after every DLLSendMessage with the checker's arrays each array is alive and unchanged", "road-send-message", &LentArrays},
+    {"lent-array-intact", "after every DLLSendMessage with the checker's arrays each array is alive and unchanged, and no array was destroyed twice", "road-send-message", &LentArrays},
     {"road-destroy", "DLLDestroy (or DLLDeactivate) returns normally", "road-create", &DestroyStage},
     {"no-callback-after-destroy", "no host callback is called after DLLDestroy has returned, unload included", "road-destroy", &NoCallbackAfterDestroy},
     {"texts-stable", "the three texts keep their address and content while the library is loaded", "road-create", &TextsStable},

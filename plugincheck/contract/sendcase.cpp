@@ -1,7 +1,10 @@
 #include "testvalues.h"
 
+#include <utility>
+
 #include "callimages.h"
 #include "lentarrays.h"
+#include "releasewatch.h"
 
 namespace plugincheck {
 
@@ -11,17 +14,21 @@ MessageSendOutcome SendCase(const PluginLibrary& library, CallLog& log, TestValu
     KitValue data2 = values.Build(c.data2);
     std::string what = DescribeMessage(c);
     ArrayLoan loan({{&data1, "Data1"}, {&data2, "Data2"}});
+    ReleaseWatch releases(library.module());
     sent.outcome = log.Call(library, Entry::DLLSendMessage, SendMessageArgs(c.msg, data1, data2), what);
     sent.arraysLent = loan.lent();
-    for (const std::string& problem : loan.Return()) sent.arrayProblems.push_back("after " + what + " " + problem);
+    for (const std::string& problem : loan.Return(releases)) sent.arrayProblems.push_back("after " + what + " " + problem);
     values.Release(data1);
     values.Release(data2);
-    CheckerText* carried[2] = {values.TextOf(c.data1), c.data2 == c.data1 ? nullptr : values.TextOf(c.data2)};
-    for (CheckerText* text : carried) {
+    const bool same = c.data2 == c.data1;
+    const std::pair<CheckerText*, const char*> carried[2] = {
+        {values.TextOf(c.data1), same ? "Data1 and Data2" : "Data1"}, {same ? nullptr : values.TextOf(c.data2), "Data2"}};
+    for (const auto& [text, value] : carried) {
         if (text == nullptr) continue;
-        BlockCheck check = text->Check();
+        BlockCheck check = text->Check(&releases);
         if (check.fault == BlockFault::None) continue;
-        sent.blockProblems.push_back("after " + what + " the block of \"" + text->text() + "\": " + check.problem);
+        sent.blockProblems.push_back("after " + what + " the block of \"" + text->text() + "\" in " + value + ": " +
+                                     check.problem);
     }
     return sent;
 }

@@ -94,22 +94,16 @@ PVOID WINAPI WatchedAddContinue(ULONG first, PVECTORED_EXCEPTION_HANDLER handler
 }
 ULONG WINAPI WatchedRemoveContinue(PVOID handle) { return Removed(realRemoveContinue, handle); }
 
-template <class Fn>
-void Redirect(HMODULE module, const char* name, Fn replacement, Fn& real) {
-    if (void* bound = RedirectImport(module, name, reinterpret_cast<void*>(replacement)))
-        real = reinterpret_cast<Fn>(bound);
-}
-
 }  // namespace
 
 void WatchRegistrations(HMODULE module) {
-    Redirect(module, "SetWindowsHookExA", &WatchedHookA, realHookA);
-    Redirect(module, "SetWindowsHookExW", &WatchedHookW, realHookW);
-    Redirect(module, "UnhookWindowsHookEx", &WatchedUnhook, realUnhook);
-    Redirect(module, "AddVectoredExceptionHandler", &WatchedAddException, realAddException);
-    Redirect(module, "RemoveVectoredExceptionHandler", &WatchedRemoveException, realRemoveException);
-    Redirect(module, "AddVectoredContinueHandler", &WatchedAddContinue, realAddContinue);
-    Redirect(module, "RemoveVectoredContinueHandler", &WatchedRemoveContinue, realRemoveContinue);
+    RedirectImportTo(module, "SetWindowsHookExA", &WatchedHookA, realHookA);
+    RedirectImportTo(module, "SetWindowsHookExW", &WatchedHookW, realHookW);
+    RedirectImportTo(module, "UnhookWindowsHookEx", &WatchedUnhook, realUnhook);
+    RedirectImportTo(module, "AddVectoredExceptionHandler", &WatchedAddException, realAddException);
+    RedirectImportTo(module, "RemoveVectoredExceptionHandler", &WatchedRemoveException, realRemoveException);
+    RedirectImportTo(module, "AddVectoredContinueHandler", &WatchedAddContinue, realAddContinue);
+    RedirectImportTo(module, "RemoveVectoredContinueHandler", &WatchedRemoveContinue, realRemoveContinue);
 }
 
 void TakeLeftRegistrations() {

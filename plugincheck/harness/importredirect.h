@@ -12,4 +12,12 @@ namespace plugincheck {
 // does not import it by name.
 void* RedirectImport(HMODULE module, const char* name, void* replacement);
 
+// The same with the function's type; `real` is set to the address the import
+// had, and kept when the import was redirected already (or is missing).
+template <class Fn>
+void RedirectImportTo(HMODULE module, const char* name, Fn replacement, Fn& real) {
+    if (void* bound = RedirectImport(module, name, reinterpret_cast<void*>(replacement)))
+        real = reinterpret_cast<Fn>(bound);
+}
+
 }  // namespace plugincheck

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "checkresult.h"
+#include "releasewatch.h"
 #include "textplace.h"
 
 namespace plugincheck {
@@ -40,6 +41,7 @@ TextAnswer AskText(const PluginLibrary& library, CallLog& log, Entry entry) {
     TextAnswer a;
     a.exported = library.Has(entry);
     if (!a.exported) return a;
+    ReleaseWatch releases(library.module());
     CallOutcome outcome = log.Call(library, entry);
     a.address = reinterpret_cast<const void*>(static_cast<uintptr_t>(outcome.eax));
     if (!outcome.returned) {
@@ -52,7 +54,7 @@ TextAnswer AskText(const PluginLibrary& library, CallLog& log, Entry entry) {
     }
     a.problem = CopyText(static_cast<const char*>(a.address), a.text);
     if (a.problem.empty()) {
-        std::string place = WhyTextPlaceDoesNotLast(static_cast<const char*>(a.address), a.text);
+        std::string place = WhyTextPlaceDoesNotLast(static_cast<const char*>(a.address), a.text, releases);
         if (!place.empty()) a.problem = "returned " + place;
     }
     a.answered = a.problem.empty();

@@ -8,6 +8,8 @@
 
 #include <zephyra/plugininterface.h>
 
+#include "releasewatch.h"
+
 namespace plugincheck {
 
 // What a plugin did to one of the checker's blocks.
@@ -27,13 +29,15 @@ public:
 
     // A text value pointing at this block, as a sender pushes it (no count raised).
     KitValue Value() const noexcept;
-    // Whether the block is as it was built. A count the plugin changed is put
-    // back to 1, so that a later call is judged on its own.
-    BlockCheck Check();
+    // Whether the block is as it was built, and (given what the plugin
+    // released during the call) that the plugin did not free it. A count the
+    // plugin changed is put back to 1, so that a later call is judged on its own.
+    BlockCheck Check(const ReleaseWatch* releases = nullptr);
     const std::string& text() const noexcept { return text_; }
 
 private:
-    BlockCheck Inspect() const;
+    // `given`: the plugin's release of the block during the call, or null.
+    BlockCheck Inspect(const ReleasedBlock* given) const;
     void SetCountToOne() noexcept;
 
     std::string text_;

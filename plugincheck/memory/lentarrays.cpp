@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "releasewatch.h"
+
 namespace plugincheck {
 
 namespace {
@@ -17,15 +19,18 @@ class FreeSpy : public IMallocSpy {
 public:
     void Arm() noexcept {
         count_ = 0;
+        twice_ = nullptr;
         armed_ = true;
     }
     void Disarm() noexcept { armed_ = false; }
     // Whether a block from `low` to `high` (inclusive) was freed while armed.
     bool FreedWithin(const void* low, const void* high) const noexcept {
-        for (int i = 0, n = count_ < kKept ? static_cast<int>(count_) : kKept; i < n; ++i)
+        for (int i = 0, n = Kept(); i < n; ++i)
             if (freed_[i] >= low && freed_[i] <= high) return true;
         return false;
     }
+    // The first block freed a second time while armed, or null.
+    const void* FreedTwice() const noexcept { return twice_; }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
         *out = riid == IID_IUnknown || riid == IID_IMallocSpy ? this : nullptr;
@@ -34,11 +39,22 @@ public:
     ULONG STDMETHODCALLTYPE AddRef() override { return 2; }  // static: never freed
     ULONG STDMETHODCALLTYPE Release() override { return 1; }
     SIZE_T STDMETHODCALLTYPE PreAlloc(SIZE_T bytes) override { return bytes; }
-    void* STDMETHODCALLTYPE PostAlloc(void* block) override { return block; }
+    // A block handed out again is a new block: freeing it once more is no double release.
+    void* STDMETHODCALLTYPE PostAlloc(void* block) override {
+        if (armed_)
+            for (int i = 0, n = Kept(); i < n; ++i)
+                if (freed_[i] == block) allocatedAgain_[i] = true;
+        return block;
+    }
     void* STDMETHODCALLTYPE PreFree(void* block, BOOL) override {
         if (armed_) {
+            for (int i = 0, n = Kept(); i < n && twice_ == nullptr; ++i)
+                if (freed_[i] == block && !allocatedAgain_[i]) twice_ = block;
             int at = count_++;
-            if (at < kKept) freed_[at] = block;
+            if (at < kKept) {
+                freed_[at] = block;
+                allocatedAgain_[at] = false;
+            }
         }
         return block;
     }
@@ -47,7 +63,7 @@ public:
         *out = block;
         return bytes;
     }
-    void* STDMETHODCALLTYPE PostRealloc(void* block, BOOL) override { return block; }
+    void* STDMETHODCALLTYPE PostRealloc(void* block, BOOL) override { return PostAlloc(block); }
     void* STDMETHODCALLTYPE PreGetSize(void* block, BOOL) override { return block; }
     SIZE_T STDMETHODCALLTYPE PostGetSize(SIZE_T bytes, BOOL) override { return bytes; }
     void* STDMETHODCALLTYPE PreDidAlloc(void* block, BOOL) override { return block; }
@@ -57,9 +73,13 @@ public:
 
 private:
     static constexpr int kKept = 64;
+    int Kept() const noexcept { return count_ < kKept ? static_cast<int>(count_) : kKept; }
+
     std::atomic<bool> armed_{false};
     std::atomic<int> count_{0};
     const void* freed_[kKept] = {};
+    bool allocatedAgain_[kKept] = {};
+    const void* twice_ = nullptr;
 };
 
 // Registered once for the process and never revoked: the spy sees every
@@ -88,6 +108,17 @@ std::string ChangedElement(const void* now, const std::vector<unsigned char>& be
     return "its elements changed";
 }
 
+// What a plugin that destroyed an array twice is told: which array, through
+// which calls (those that were given its descriptor), and the cure.
+std::string DestroyedTwice(const char* descriptor, const std::string& which, const ReleaseWatch& releases) {
+    std::string how;
+    for (const ReleasedBlock& release : releases.Released())
+        if (release.start == descriptor) how += (how.empty() ? "" : ", then ") + std::string(release.function);
+    return which + " was destroyed twice" + (how.empty() ? "" : " (" + how + ")") +
+           ": the platform's allocator, which the host shares, was given the same block twice; destroy each array "
+           "once, by clearing the value that holds it (VariantClear, which leaves the value empty, or zephyra::ReleaseValue)";
+}
+
 }  // namespace
 
 ArrayLoan::ArrayLoan(std::initializer_list<std::pair<KitValue*, const char*>> values) {
@@ -105,7 +136,7 @@ ArrayLoan::~ArrayLoan() {
     if (!arrays_.empty()) Spy().Disarm();
 }
 
-std::vector<std::string> ArrayLoan::Return() {
+std::vector<std::string> ArrayLoan::Return(const ReleaseWatch& releases) {
     std::vector<std::string> problems;
     if (arrays_.empty()) return problems;
     FreeSpy& spy = Spy();
@@ -128,6 +159,17 @@ std::vector<std::string> ArrayLoan::Return() {
                                ": it is the caller's; adopt a copy (zephyra::AdoptValue, VariantCopy) and write "
                                "into that");
         }
+    }
+    if (const void* twice = spy.FreedTwice()) {
+        const char* descriptor = static_cast<const char*>(twice) + kHiddenBeforeDescriptor;
+        const void* original = releases.CopiedFrom(descriptor);
+        std::string which = "an array it made during the call";
+        for (const Lent& lent : arrays_) {
+            if (lent.array == original) which = std::string("its copy of the array in ") + lent.name;
+            if (reinterpret_cast<const char*>(lent.array) == descriptor)
+                which = std::string("the checker's array in ") + lent.name;
+        }
+        problems.push_back(DestroyedTwice(descriptor, which, releases));
     }
     return problems;
 }

@@ -2,8 +2,8 @@
 // stays the caller's: a callee copies it (VariantCopy) and works on its copy.
 // A loan notes each array's descriptor and elements before the call and
 // watches the platform's allocator (a malloc spy) during it, so that after
-// the call it can tell a plugin that wrote into the host's array, or
-// destroyed it, from one that kept its hands off.
+// the call it can tell a plugin that wrote into the host's array, destroyed
+// it, or destroyed an array twice, from one that kept its hands off.
 #pragma once
 
 #include <initializer_list>
@@ -11,6 +11,8 @@
 #include <vector>
 
 #include <zephyra/plugininterface.h>
+
+#include "releasewatch.h"
 
 namespace plugincheck {
 
@@ -23,9 +25,11 @@ public:
     ArrayLoan& operator=(const ArrayLoan&) = delete;
 
     size_t lent() const noexcept { return arrays_.size(); }
-    // After the call: one problem per array the plugin changed or destroyed.
-    // A destroyed array's value is emptied, so the caller does not destroy it twice.
-    std::vector<std::string> Return();
+    // After the call: one problem per array the plugin changed or destroyed,
+    // and one for an array it destroyed twice (its copy or the checker's),
+    // named with the calls `releases` saw. A destroyed array's value is
+    // emptied, so the caller does not destroy it twice.
+    std::vector<std::string> Return(const ReleaseWatch& releases);
 
 private:
     struct Lent {

@@ -3,9 +3,13 @@
 #include <cstring>
 #include <vector>
 
+#include "heapholding.h"
+
 namespace plugincheck {
 
 namespace {
+
+constexpr const char* kLastingTextCure = "return a constant or a text that lives while the library is loaded";
 
 bool OnThisThreadsStack(const void* address) {
     MEMORY_BASIC_INFORMATION text = {}, stack = {};
@@ -13,25 +17,6 @@ bool OnThisThreadsStack(const void* address) {
     if (!VirtualQuery(address, &text, sizeof text) || !VirtualQuery(const_cast<const char*>(&here), &stack, sizeof stack))
         return false;
     return text.AllocationBase == stack.AllocationBase;
-}
-
-// The heap of the process whose regions hold the address, or null.
-HANDLE HeapHolding(const void* address) {
-    std::vector<HANDLE> heaps(64);
-    DWORD count = GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data());
-    if (count > heaps.size()) return nullptr;
-    const BYTE* at = static_cast<const BYTE*>(address);
-    HANDLE holding = nullptr;
-    for (DWORD i = 0; i < count && holding == nullptr; ++i) {
-        if (!HeapLock(heaps[i])) continue;
-        PROCESS_HEAP_ENTRY entry = {};
-        while (holding == nullptr && HeapWalk(heaps[i], &entry))
-            if ((entry.wFlags & PROCESS_HEAP_REGION) != 0 && at >= static_cast<const BYTE*>(entry.lpData) &&
-                at < static_cast<const BYTE*>(entry.Region.lpLastBlock))
-                holding = heaps[i];
-        HeapUnlock(heaps[i]);
-    }
-    return holding;
 }
 
 // Whether new blocks of about the text's size, taken from the heap that
@@ -57,7 +42,11 @@ bool OverwrittenByNewBlocks(const char* address, const std::string& copied) {
 
 }  // namespace
 
-std::string WhyTextPlaceDoesNotLast(const char* text, const std::string& copied) {
+std::string WhyTextPlaceDoesNotLast(const char* text, const std::string& copied, const ReleaseWatch& releases) {
+    if (const ReleasedBlock* freed = releases.FreedHolding(text))
+        return std::string("a text in a heap block that was already freed before the call returned (the call gave "
+                           "the block to ") +
+               freed->function + "), a temporary such as a std::string that ended with the call: " + kLastingTextCure;
     MEMORY_BASIC_INFORMATION region = {};
     if (!VirtualQuery(text, &region, sizeof region)) return {};
     if (region.Type == MEM_IMAGE) return {};  // a constant of some module
@@ -65,9 +54,9 @@ std::string WhyTextPlaceDoesNotLast(const char* text, const std::string& copied)
         return "a text on the stack, in the call's own frame, which is gone when the call returns: return a constant "
                "or a text of the library's (static)";
     if (region.Type == MEM_PRIVATE && OverwrittenByNewBlocks(text, copied))
-        return "a text in a heap block that was already freed (the checker's next allocations wrote over it), a "
-               "temporary such as a std::string that ended with the call: "
-               "return a constant or a text that lives while the library is loaded";
+        return std::string("a text in a heap block that was already freed (the checker's next allocations wrote "
+                           "over it), a temporary such as a std::string that ended with the call: ") +
+               kLastingTextCure;
     return {};
 }
 

@@ -9,10 +9,13 @@
 
 #include <string>
 
+#include "releasewatch.h"
+
 namespace plugincheck {
 
 // Empty for a place that lasts; else what is wrong with it ("a text on the
-// stack, ..."). `copied` is what the text held when it was read.
-std::string WhyTextPlaceDoesNotLast(const char* text, const std::string& copied);
+// stack, ..."). `copied` is what the text held when it was read; `releases`
+// what the plugin freed during the call that returned it.
+std::string WhyTextPlaceDoesNotLast(const char* text, const std::string& copied, const ReleaseWatch& releases);
 
 }  // namespace plugincheck

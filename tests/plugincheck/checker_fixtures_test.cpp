@@ -200,12 +200,11 @@ const std::vector<FixtureCase>& BrokenCases() {
         {"broken_stackname.dll",
          {{"texts-before-create", "fail", "DLLGetName returned a text on the stack"}, {"texts-stable", "fail", "on the stack"}},
          false},
-        // A freed slot is proved once new blocks land on it, which the heap
-        // does in some of the four readings of the road, not in every one
-        // (and rarely in the texts group's): texts-before-create may pass or fail.
+        // The plugin's own free of the block, inside the call, names it at every reading.
         {"broken_freedname.dll",
-         {{"texts-stable", "fail", "DLLGetName"}, {"texts-stable", "fail", "returned a text in a heap block that was already freed"}},
-         true},
+         {{"texts-before-create", "fail", "DLLGetName returned a text in a heap block that was already freed before the call returned (the call gave the block to free)"},
+          {"texts-stable", "fail", "DLLGetName before DLLCreate returned a text in a heap block that was already freed"}},
+         false},
         {"broken_keepsname.dll",
          {{"name-pointer-kept", "fail", "DLLIsSending read the name \"Kanal 2\" of DLLSendData(2, 0, 255, 0, \"Kanal 2\") after that call had returned: the plugin kept the pointer"}},
          false},
@@ -214,6 +213,15 @@ const std::vector<FixtureCase>& BrokenCases() {
          false},
         {"broken_doublerelease.dll",
          {{"text-block-count", "fail", "its count is 0 instead of 1: a double release"}, {"text-block-count", "fail", "and 9 more like it"}},
+         false},
+        // Written without the kit's runtime: the platform refuses the free of the checker's block silently.
+        {"broken_freestexttwice.dll",
+         {{"text-block-count", "fail", "DLLSendMessage(MSG_NEW, text \"Neue Show\", one-byte 0) the block of \"Neue Show\" in Data1: its count is 0 instead of 1 and the plugin gave the block to HeapFree: released twice by hand"},
+          {"failures-as-platform-exceptions", "fail", "and the plugin gave the block to HeapFree"}},
+         false},
+        {"broken_destroyscopytwice.dll",
+         {{"lent-array-intact", "fail", "DLLSendMessage(14, array [144, 60, 100], array [144, 60, 100]) its copy of the array in Data1 was destroyed twice (SafeArrayDestroy, then VariantClear)"},
+          {"failures-as-platform-exceptions", "fail", "DLLSendMessage(MSG_NEW, array [144, 60, 100], one-byte 0) its copy of the array in Data1 was destroyed twice"}},
          false},
         // Its only sending control is a push button: the checker must press it.
         {"broken_buttononly.dll",

@@ -1,0 +1,129 @@
+// What the checker sees of a plugin's releases, with this test program in the
+// plugin's place: its own imports of the release functions are watched, so
+// the frees below are the "plugin's". A text in a block freed during the
+// watch is named, one in a live block or a block handed out again is not; an
+// array destroyed twice is named, one freed once per allocation is not.
+#include <gtest/gtest.h>
+
+#include <objbase.h>
+#include <oleauto.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "lentarrays.h"
+#include "releasewatch.h"
+
+using namespace plugincheck;
+
+namespace {
+
+HMODULE ThisProgram() { return GetModuleHandleA(nullptr); }
+
+}  // namespace
+
+TEST(ReleaseWatch, NamesATextInABlockFreedDuringTheWatchOnly) {
+    HANDLE heap = HeapCreate(0, 0, 0);
+    char* lasting = static_cast<char*>(HeapAlloc(heap, 0, 40));
+    ReleaseWatch releases(ThisProgram());
+    char* freed = static_cast<char*>(std::malloc(40));
+    std::strcpy(freed, "Broken plugin, number 7");
+    std::free(freed);
+    const ReleasedBlock* found = releases.FreedHolding(freed + 7);  // inside the block, not at its start
+    ASSERT_NE(found, nullptr);
+    EXPECT_STREQ(found->function, "free");
+    EXPECT_EQ(releases.FreedHolding(lasting), nullptr);
+    // Past its end (where the test's own freed blocks may lie), the block is not the one named.
+    const ReleasedBlock* after = releases.FreedHolding(freed + 64);
+    EXPECT_TRUE(after == nullptr || after->start != freed);
+    HeapFree(heap, 0, lasting);
+    HeapDestroy(heap);
+}
+
+TEST(ReleaseWatch, TakesNoBlockHandedOutAgainForFreed) {
+    HANDLE heap = HeapCreate(0, 0, 0);
+    struct Allocator {
+        const char* name;
+        std::function<void*()> allocate;
+        std::function<void(void*)> release;
+    } allocators[] = {
+        {"a heap of the plugin's", [heap] { return HeapAlloc(heap, 0, 24); }, [heap](void* b) { HeapFree(heap, 0, b); }},
+        {"the C runtime", [] { return std::malloc(24); }, [](void* b) { std::free(b); }},
+    };
+    for (const Allocator& a : allocators) {
+        ReleaseWatch releases(ThisProgram());
+        void* first = a.allocate();
+        a.release(first);
+        ASSERT_NE(releases.FreedHolding(first), nullptr) << a.name;
+        // The heap hands the slot out again once the group it is in is the one in use.
+        std::vector<void*> blocks;
+        blocks.reserve(20000);  // the vector's own blocks stay out of the way
+        bool landed = false;
+        for (int i = 0; i < 20000 && !landed; ++i) {
+            blocks.push_back(a.allocate());
+            landed = blocks.back() == first;
+        }
+        ASSERT_TRUE(landed) << a.name << ": no new block landed on the freed one";
+        EXPECT_EQ(releases.FreedHolding(first), nullptr) << a.name << ": a live block again, a text may lie there";
+        for (void* block : blocks) a.release(block);
+    }
+    HeapDestroy(heap);
+}
+
+TEST(ArrayLoan, NamesAnArrayDestroyedTwiceAndNothingFreedOncePerAllocation) {
+    struct Case {
+        const char* what;
+        std::function<void(KitValue& data2)> plugin;
+        const char* problem;  // empty: none
+    } cases[] = {
+        {"copy destroyed twice",
+         [](KitValue& data2) {
+             VARIANT copy;
+             VariantInit(&copy);
+             ASSERT_EQ(VariantCopy(&copy, &data2), S_OK);
+             SafeArrayDestroy(copy.parray);
+             VariantClear(&copy);
+         },
+         "its copy of the array in Data2 was destroyed twice (SafeArrayDestroy, then VariantClear)"},
+        {"copy destroyed once",
+         [](KitValue& data2) {
+             VARIANT copy;
+             VariantInit(&copy);
+             ASSERT_EQ(VariantCopy(&copy, &data2), S_OK);
+             VariantClear(&copy);
+         },
+         ""},
+        // The heap hands a large freed block out again at once: the same
+        // data block freed once per allocation, several times in the call.
+        {"arrays made and destroyed one after the other",
+         [](KitValue&) {
+             SAFEARRAYBOUND bounds = {20000, 0};
+             for (int i = 0; i < 10; ++i) SafeArrayDestroy(SafeArrayCreate(VT_I4, 1, &bounds));
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SAFEARRAYBOUND bounds = {3, 0};
+        KitValue data1 = {}, data2 = {};
+        data1.vt = VT_I4;
+        data2.vt = VT_ARRAY | VT_I4;
+        data2.parray = SafeArrayCreate(VT_I4, 1, &bounds);
+        std::vector<std::string> problems;
+        {
+            ArrayLoan loan({{&data1, "Data1"}, {&data2, "Data2"}});
+            ReleaseWatch releases(ThisProgram());
+            c.plugin(data2);
+            problems = loan.Return(releases);
+        }
+        if (*c.problem == 0) {
+            EXPECT_TRUE(problems.empty()) << c.what << ": " << problems.front();
+        } else {
+            ASSERT_EQ(problems.size(), 1u) << c.what;
+            EXPECT_NE(problems.front().find(c.problem), std::string::npos) << c.what << ": " << problems.front();
+        }
+        VariantClear(reinterpret_cast<VARIANT*>(&data2));
+    }
+}
