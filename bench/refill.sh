@@ -4,5 +4,7 @@
 # to the first.
 #   bench/refill.sh [demoplugin.dll [OTHER\demoplugin.dll ...]]
 set -euo pipefail
+# The benchmark programs are not in the default build.
+export KIT_BUILD_TARGETS="all benchmarks"
 exec bash "$(dirname "$0")/../scripts/wine-in-display.sh" bash -c \
   'wine refillbench.exe "$@" | tr -d "\r"' refill "$@"

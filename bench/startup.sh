@@ -4,5 +4,7 @@
 # with fx_recorder.dll and with demoplugin.dll, with the ratios.
 #   bench/startup.sh [TESTER.exe ...]   (other testers, e.g. an older build's, in Windows or Unix form)
 set -euo pipefail
+# The benchmark programs are not in the default build.
+export KIT_BUILD_TARGETS="all benchmarks"
 exec bash "$(dirname "$0")/../scripts/wine-in-display.sh" bash -c \
   'wine startupbench.exe "$@" | tr -d "\r"' startup "$@"

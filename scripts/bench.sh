@@ -6,5 +6,7 @@
 # (floatingstepbench, demoplugin).
 #   scripts/bench.sh [PLUGIN.dll]
 set -euo pipefail
+# The benchmark programs are not in the default build.
+export KIT_BUILD_TARGETS="all benchmarks"
 exec bash "$(dirname "$0")/wine-in-display.sh" bash -c \
   'wine valuebench.exe | tr -d "\r"; wine pluginbench.exe "$1" | tr -d "\r"; wine plugincheck.exe --bench "$1" | tr -d "\r"; wine floatingstepbench.exe | tr -d "\r"' bench "${1:-demoplugin.dll}"

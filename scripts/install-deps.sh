@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs everything the build, the tests and the screenshots need on Debian 12:
 # the i686 MinGW-w64 cross compiler (posix threads), 32-bit Wine, Xvfb, CMake,
-# GoogleTest sources, fonts, ImageMagick, clang (the second compiler the
+# Ninja, GoogleTest sources, fonts, ImageMagick, clang (the second compiler the
 # plugin-side sources are checked with; with clang-cl from clang-tools,
 # llvm's dlltool and nm, lld and Wine's headers from libwine-dev also the
 # Visual Studio ABI check), Python's jsonschema and yaml
@@ -18,7 +18,7 @@ set -euo pipefail
 packages=(
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
   wine wine32:i386 xvfb xauth fonts-wine fonts-liberation
-  cmake make googletest imagemagick xdotool python3 python3-jsonschema python3-yaml clang clang-tools llvm lld libwine-dev
+  cmake make ninja-build googletest imagemagick xdotool python3 python3-jsonschema python3-yaml clang clang-tools llvm lld libwine-dev
   gdb-mingw-w64 gdb-mingw-w64-target x11vnc iproute2
 )
 # npm from Debian only where there is none: a machine's own Node.js install

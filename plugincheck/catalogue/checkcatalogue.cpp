@@ -27,6 +27,13 @@ const CheckGroup* FindGroup(const std::string& name) {
     return nullptr;
 }
 
+size_t StartRank(const std::string& group) {
+    static constexpr const char* kLongestFirst[] = {PLUGINCHECK_LONGEST_FIRST};
+    size_t rank = 0;
+    while (rank < std::size(kLongestFirst) && group != kLongestFirst[rank]) ++rank;
+    return rank;
+}
+
 const std::vector<CheckInfo>& CheckCatalogue() {
     static const std::vector<CheckInfo> catalogue = [] {
         std::vector<CheckInfo> all;

@@ -45,6 +45,9 @@ struct CheckGroup {
     std::vector<CheckInfo> checks;
     // Runs the group in a child process and ends it; null for the file group.
     void (*runInChild)(const ChildOptions&);
+    // Every row judges one road that the first of them drives: a crash or a
+    // hang in it is the end of every row, not only of the one that drove it.
+    bool rowsShareOneRoad = false;
 };
 
 std::vector<std::string> SplitNames(const std::string& commaList);
@@ -59,6 +62,10 @@ CheckGroup MakeGroup(const char* group, const CheckRow<State> (&rows)[N], void (
 // The groups in the order they run.
 const std::vector<CheckGroup>& CheckGroups();
 const CheckGroup* FindGroup(const std::string& name);
+// A group's place in the order the groups start in when they run side by
+// side (checkgroups.h: the longest first); a group not in that order comes
+// after every one that is.
+size_t StartRank(const std::string& group);
 // Every row, in run order.
 const std::vector<CheckInfo>& CheckCatalogue();
 const CheckInfo* FindCheck(const std::string& name);

@@ -49,7 +49,11 @@ constexpr CheckRow<StateGroupState> kRows[] = {
 }  // namespace
 
 const CheckGroup& StateGroup() {
-    static const CheckGroup group = MakeGroup("state", kRows, &RunGroupRows<StateGroupState, std::size(kRows), kRows>);
+    static const CheckGroup group = [] {
+        CheckGroup made = MakeGroup("state", kRows, &RunGroupRows<StateGroupState, std::size(kRows), kRows>);
+        made.rowsShareOneRoad = true;
+        return made;
+    }();
     return group;
 }
 

@@ -1,6 +1,9 @@
 #include "childprocess.h"
 
+#include <algorithm>
+
 #include "groupprotocol.h"
+#include "outputpipe.h"
 
 namespace plugincheck {
 
@@ -18,30 +21,23 @@ void TakeLines(std::string& pending, std::vector<std::string>& lines) {
     pending.erase(0, start);
 }
 
-// Reads whatever the pipe holds without blocking; false once it is closed.
-bool DrainPipe(HANDLE pipe, std::string& pending) {
-    for (;;) {
-        DWORD available = 0;
-        if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) return false;
-        if (available == 0) return true;
-        char buffer[4096];
-        DWORD got = 0;
-        if (!ReadFile(pipe, buffer, available < sizeof buffer ? available : sizeof buffer, &got, nullptr)) return false;
-        pending.append(buffer, got);
+// How long to sleep before a limit comes due: the watchdog's, the child's whole limit.
+DWORD WaitBeforeDue(const CallWatchdog* watchdog, DWORD timeoutMs, DWORD startTick, DWORD now) {
+    DWORD wait = watchdog != nullptr ? watchdog->MsUntilDue(now) : INFINITE;
+    if (timeoutMs != INFINITE) {
+        DWORD passed = now - startTick;
+        wait = std::min<DWORD>(wait, passed > timeoutMs ? 0 : timeoutMs - passed + 1);
     }
+    return wait;
 }
 
 }  // namespace
 
 ChildOutcome RunChild(const std::string& commandLine, DWORD timeoutMs, const char* folder, CallWatchdog* watchdog) {
     ChildOutcome outcome;
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    HANDLE readEnd, writeEnd;
-    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 1 << 16)) {
-        outcome.startError = "CreatePipe failed";
-        return outcome;
-    }
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    OutputPipe pipe;
+    HANDLE writeEnd = INVALID_HANDLE_VALUE;
+    if (!pipe.Create(writeEnd, outcome.startError)) return outcome;
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -55,7 +51,6 @@ ChildOutcome RunChild(const std::string& commandLine, DWORD timeoutMs, const cha
     CloseHandle(writeEnd);  // the child holds the only write end now, so its exit closes the pipe
     if (!outcome.started) {
         outcome.startError = "CreateProcess failed with error " + std::to_string(GetLastError());
-        CloseHandle(readEnd);
         return outcome;
     }
     std::string pending;
@@ -66,7 +61,11 @@ ChildOutcome RunChild(const std::string& commandLine, DWORD timeoutMs, const cha
         WaitForSingleObject(process.hProcess, 5000);
     };
     for (;;) {
-        DrainPipe(readEnd, pending);
+        // Asleep until the child writes or ends, or a limit comes due.
+        HANDLE events[2] = {process.hProcess, pipe.readable()};
+        DWORD woke = WaitForMultipleObjects(events[1] != nullptr ? 2 : 1, events, FALSE,
+                                            WaitBeforeDue(watchdog, timeoutMs, startTick, GetTickCount()));
+        pipe.Collect(pending);
         size_t seen = outcome.lines.size();
         TakeLines(pending, outcome.lines);
         DWORD now = GetTickCount();
@@ -83,20 +82,19 @@ ChildOutcome RunChild(const std::string& commandLine, DWORD timeoutMs, const cha
                 break;
             }
         }
-        if (WaitForSingleObject(process.hProcess, 2) == WAIT_OBJECT_0) break;
+        if (woke == WAIT_OBJECT_0) break;
         if (now - startTick > timeoutMs) {
             outcome.timedOut = true;
             end();
             break;
         }
     }
-    DrainPipe(readEnd, pending);
+    pipe.CollectRest(pending);
     if (!pending.empty()) pending += '\n';
     TakeLines(pending, outcome.lines);
     GetExitCodeProcess(process.hProcess, &outcome.exitCode);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    CloseHandle(readEnd);
     return outcome;
 }
 

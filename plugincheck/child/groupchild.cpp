@@ -6,6 +6,7 @@
 
 #include "boxwatch.h"
 #include "checkcatalogue.h"
+#include "peimage.h"
 #include "recordinghost.h"
 #include "statewatch.h"
 
@@ -24,6 +25,19 @@ LONG WINAPI EndOnUnhandledFault(EXCEPTION_POINTERS* pointers) {
     WriteOutput(line, static_cast<size_t>(length));
     TerminateProcess(GetCurrentProcess(), pointers->ExceptionRecord->ExceptionCode);
     return EXCEPTION_EXECUTE_HANDLER;
+}
+
+// A host has the common controls loaded before it loads a plugin (one built
+// with a VCL toolchain links them, as plugintester does): a plugin that
+// imports them binds to that copy, and its FreeLibrary does not unload them
+// and its next LoadLibrary load them again, every cycle. Loaded only for
+// such a plugin: for the others they would only lengthen each child's start.
+void LoadCommonControlsFirst(const std::string& plugin) {
+    hostkit::PeFacts facts;
+    std::string error;
+    if (!hostkit::ReadPeFile(plugin, facts, error)) return;
+    for (const std::string& dll : facts.importedDlls)
+        if (_stricmp(dll.c_str(), "comctl32.dll") == 0) LoadLibraryA("comctl32.dll");
 }
 
 using ChildRun = void (*)(const ChildOptions&);
@@ -48,6 +62,7 @@ ChildRun FindChildRun(const std::string& name) {
 void RunGroupChildAndExit(const std::string& group, const ChildOptions& options) {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     SetUnhandledExceptionFilter(&EndOnUnhandledFault);
+    LoadCommonControlsFirst(options.plugin);
     UINT exitCode = 2;
     {
         BoxWatch boxes([](const ClosedBox& box) { EmitBox(box); });

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace plugincheck {
@@ -25,6 +26,12 @@ std::vector<std::string> SplitFields(const std::string& text) {
             fields.back() += c;
     }
     return fields;
+}
+
+// Milliseconds from `nowMs` until more than `limitMs` have passed since `sinceMs`.
+unsigned long UntilPast(unsigned long sinceMs, unsigned long limitMs, unsigned long nowMs) noexcept {
+    unsigned long passed = nowMs - sinceMs;
+    return passed > limitMs ? 0 : limitMs - passed + 1;
 }
 
 bool StartsWith(const std::string& line, const char* prefix, std::string& rest) {
@@ -133,6 +140,13 @@ GroupReport ParseGroupOutput(const std::vector<std::string>& lines) {
         }
     }
     return report;
+}
+
+unsigned long CallWatchdog::MsUntilDue(unsigned long nowMs) const noexcept {
+    unsigned long due = INFINITE;
+    if (!open_.empty()) due = UntilPast(open_.outermostSince(), limitMs_, nowMs);
+    if (silenceLimitMs_ != 0) due = std::min(due, UntilPast(lastLineAt_, silenceLimitMs_, nowMs));
+    return due;
 }
 
 void CallWatchdog::OnLine(const std::string& line, unsigned long nowMs) {

@@ -94,6 +94,9 @@ public:
     void OnLine(const std::string& line, unsigned long nowMs);
     bool CallOverdue(unsigned long nowMs) const noexcept { return !open_.empty() && nowMs - open_.outermostSince() > limitMs_; }
     bool Silent(unsigned long nowMs) const noexcept { return silenceLimitMs_ != 0 && nowMs - lastLineAt_ > silenceLimitMs_; }
+    // How long from `nowMs` until CallOverdue or Silent turns true, if
+    // nothing is written before; INFINITE when neither can.
+    unsigned long MsUntilDue(unsigned long nowMs) const noexcept;
     // The open calls, outermost first.
     std::string openCall() const { return open_.Describe(); }
     void Start(unsigned long nowMs) noexcept { lastLineAt_ = nowMs; }

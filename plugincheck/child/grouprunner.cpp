@@ -88,6 +88,8 @@ std::string CrashReason(const ChildOutcome& outcome, DWORD timeoutMs, DWORD call
 
 std::vector<CheckResult> RunGroupInChild(const std::string& group, const std::set<std::string>& run,
                                          const GroupSettings& settings) {
+    const CheckGroup* info = FindGroup(group);
+    const bool oneRoad = info != nullptr && info->rowsShareOneRoad;
     std::vector<CheckResult> results;
     RunPlan plan{run, {}};
     for (;;) {
@@ -106,8 +108,9 @@ std::vector<CheckResult> RunGroupInChild(const std::string& group, const std::se
         ended.boxes = report.openBoxes;
         ended.verdict.reason =
             outcome.started ? CrashReason(outcome, settings.timeoutMs, settings.callTimeoutMs, report) : outcome.startError;
-        if (report.openStage.empty() || Reported(results, report.openStage)) {
-            // Nothing to leave out next time: every check not reported shares the end.
+        if (report.openStage.empty() || Reported(results, report.openStage) || oneRoad) {
+            // Nothing to leave out next time (a group of one road would drive
+            // the same road into the same end): every check not reported shares the end.
             for (const std::string& name : plan.run)
                 if (!Reported(results, name)) {
                     ended.name = name;

@@ -42,19 +42,35 @@ unsigned JobCount(const Options& options, size_t groups) {
     return static_cast<unsigned>(std::min<size_t>(jobs, std::max<size_t>(groups, 1)));
 }
 
-// The groups that load the plugin, each in its child process, `jobs` at a time.
+// The groups that load the plugin, each in its child process, `jobs` at a
+// time, the longest first.
 std::vector<CheckResult> RunLoadingGroups(const std::vector<std::pair<const CheckGroup*, std::set<std::string>>>& work,
                                           const GroupSettings& settings, unsigned jobs) {
+    // The session's desktop (its window and the process that serves it)
+    // comes with the first window made. Children that all make their first
+    // window at once each start a desktop process of their own, and all but
+    // one of them end again; asked for here, on a thread of its own, while
+    // the children start (they make no window in their first moments), it
+    // is there when they need it.
+    std::thread desktop;
+    if (!work.empty()) desktop = std::thread([] { GetDesktopWindow(); });
+    std::vector<size_t> startOrder(work.size());
+    for (size_t i = 0; i < work.size(); ++i) startOrder[i] = i;
+    std::stable_sort(startOrder.begin(), startOrder.end(),
+                     [&](size_t a, size_t b) { return StartRank(work[a].first->name) < StartRank(work[b].first->name); });
     std::vector<std::vector<CheckResult>> byGroup(work.size());
     std::atomic<size_t> next{0};
     auto worker = [&] {
-        for (size_t i; (i = next++) < work.size();)
+        for (size_t n; (n = next++) < work.size();) {
+            size_t i = startOrder[n];
             byGroup[i] = RunGroupInChild(work[i].first->name, work[i].second, settings);
+        }
     };
     std::vector<std::thread> threads;
     for (unsigned j = 1; j < jobs; ++j) threads.emplace_back(worker);
     worker();
     for (std::thread& t : threads) t.join();
+    if (desktop.joinable()) desktop.join();
     std::vector<CheckResult> results;
     for (auto& group : byGroup) results.insert(results.end(), group.begin(), group.end());
     return results;

@@ -6,7 +6,7 @@ namespace plugincheck {
 
 void PumpMessages(DWORD milliseconds, int* timerMessages) {
     DWORD start = GetTickCount();
-    do {
+    for (;;) {
         Probed("a turn of the message loop (the plugin's window procedures)", [timerMessages] {
             MSG msg;
             while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -15,8 +15,11 @@ void PumpMessages(DWORD milliseconds, int* timerMessages) {
                 DispatchMessageA(&msg);
             }
         });
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-    } while (GetTickCount() - start < milliseconds);
+        DWORD passed = GetTickCount() - start;
+        if (passed >= milliseconds) break;
+        // Asleep until a message comes (a timer's included) or the turn is over.
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - passed, QS_ALLINPUT);
+    }
 }
 
 }  // namespace plugincheck

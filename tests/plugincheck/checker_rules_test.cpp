@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -244,6 +245,17 @@ TEST(CallWatchdog, TimesEveryOpenCallAndTheSilenceBetweenThem) {
             if (step.line) watchdog.OnLine(step.line, step.at);
             EXPECT_EQ(watchdog.CallOverdue(step.at), step.overdue) << c.what << " at " << step.at;
             EXPECT_EQ(watchdog.Silent(step.at), step.silent) << c.what << " at " << step.at;
+            // The checker sleeps that long: it wakes at the first moment a limit is passed, not before.
+            unsigned long due = watchdog.MsUntilDue(step.at);
+            auto passed = [&](unsigned long at) { return watchdog.CallOverdue(at) || watchdog.Silent(at); };
+            if (step.overdue || step.silent) {
+                EXPECT_EQ(due, 0u) << c.what << " at " << step.at;
+            } else if (due == INFINITE) {
+                EXPECT_FALSE(passed(step.at + 100000)) << c.what << " at " << step.at;
+            } else {
+                EXPECT_FALSE(passed(step.at + due - 1)) << c.what << " at " << step.at;
+                EXPECT_TRUE(passed(step.at + due)) << c.what << " at " << step.at;
+            }
         }
     }
     CallWatchdog watchdog(2000);
@@ -289,6 +301,19 @@ TEST(CheckRows, EveryProcessorStateRuleHasItsRow) {
     size_t stateRows = 0;
     for (const CheckInfo& info : CheckCatalogue()) stateRows += std::string(info.group) == "state";
     EXPECT_EQ(rows.size(), stateRows) << "a state row without its rule";
+}
+
+TEST(CheckGroups, EveryGroupThatLoadsThePluginHasItsPlaceInTheStartOrder) {
+    const char* const order[] = {PLUGINCHECK_LONGEST_FIRST};
+    for (size_t rank = 0; rank < std::size(order); ++rank) {
+        EXPECT_NE(FindGroup(order[rank]), nullptr) << order[rank] << " is no group";
+        EXPECT_EQ(StartRank(order[rank]), rank) << order[rank];
+    }
+    for (const CheckGroup& group : CheckGroups())
+        if (group.runInChild != nullptr) {
+            EXPECT_LT(StartRank(group.name), std::size(order)) << group.name << " is not ordered";
+        }
+    EXPECT_EQ(StartRank("no such group"), std::size(order));
 }
 
 TEST(CheckRows, NamesAreUniqueAndEveryNeedIsAnEarlierRowOfTheSameGroup) {

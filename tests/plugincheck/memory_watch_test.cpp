@@ -8,6 +8,7 @@
 #include <objbase.h>
 #include <oleauto.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -31,14 +32,17 @@ TEST(ReleaseWatch, NamesATextInABlockFreedDuringTheWatchOnly) {
     ReleaseWatch releases(ThisProgram());
     char* freed = static_cast<char*>(std::malloc(40));
     std::strcpy(freed, "Broken plugin, number 7");
+    // Addresses only from here on: the block is gone, nothing reads through them.
+    const std::uintptr_t block = reinterpret_cast<std::uintptr_t>(freed);
     std::free(freed);
-    const ReleasedBlock* found = releases.FreedHolding(freed + 7);  // inside the block, not at its start
+    auto at = [block](std::uintptr_t offset) { return reinterpret_cast<const void*>(block + offset); };
+    const ReleasedBlock* found = releases.FreedHolding(at(7));  // inside the block, not at its start
     ASSERT_NE(found, nullptr);
     EXPECT_STREQ(found->function, "free");
     EXPECT_EQ(releases.FreedHolding(lasting), nullptr);
     // Past its end (where the test's own freed blocks may lie), the block is not the one named.
-    const ReleasedBlock* after = releases.FreedHolding(freed + 64);
-    EXPECT_TRUE(after == nullptr || after->start != freed);
+    const ReleasedBlock* after = releases.FreedHolding(at(64));
+    EXPECT_TRUE(after == nullptr || after->start != at(0));
     HeapFree(heap, 0, lasting);
     HeapDestroy(heap);
 }
