@@ -24,10 +24,7 @@ void TakeLines(std::string& pending, std::vector<std::string>& lines) {
 // How long to sleep before a limit comes due: the watchdog's, the child's whole limit.
 DWORD WaitBeforeDue(const CallWatchdog* watchdog, DWORD timeoutMs, DWORD startTick, DWORD now) {
     DWORD wait = watchdog != nullptr ? watchdog->MsUntilDue(now) : INFINITE;
-    if (timeoutMs != INFINITE) {
-        DWORD passed = now - startTick;
-        wait = std::min<DWORD>(wait, passed > timeoutMs ? 0 : timeoutMs - passed + 1);
-    }
+    if (timeoutMs != INFINITE) wait = std::min<DWORD>(wait, UntilPast(startTick, timeoutMs, now));
     return wait;
 }
 

@@ -28,12 +28,6 @@ std::vector<std::string> SplitFields(const std::string& text) {
     return fields;
 }
 
-// Milliseconds from `nowMs` until more than `limitMs` have passed since `sinceMs`.
-unsigned long UntilPast(unsigned long sinceMs, unsigned long limitMs, unsigned long nowMs) noexcept {
-    unsigned long passed = nowMs - sinceMs;
-    return passed > limitMs ? 0 : limitMs - passed + 1;
-}
-
 bool StartsWith(const std::string& line, const char* prefix, std::string& rest) {
     std::string p(prefix);
     if (line.compare(0, p.size(), p) != 0) return false;
@@ -140,6 +134,11 @@ GroupReport ParseGroupOutput(const std::vector<std::string>& lines) {
         }
     }
     return report;
+}
+
+unsigned long UntilPast(unsigned long sinceMs, unsigned long limitMs, unsigned long nowMs) noexcept {
+    unsigned long passed = nowMs - sinceMs;
+    return passed > limitMs ? 0 : limitMs - passed + 1;
 }
 
 unsigned long CallWatchdog::MsUntilDue(unsigned long nowMs) const noexcept {

@@ -49,6 +49,10 @@ public:
 
 // ---- Checker side ----
 
+// Milliseconds from `nowMs` until more than `limitMs` have passed since
+// `sinceMs` (0 once they have): how long to sleep before a limit comes due.
+unsigned long UntilPast(unsigned long sinceMs, unsigned long limitMs, unsigned long nowMs) noexcept;
+
 // The calls a child has announced and not yet seen return, outermost first.
 class OpenCalls {
 public:
