@@ -31,6 +31,15 @@ using namespace plugincheck;
 
 namespace {
 
+// The C runtime leaves a stream to a console or character device unbuffered
+// and writes it a character at a time, each write a round trip to the
+// console: under Wine a report in a terminal took four times as long as the
+// checks. The reports go out in blocks instead; returning from main flushes.
+void BufferStandardStreams() {
+    std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+    std::setvbuf(stderr, nullptr, _IOFBF, 1 << 12);
+}
+
 std::string FullPath(const std::string& path) {
     char full[MAX_PATH];
     DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
@@ -306,6 +315,7 @@ int RunBenchInChild(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    BufferStandardStreams();
     Options options;
     std::string error;
     if (!ParseOptions(argc, argv, options, error)) {
