@@ -51,16 +51,20 @@ test_slots_end_display() {
   done
 }
 
+# What the template's marker says; a template made by an earlier preparation
+# (before the prefix kept only its own time zone) is made again.
+test_slots_template_version=2
+
 # Makes the template once: a new prefix prepared as every prefix is (fonts,
-# unmanaged windows) on a display of its own, its server ended so that the
-# registry is on disk before anyone copies it.
+# unmanaged windows, its own time zone) on a display of its own, its server
+# ended so that the registry is on disk before anyone copies it.
 test_slots_prepare_template() {
   local template display pid
   template=$(test_slots_template)
   mkdir -p "$(dirname "$template")"
   (
     flock 9
-    [ -f "$template/.zephyra-template" ] && exit 0
+    [ "$(cat "$template/.zephyra-template" 2>/dev/null)" = "$test_slots_template_version" ] && exit 0
     rm -rf "$template"
     read -r display pid < <(test_slots_start_display) || { echo "test-slots: no Xvfb" >&2; exit 1; }
     (
@@ -71,7 +75,7 @@ test_slots_prepare_template() {
     )
     test_slots_end_display "$pid"
     [ -f "$template/.zephyra-ready" ] || { echo "test-slots: the template prefix was not made" >&2; exit 1; }
-    touch "$template/.zephyra-template"
+    echo "$test_slots_template_version" >"$template/.zephyra-template"
   ) 9>"$template.making"
 }
 

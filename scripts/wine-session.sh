@@ -45,21 +45,59 @@ wine_install_fonts() {
   done
 }
 
+# Every Wine program looks its time zone up as it starts, reading all of
+# the 140 zones in the registry to find the machine's (about a thousand
+# requests to the wineserver, as many as the rest of a window-less
+# program's start). The kit's own prefixes keep only the zone Wine matched
+# for this machine, so each start finds it at once and every program gets
+# the same zone as before; should the machine's zone change later, programs
+# still get its offset and times, only without the zone's name. A prefix
+# the caller gave is left as it is.
+wine_keep_own_time_zone() {
+  local zones='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\Time Zones' own
+  local others="$WINEPREFIX/drive_c/zephyra-other-zones.reg"
+  own=$(wine reg query 'HKLM\System\CurrentControlSet\Control\TimeZoneInformation' /v TimeZoneKeyName \
+    </dev/null 2>/dev/null | tr -d '\r' | sed -n 's/^ *TimeZoneKeyName *REG_SZ *//p')
+  if [ -n "$own" ]; then
+    {
+      printf 'REGEDIT4\r\n\r\n'
+      wine reg query "$zones" </dev/null 2>/dev/null | tr -d '\r' | grep -F "$zones\\" | grep -vxF "$zones\\$own" |
+        sed 's/.*/[-&]\r/'
+    } >"$others"
+    wine regedit /S 'C:\zephyra-other-zones.reg' </dev/null >/dev/null 2>&1 || true
+    rm -f "$others"
+  fi
+  touch "$WINEPREFIX/.zephyra-own-zone"
+}
+
+# The prefixes the kit keeps for itself (one per display, the tests'
+# template) as against one the caller gave.
+wine_prefix_is_kits() {
+  [[ "$WINEPREFIX" == "${XDG_CACHE_HOME:-$HOME/.cache}/zephyra-wine-"* ]]
+}
+
+# Done when the prefix has every step below (a prefix of the kit's made
+# before it kept only its own time zone takes that step once more).
+wine_prefix_prepared() {
+  [ -f "$WINEPREFIX/.zephyra-ready" ] && { ! wine_prefix_is_kits || [ -f "$WINEPREFIX/.zephyra-own-zone" ]; }
+}
+
 # Creates the prefix when needed and gives it what every run relies on: the
-# fonts, and unmanaged windows (without a window manager every message box
-# would otherwise take about two seconds to appear). Once per prefix; the
-# display and the server must exist already.
+# fonts, unmanaged windows (without a window manager every message box
+# would otherwise take about two seconds to appear) and, in the kit's own
+# prefixes, only the machine's time zone. Once per prefix; the display and
+# the server must exist already.
 wine_prefix_prepare() {
-  local ready="$WINEPREFIX/.zephyra-ready"
-  [ -f "$ready" ] && return 0
+  wine_prefix_prepared && return 0
   mkdir -p "$(dirname "$WINEPREFIX")"
   (
     flock 9
-    [ -f "$ready" ] && exit 0
+    wine_prefix_prepared && exit 0
     wine wineboot >/dev/null 2>&1 </dev/null || true
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null || true
     wine_install_fonts
-    touch "$ready"
+    ! wine_prefix_is_kits || wine_keep_own_time_zone
+    touch "$WINEPREFIX/.zephyra-ready"
   ) 9>"$WINEPREFIX.lock"
 }
 
