@@ -1,30 +1,43 @@
-# Unity builds: a target's C++ sources compiled a batch at a time, each batch
-# one unit that includes its sources in turn. Every unit of the kit compiles
-# the standard library's and the kit's inline code that it uses (strings,
-# vectors, functions, the values) once more at -O3; in a batch that happens
-# once for all of its sources. Measured on plugincheckcore and the tests: the
-# objects in well under half the CPU time.
+# Unity builds: a target's C++ sources compiled as a few units, each of
+# which includes a batch of the sources in turn. Every unit compiles the
+# standard library's and the kit's inline code that it uses (strings,
+# vectors, functions, the check rows) once more; in a batch that happens
+# once for all of its sources. Measured on 4 cores, CPU seconds of the
+# checker's library (76 sources at -O3): 56 as single sources, 36 in units
+# of 8, 22 in 3 units, 24 in one.
 #
 # Names in an anonymous namespace then meet those of the batch's other
 # sources: two of one name are a compile error, so such helpers carry names
-# of their own file (kRoadRows, not kRows). A source that must stay a unit
-# of its own (an object a static library's user links only when it needs
-# it, say) gets SKIP_UNITY_BUILD_INCLUSION.
+# of their own file (kRoadRows, not kRows). Sources with options or
+# definitions of their own stay units of their own (CMake leaves them out).
 include_guard(GLOBAL)
 
-# How many sources a batch holds: fewer, larger units cost less CPU in all,
-# more keep all cores of a big machine busy. KIT_UNITY_BATCH_SIZE=0 puts each
-# target's sources into one unit (every clash of names shows at once).
-set(KIT_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unit of a unity build (0: the whole target)")
+# Off: every source a unit of its own, where a file's own warnings and errors
+# read best, or to compare the objects of single sources.
+option(KIT_UNITY_BUILD "Build the targets that kit_unity_build() names in a few units each" ON)
 
-# kit_unity_build(TARGET...): these targets build in batches.
+# kit_unity_build(TARGET... [UNITS n]): each target's C++ sources in n units
+# of about equal size (default 1: one unit). More units keep more cores busy
+# on a big machine, at some CPU time.
+#
 # GCC takes every source a unit includes for a header and warns of a class
 # whose base or member has a type of the anonymous namespace (a test fixture,
 # a parameter of TestWithParam): in a header that would be one type per
 # includer, here the source is included once.
 function(kit_unity_build)
-  foreach(target IN LISTS ARGN)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KIT_UNITY_BATCH_SIZE})
+  cmake_parse_arguments(U "" "UNITS" "" ${ARGN})
+  if(NOT KIT_UNITY_BUILD)
+    return()
+  endif()
+  if(NOT U_UNITS)
+    set(U_UNITS 1)
+  endif()
+  foreach(target IN LISTS U_UNPARSED_ARGUMENTS)
+    get_target_property(sources ${target} SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\.(cpp|cc|cxx)$")
+    list(LENGTH sources count)
+    math(EXPR batch "(${count} + ${U_UNITS} - 1) / ${U_UNITS}")
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
     target_compile_options(${target} PRIVATE $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wno-subobject-linkage>)
   endforeach()
 endfunction()
