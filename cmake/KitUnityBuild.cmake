@@ -3,13 +3,19 @@
 # standard library's and the kit's inline code that it uses (strings,
 # vectors, functions, the check rows) once more; in a batch that happens
 # once for all of its sources. Measured on 4 cores, CPU seconds of the
-# checker's library (76 sources at -O3): 56 as single sources, 36 in units
+# checker's library (75 sources at -O3): 56 as single sources, 36 in units
 # of 8, 22 in 3 units, 24 in one.
 #
 # Names in an anonymous namespace then meet those of the batch's other
 # sources: two of one name are a compile error, so such helpers carry names
 # of their own file (kRoadRows, not kRows). Sources with options or
 # definitions of their own stay units of their own (CMake leaves them out).
+#
+# For programs, DLLs and tests, which link every object anyway, and for the
+# checker's library, which its users link nearly whole. A static library
+# whose users link a few of its objects stays one unit per source: a unit is
+# linked whole, with every system library it imports (forms in one unit
+# made demoplugin.dll import comdlg32, hostkit gave boundary_test user32).
 include_guard(GLOBAL)
 
 # Off: every source a unit of its own, where a file's own warnings and errors
