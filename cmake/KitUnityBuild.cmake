@@ -14,7 +14,7 @@
 # For programs, DLLs and tests, which link every object anyway, and for the
 # checker's library, which its users link nearly whole. A static library
 # whose users link a few of its objects stays one unit per source: a unit is
-# linked whole, with every system library it imports (forms in one unit
+# linked whole, with every system library it imports (forms in batches
 # made demoplugin.dll import comdlg32, hostkit gave boundary_test user32).
 include_guard(GLOBAL)
 
