@@ -12,7 +12,8 @@
 # definitions of their own stay units of their own (CMake leaves them out).
 #
 # For programs, DLLs and tests, which link every object anyway, and for the
-# checker's library, which its users link nearly whole. A static library
+# checker's library, which the checker links whole (recorder_test, which
+# needs a part, now links 0.9 MB more of it, and ole32). A static library
 # whose users link a few of its objects stays one unit per source: a unit is
 # linked whole, with every system library it imports (forms in batches
 # made demoplugin.dll import comdlg32, hostkit gave boundary_test user32).
