@@ -140,7 +140,7 @@ Verdict X86Dll(const FileFacts& file) {
     return file.read ? CheckX86Dll(file.facts) : MakeVerdict(CheckStatus::Fail, file.error);
 }
 
-constexpr CheckRow<const FileFacts> kRows[] = {
+constexpr CheckRow<const FileFacts> kFileRows[] = {
     {"file-is-x86-dll", "the file is a 32-bit x86 DLL (PE32, machine i386, DLL flag)", "", &X86Dll},
     {"exports-found", "which of the fourteen contract names the DLL exports", "", &OnFacts<CheckExportsFound>},
     {"export-near-misses", "no export a host would miss: leading underscore, @N suffix, other letter case", "",
@@ -152,12 +152,12 @@ constexpr CheckRow<const FileFacts> kRows[] = {
 
 std::vector<CheckResult> RunFileGroup(const FileFacts& file, const std::set<std::string>& run) {
     std::vector<CheckResult> results;
-    RunRows(kRows, file, RunPlan{run, {}}, RowEvents{nullptr, [&](const CheckResult& r) { results.push_back(r); }});
+    RunRows(kFileRows, file, RunPlan{run, {}}, RowEvents{nullptr, [&](const CheckResult& r) { results.push_back(r); }});
     return results;
 }
 
 const CheckGroup& FileGroup() {
-    static const CheckGroup group = MakeGroup(kFileGroup, kRows, nullptr);
+    static const CheckGroup group = MakeGroup(kFileGroup, kFileRows, nullptr);
     return group;
 }
 

@@ -39,12 +39,12 @@ Verdict PlatformExceptions(FailuresState& s) {
     return MakeVerdict(CheckStatus::Pass, "every failure left as a platform exception", figure);
 }
 
-constexpr CheckRow<FailuresState> kRows[] = {
+constexpr CheckRow<FailuresState> kFailuresRows[] = {
     {"failures-as-platform-exceptions", "a call that fails leaves the entry point as a platform exception, never as a C++ exception or a fault", "", &PlatformExceptions},
 };
 
 }  // namespace
 
-const CheckGroup& FailuresGroup() { return GroupOfRows<kRows>("failures"); }
+const CheckGroup& FailuresGroup() { return GroupOfRows<kFailuresRows>("failures"); }
 
 }  // namespace plugincheck

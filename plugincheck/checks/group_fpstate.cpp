@@ -93,7 +93,7 @@ Verdict JudgeFloatingState(FpGroupState& s) {
     return MakeVerdict(CheckStatus::Fail, reason, figure);
 }
 
-constexpr CheckRow<FpGroupState> kRows[] = {
+constexpr CheckRow<FpGroupState> kFpStateRows[] = {
     {"host-floating-point-state",
      "every entry point and every panel turn of the road under the host's x87 control word 0x1372, with NaN, "
      "infinities, +-1e300, denormals, a single and the currency and date extremes in every message a plugin "
@@ -103,6 +103,6 @@ constexpr CheckRow<FpGroupState> kRows[] = {
 
 }  // namespace
 
-const CheckGroup& FpStateGroup() { return GroupOfRows<kRows>("fpstate"); }
+const CheckGroup& FpStateGroup() { return GroupOfRows<kFpStateRows>("fpstate"); }
 
 }  // namespace plugincheck

@@ -132,7 +132,7 @@ Verdict KeptName(KeptState& s) {
                      "no channel name read after its call");
 }
 
-constexpr CheckRow<KeptState> kRows[] = {
+constexpr CheckRow<KeptState> kKeptPointersRows[] = {
     {"text-pointer-kept",
      "no text of a message is read after its call has returned (the checker poisons each one then)", "", &KeptText},
     {"name-pointer-kept",
@@ -142,6 +142,6 @@ constexpr CheckRow<KeptState> kRows[] = {
 
 }  // namespace
 
-const CheckGroup& KeptPointersGroup() { return GroupOfRows<kRows>("kept-pointers"); }
+const CheckGroup& KeptPointersGroup() { return GroupOfRows<kKeptPointersRows>("kept-pointers"); }
 
 }  // namespace plugincheck

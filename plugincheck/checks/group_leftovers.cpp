@@ -102,7 +102,7 @@ Verdict NothingLeft(LeftoversState& s) {
     return MakeVerdict(CheckStatus::Pass, "no window, window class, timer, thread, message hook or vectored handler left", figure);
 }
 
-constexpr CheckRow<LeftoversState> kRows[] = {
+constexpr CheckRow<LeftoversState> kLeftoversRows[] = {
     {"nothing-left-after-unload",
      "after DLLCreate, DLLShow, DLLDestroy and FreeLibrary no window, window class, timer, thread, message hook or "
      "vectored handler of the plugin is left",
@@ -111,6 +111,6 @@ constexpr CheckRow<LeftoversState> kRows[] = {
 
 }  // namespace
 
-const CheckGroup& LeftoversGroup() { return GroupOfRows<kRows>("leftovers"); }
+const CheckGroup& LeftoversGroup() { return GroupOfRows<kLeftoversRows>("leftovers"); }
 
 }  // namespace plugincheck

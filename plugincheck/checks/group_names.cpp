@@ -61,7 +61,7 @@ Verdict BlockTail(NamesState& s) {
                      "only");
 }
 
-constexpr CheckRow<NamesState> kRows[] = {
+constexpr CheckRow<NamesState> kNamesRows[] = {
     {"name-count-zero", "DLLSendData reads a name whose count byte is 0 as empty, without touching the byte after it",
      "", &CountZero},
     {"name-block-tail", "DLLSendData reads a counted name up to its NUL and not one byte further", "", &BlockTail},
@@ -69,6 +69,6 @@ constexpr CheckRow<NamesState> kRows[] = {
 
 }  // namespace
 
-const CheckGroup& NamesGroup() { return GroupOfRows<kRows>("names"); }
+const CheckGroup& NamesGroup() { return GroupOfRows<kNamesRows>("names"); }
 
 }  // namespace plugincheck

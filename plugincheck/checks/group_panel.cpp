@@ -100,7 +100,7 @@ Verdict CallbackFails(PanelState& s) {
     return MakeVerdict(CheckStatus::Pass, "the plugin works on after its callbacks failed", figure);
 }
 
-constexpr CheckRow<PanelState> kRows[] = {
+constexpr CheckRow<PanelState> kPanelRows[] = {
     {"messages-to-host",
      "every message the plugin sends (its panel worked as a user would: track bars, check boxes, push buttons) has a "
      "known number, the catalogue's value "
@@ -113,6 +113,6 @@ constexpr CheckRow<PanelState> kRows[] = {
 
 }  // namespace
 
-const CheckGroup& PanelGroup() { return GroupOfRows<kRows>("panel"); }
+const CheckGroup& PanelGroup() { return GroupOfRows<kPanelRows>("panel"); }
 
 }  // namespace plugincheck

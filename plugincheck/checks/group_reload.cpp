@@ -32,12 +32,12 @@ Verdict Reload(ReloadState& s) {
     return MakeVerdict(CheckStatus::Pass, "loaded, created, destroyed, unloaded, twice", "2 loads");
 }
 
-constexpr CheckRow<ReloadState> kRows[] = {
+constexpr CheckRow<ReloadState> kReloadRows[] = {
     {"road-reload", "the library unloads, loads again and goes through create and destroy again", "", &Reload},
 };
 
 }  // namespace
 
-const CheckGroup& ReloadGroup() { return GroupOfRows<kRows>("reload"); }
+const CheckGroup& ReloadGroup() { return GroupOfRows<kReloadRows>("reload"); }
 
 }  // namespace plugincheck

@@ -228,7 +228,7 @@ Verdict StackDepth(RoadState& s) { return JudgeStackDepth(s.log.calls()); }
 Verdict ThreadQueue(RoadState& s) { return JudgeThreadQueue(s.log.calls()); }
 Verdict Booleans(RoadState& s) { return JudgeBooleans(s.log.calls()); }
 
-constexpr CheckRow<RoadState> kRows[] = {
+constexpr CheckRow<RoadState> kRoadRows[] = {
     {"road-create", "DLLCreate (or DLLActivate) with five recording host callbacks, then DLLStart, return normally", "", &Create},
     {"road-identify", "DLLIdentify after DLLCreate names the same kind as before", "road-create", &Identify},
     {"road-show", "DLLShow (Input) or DLLConfigure and DLLAbout (Output) return normally", "road-identify", &Show, Resource::Desktop},
@@ -248,6 +248,6 @@ constexpr CheckRow<RoadState> kRows[] = {
 
 }  // namespace
 
-const CheckGroup& RoadGroup() { return GroupOfRows<kRows>("road"); }
+const CheckGroup& RoadGroup() { return GroupOfRows<kRoadRows>("road"); }
 
 }  // namespace plugincheck

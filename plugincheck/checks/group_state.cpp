@@ -36,7 +36,7 @@ Verdict Judge(StateGroupState& s) {
     return JudgeStateRule(Rule);
 }
 
-constexpr CheckRow<StateGroupState> kRows[] = {
+constexpr CheckRow<StateGroupState> kStateRows[] = {
     {"keeps-ebx", "every call into the plugin (load, entry points, window procedures, unload) returns with EBX as the caller had it", "", &Judge<StateRule::Ebx>},
     {"keeps-esi", "every call into the plugin returns with ESI as the caller had it", "", &Judge<StateRule::Esi>},
     {"keeps-edi", "every call into the plugin returns with EDI as the caller had it", "", &Judge<StateRule::Edi>},
@@ -50,7 +50,7 @@ constexpr CheckRow<StateGroupState> kRows[] = {
 
 const CheckGroup& StateGroup() {
     static const CheckGroup group = [] {
-        CheckGroup made = MakeGroup("state", kRows, &RunGroupRows<StateGroupState, std::size(kRows), kRows>);
+        CheckGroup made = MakeGroup("state", kStateRows, &RunGroupRows<StateGroupState, std::size(kStateRows), kStateRows>);
         made.rowsShareOneRoad = true;
         return made;
     }();

@@ -55,7 +55,7 @@ Verdict Loads(TextsState& s) {
     return MakeVerdict(CheckStatus::Pass, "LoadLibrary loaded it");
 }
 
-constexpr CheckRow<TextsState> kRows[] = {
+constexpr CheckRow<TextsState> kTextsRows[] = {
     {"library-loads", "the platform's loader loads the DLL (its imports found, its DllMain returns TRUE)", "", &Loads},
     {"texts-before-create", "DLLIdentify, DLLGetName, DLLGetVersion answer non-null texts before DLLCreate", "library-loads", &TextsBeforeCreate},
     {"plugin-kind", "DLLIdentify names a plugin kind: \"Input\" or \"Output\", exactly", "library-loads", &Kind},
@@ -64,6 +64,6 @@ constexpr CheckRow<TextsState> kRows[] = {
 
 }  // namespace
 
-const CheckGroup& TextsGroup() { return GroupOfRows<kRows>("texts"); }
+const CheckGroup& TextsGroup() { return GroupOfRows<kTextsRows>("texts"); }
 
 }  // namespace plugincheck

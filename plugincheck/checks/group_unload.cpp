@@ -62,13 +62,13 @@ Verdict LoadUnloadFlat(UnloadState& s) {
                        figure);
 }
 
-constexpr CheckRow<UnloadState> kRows[] = {
+constexpr CheckRow<UnloadState> kUnloadRows[] = {
     {"load-unload-flat", "private memory stays flat over repeated LoadLibrary/FreeLibrary cycles of the plugin", "",
      &LoadUnloadFlat},
 };
 
 }  // namespace
 
-const CheckGroup& UnloadGroup() { return GroupOfRows<kRows>("unload"); }
+const CheckGroup& UnloadGroup() { return GroupOfRows<kUnloadRows>("unload"); }
 
 }  // namespace plugincheck

@@ -44,7 +44,7 @@ struct RowsOf<const CheckRow<State>[N]> {
 };
 
 // The group of a group file's rows, run in a child with a fresh state: the
-// one line that ends every group file, GroupOfRows<kRows>("name").
+// one line that ends every group file, GroupOfRows<kNameRows>("name").
 template <auto& Rows>
 const CheckGroup& GroupOfRows(const char* name) {
     using Of = RowsOf<std::remove_reference_t<decltype(Rows)>>;

@@ -11,7 +11,7 @@ namespace {
 
 constexpr char kSeparator = '\x1f';
 
-std::string Field(std::string text) {
+std::string LineField(std::string text) {
     for (char& c : text)
         if (c == kSeparator || c == '\r' || c == '\n') c = ' ';
     return text;
@@ -47,17 +47,17 @@ void EmitLine(const std::string& line) {
     WriteOutput(out.data(), out.size());
 }
 
-void EmitStage(const std::string& name) { EmitLine("@stage " + Field(name)); }
-void EmitCall(const std::string& what) { EmitLine("@call " + Field(what)); }
+void EmitStage(const std::string& name) { EmitLine("@stage " + LineField(name)); }
+void EmitCall(const std::string& what) { EmitLine("@call " + LineField(what)); }
 void EmitReturned() { EmitLine("@returned"); }
-void EmitBox(const ClosedBox& box) { EmitLine("@box " + Field(box.caption) + kSeparator + Field(box.text)); }
+void EmitBox(const ClosedBox& box) { EmitLine("@box " + LineField(box.caption) + kSeparator + LineField(box.text)); }
 void EmitDone() { EmitLine("@done"); }
-void EmitCallback(const std::string& call) { EmitLine("@callback " + Field(call)); }
-void EmitStateNote(const StateNote& note) { EmitLine("@state " + Field(note.check) + kSeparator + Field(note.reason)); }
+void EmitCallback(const std::string& call) { EmitLine("@callback " + LineField(call)); }
+void EmitStateNote(const StateNote& note) { EmitLine("@state " + LineField(note.check) + kSeparator + LineField(note.reason)); }
 
 void EmitResult(const CheckResult& r) {
-    EmitLine("@result " + Field(r.name) + kSeparator + StatusName(r.status()) + kSeparator + Field(r.verdict.reason) +
-              kSeparator + Field(r.verdict.figure) + kSeparator + std::to_string(r.durationMs));
+    EmitLine("@result " + LineField(r.name) + kSeparator + StatusName(r.status()) + kSeparator + LineField(r.verdict.reason) +
+              kSeparator + LineField(r.verdict.figure) + kSeparator + std::to_string(r.durationMs));
 }
 
 bool OpenCalls::OnLine(const std::string& line, unsigned long nowMs) {

@@ -16,18 +16,18 @@ struct Registration {
     bool (*remove)(void* handle);
 };
 
-std::mutex lock;
+std::mutex liveLock;
 std::vector<Registration> live;
 std::vector<std::string> leftAtLastUnload;
 
 void Add(void* handle, std::string what, const char* removedBy, bool (*remove)(void*)) {
     if (handle == nullptr) return;
-    std::lock_guard<std::mutex> hold(lock);
+    std::lock_guard<std::mutex> hold(liveLock);
     live.push_back({handle, std::move(what), removedBy, remove});
 }
 
 void Forget(void* handle) {
-    std::lock_guard<std::mutex> hold(lock);
+    std::lock_guard<std::mutex> hold(liveLock);
     live.erase(std::remove_if(live.begin(), live.end(), [&](const Registration& r) { return r.handle == handle; }),
                live.end());
 }
@@ -109,7 +109,7 @@ void WatchRegistrations(HMODULE module) {
 void TakeLeftRegistrations() {
     std::vector<Registration> left;
     {
-        std::lock_guard<std::mutex> hold(lock);
+        std::lock_guard<std::mutex> hold(liveLock);
         left.swap(live);
     }
     leftAtLastUnload.clear();

@@ -8,13 +8,13 @@ namespace plugincheck {
 namespace {
 
 constexpr uint32_t kPaint = 0x5AFEC0DE;
-constexpr size_t kPage = 4096;
+constexpr size_t kStackPage = 4096;
 // Room between the caller's frame and the painted stack for the frames of
 // the measuring itself and of the call's own entry (guard, probe).
 constexpr size_t kMargin = 1024;
 // A call is over once this much stack below its deepest write is untouched:
 // a buffer it reserved and never wrote is not stack it used.
-constexpr size_t kUntouchedEnd = 16 * kPage;
+constexpr size_t kUntouchedEnd = 16 * kStackPage;
 
 // The lowest writable stack of this thread, above the inaccessible and
 // guard pages at the end of its reserve: the reservation that holds
@@ -26,7 +26,7 @@ const char* LowestPaintable(const char* inside) {
     while (at < inside && VirtualQuery(at, &region, sizeof region) == sizeof region &&
            (region.State != MEM_COMMIT || region.Protect != PAGE_READWRITE))
         at = static_cast<const char*>(region.BaseAddress) + region.RegionSize;
-    return at + kPage;
+    return at + kStackPage;
 }
 
 uint32_t* Words(const char* address) {
@@ -38,7 +38,7 @@ void Paint(const char* low, const char* high) {
 }
 
 bool PageUntouched(const uint32_t* page) {
-    for (size_t i = 0; i < kPage / 4; ++i)
+    for (size_t i = 0; i < kStackPage / 4; ++i)
         if (page[i] != kPaint) return false;
     return true;
 }
@@ -74,15 +74,15 @@ size_t StackDepth::Used() noexcept {
     const uint32_t* lowest = Words(top_);
     size_t untouched = 0;
     for (const char* page = reinterpret_cast<const char*>(
-             reinterpret_cast<uintptr_t>(top_ - 1) & ~uintptr_t(kPage - 1));
-         page >= bottom && untouched < kUntouchedEnd; page -= kPage) {
+             reinterpret_cast<uintptr_t>(top_ - 1) & ~uintptr_t(kStackPage - 1));
+         page >= bottom && untouched < kUntouchedEnd; page -= kStackPage) {
         const uint32_t* words = reinterpret_cast<const uint32_t*>(page);
         if (PageUntouched(words)) {
-            untouched += kPage;
+            untouched += kStackPage;
             continue;
         }
         untouched = 0;
-        for (size_t i = 0; i < kPage / 4; ++i)
+        for (size_t i = 0; i < kStackPage / 4; ++i)
             if (words[i] != kPaint) {
                 if (words + i < lowest) lowest = words + i;
                 break;

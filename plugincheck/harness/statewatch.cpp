@@ -6,15 +6,15 @@ namespace plugincheck {
 
 namespace {
 
-struct Record {
+struct BreachRecord {
     std::map<StateRule, StateBreach> breaches;
     long long probed = 0;
     long long breaking = 0;
     std::function<void(const StateNote&)> firstBreachSink;
 };
 
-Record& TheRecord() {
-    static Record record;
+BreachRecord& TheRecord() {
+    static BreachRecord record;
     return record;
 }
 
@@ -28,7 +28,7 @@ std::string Describe(const StateRuleInfo& info, const StateBreach& breach) {
 }  // namespace
 
 void StateWatch::Judge(const std::string& call, const hostkit::StateProbe& probe) {
-    Record& record = TheRecord();
+    BreachRecord& record = TheRecord();
     ++record.probed;
     bool broke = false;
     for (const StateRuleInfo& info : StateRules()) {

@@ -63,19 +63,19 @@ void Tell(int callback, const uint32_t* words) noexcept {
     }
 }
 
-void KIT_CALL SetDLLValues(int a, int b, int c, int d, int e) {
+void KIT_CALL TellSetDLLValues(int a, int b, int c, int d, int e) {
     uint32_t words[] = {uint32_t(a), uint32_t(b), uint32_t(c), uint32_t(d), uint32_t(e)};
     Tell(0, words);
 }
-void KIT_CALL GetDLLValueEvent(int a, int b) {
+void KIT_CALL TellGetDLLValueEvent(int a, int b) {
     uint32_t words[] = {uint32_t(a), uint32_t(b)};
     Tell(1, words);
 }
-void KIT_CALL GetDLLNames(int a, const char* name) {
+void KIT_CALL TellGetDLLNames(int a, const char* name) {
     uint32_t words[] = {uint32_t(a), reinterpret_cast<uint32_t>(name)};
     Tell(2, words);
 }
-int KIT_CALL SetDLLValue(int a) {
+int KIT_CALL TellSetDLLValue(int a) {
     uint32_t words[] = {uint32_t(a)};
     Tell(3, words);
     if (g_host.answers.empty()) return 0;
@@ -83,7 +83,7 @@ int KIT_CALL SetDLLValue(int a) {
     g_host.answers.pop_front();
     return answer;
 }
-void KIT_CALL SendMessageToHost(KitMsgSlot msg, KitValue data1, KitValue data2) {
+void KIT_CALL TellSendMessageToHost(KitMsgSlot msg, KitValue data1, KitValue data2) {
     uint32_t words[9];
     words[0] = msg;
     std::memcpy(words + 1, &data1, sizeof data1);
@@ -91,7 +91,7 @@ void KIT_CALL SendMessageToHost(KitMsgSlot msg, KitValue data1, KitValue data2) 
     Tell(4, words);
 }
 
-const HostCallbacks kCallbacks = {&SetDLLValues, &GetDLLValueEvent, &GetDLLNames, &SetDLLValue, &SendMessageToHost};
+const HostCallbacks kCallbacks = {&TellSetDLLValues, &TellGetDLLValueEvent, &TellGetDLLNames, &TellSetDLLValue, &TellSendMessageToHost};
 
 class Player {
 public:
