@@ -18,7 +18,7 @@ declare -F wine_session_env >/dev/null || source "$(dirname "${BASH_SOURCE[0]}")
 # The one prepared prefix the slots copy, kept between runs like the
 # scripts' prefixes (making one takes Wine a while).
 test_slots_template() {
-  echo "${XDG_CACHE_HOME:-$HOME/.cache}/zephyra-wine-template"
+  echo "$(wine_kit_prefixes)-template"
 }
 
 # Starts an Xvfb detached from the caller (its own session, no inherited
@@ -51,20 +51,18 @@ test_slots_end_display() {
   done
 }
 
-# What the template's marker says; a template made by an earlier preparation
-# (before the prefix kept only its own time zone) is made again.
-test_slots_template_version=2
-
 # Makes the template once: a new prefix prepared as every prefix is (fonts,
 # unmanaged windows, its own time zone) on a display of its own, its server
-# ended so that the registry is on disk before anyone copies it.
+# ended so that the registry is on disk before anyone copies it. A template
+# that lacks a step of today's preparation (one made before the kit's
+# prefixes kept only their own time zone) is made again.
 test_slots_prepare_template() {
   local template display pid
   template=$(test_slots_template)
   mkdir -p "$(dirname "$template")"
   (
     flock 9
-    [ "$(cat "$template/.zephyra-template" 2>/dev/null)" = "$test_slots_template_version" ] && exit 0
+    [ -f "$template/.zephyra-template" ] && WINEPREFIX=$template wine_prefix_prepared && exit 0
     rm -rf "$template"
     read -r display pid < <(test_slots_start_display) || { echo "test-slots: no Xvfb" >&2; exit 1; }
     (
@@ -75,7 +73,7 @@ test_slots_prepare_template() {
     )
     test_slots_end_display "$pid"
     [ -f "$template/.zephyra-ready" ] || { echo "test-slots: the template prefix was not made" >&2; exit 1; }
-    echo "$test_slots_template_version" >"$template/.zephyra-template"
+    touch "$template/.zephyra-template"
   ) 9>"$template.making"
 }
 

@@ -22,13 +22,19 @@ wine_slot_env() {
   test_slot_enter "$pool" "$id" || { echo "wine-session: test slot $id of $pool did not come up" >&2; exit 1; }
 }
 
+# Where the kit keeps prefixes of its own: this with "-" and the display
+# (one per display), and with "-template" (the tests' template).
+wine_kit_prefixes() {
+  echo "${XDG_CACHE_HOME:-$HOME/.cache}/zephyra-wine"
+}
+
 # Exports the prefix and Wine's settings for the current display; a prefix
 # or setting given by the caller is kept.
 wine_session_env() {
   wine_slot_env
   local display_tag=${DISPLAY:-none}
   display_tag=${display_tag//[^0-9A-Za-z]/_}
-  export WINEPREFIX="${WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/zephyra-wine-$display_tag}"
+  export WINEPREFIX="${WINEPREFIX:-$(wine_kit_prefixes)-$display_tag}"
   export WINEDEBUG="${WINEDEBUG:--all}"
   export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
   export WINEARCH="${WINEARCH:-win32}"
@@ -70,10 +76,10 @@ wine_keep_own_time_zone() {
   touch "$WINEPREFIX/.zephyra-own-zone"
 }
 
-# The prefixes the kit keeps for itself (one per display, the tests'
-# template) as against one the caller gave.
+# Whether the prefix is one the kit keeps for itself, as against one the
+# caller gave.
 wine_prefix_is_kits() {
-  [[ "$WINEPREFIX" == "${XDG_CACHE_HOME:-$HOME/.cache}/zephyra-wine-"* ]]
+  [[ "$WINEPREFIX" == "$(wine_kit_prefixes)-"* ]]
 }
 
 # Done when the prefix has every step below (a prefix of the kit's made
