@@ -4,6 +4,7 @@
 
 #include "groupprotocol.h"
 #include "outputpipe.h"
+#include "outputring.h"
 
 namespace plugincheck {
 
@@ -28,10 +29,13 @@ DWORD WaitBeforeDue(const CallWatchdog* watchdog, DWORD timeoutMs, DWORD startTi
     return wait;
 }
 
-}  // namespace
-
-ChildOutcome RunChild(const std::string& commandLine, DWORD timeoutMs, const char* folder, CallWatchdog* watchdog) {
+ChildOutcome RunWithChannels(std::string commandLine, DWORD timeoutMs, const char* folder, CallWatchdog* watchdog,
+                             OutputRing* ring) {
     ChildOutcome outcome;
+    if (ring != nullptr) {
+        if (!ring->Create(outcome.startError)) return outcome;
+        commandLine += " --output-ring " + ring->HandleArgument();
+    }
     OutputPipe pipe;
     HANDLE writeEnd = INVALID_HANDLE_VALUE;
     if (!pipe.Create(writeEnd, outcome.startError)) return outcome;
@@ -42,15 +46,22 @@ ChildOutcome RunChild(const std::string& commandLine, DWORD timeoutMs, const cha
     startup.hStdOutput = writeEnd;
     startup.hStdError = writeEnd;
     PROCESS_INFORMATION process = {};
-    std::string mutableLine = commandLine;
-    outcome.started = CreateProcessA(nullptr, &mutableLine[0], nullptr, nullptr, TRUE, 0, nullptr, folder, &startup,
+    outcome.started = CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, folder, &startup,
                                      &process) != FALSE;
     CloseHandle(writeEnd);  // the child holds the only write end now, so its exit closes the pipe
     if (!outcome.started) {
         outcome.startError = "CreateProcess failed with error " + std::to_string(GetLastError());
         return outcome;
     }
-    std::string pending;
+    std::string pending, ringPending;
+    auto collect = [&] {
+        if (ring != nullptr) {
+            ring->Drain(ringPending);
+            TakeLines(ringPending, outcome.lines);
+        }
+        pipe.Collect(pending);
+        TakeLines(pending, outcome.lines);
+    };
     DWORD startTick = GetTickCount();
     if (watchdog != nullptr) watchdog->Start(startTick);
     auto end = [&] {
@@ -60,11 +71,11 @@ ChildOutcome RunChild(const std::string& commandLine, DWORD timeoutMs, const cha
     for (;;) {
         // Asleep until the child writes or ends, or a limit comes due.
         HANDLE events[2] = {process.hProcess, pipe.readable()};
-        DWORD woke = WaitForMultipleObjects(events[1] != nullptr ? 2 : 1, events, FALSE,
-                                            WaitBeforeDue(watchdog, timeoutMs, startTick, GetTickCount()));
-        pipe.Collect(pending);
+        DWORD wait = WaitBeforeDue(watchdog, timeoutMs, startTick, GetTickCount());
+        if (ring != nullptr) wait = std::min(wait, kRingPollMs);
+        DWORD woke = WaitForMultipleObjects(events[1] != nullptr ? 2 : 1, events, FALSE, wait);
         size_t seen = outcome.lines.size();
-        TakeLines(pending, outcome.lines);
+        collect();
         DWORD now = GetTickCount();
         if (watchdog != nullptr) {
             for (size_t i = seen; i < outcome.lines.size(); ++i) watchdog->OnLine(outcome.lines[i], now);
@@ -86,6 +97,11 @@ ChildOutcome RunChild(const std::string& commandLine, DWORD timeoutMs, const cha
             break;
         }
     }
+    if (ring != nullptr) {
+        ring->Drain(ringPending);
+        if (!ringPending.empty()) ringPending += '\n';
+        TakeLines(ringPending, outcome.lines);
+    }
     pipe.CollectRest(pending);
     if (!pending.empty()) pending += '\n';
     TakeLines(pending, outcome.lines);
@@ -93,6 +109,17 @@ ChildOutcome RunChild(const std::string& commandLine, DWORD timeoutMs, const cha
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return outcome;
+}
+
+}  // namespace
+
+ChildOutcome RunChild(const std::string& commandLine, DWORD timeoutMs, const char* folder, CallWatchdog* watchdog) {
+    return RunWithChannels(commandLine, timeoutMs, folder, watchdog, nullptr);
+}
+
+ChildOutcome RunCheckerChild(const std::string& commandLine, DWORD timeoutMs, CallWatchdog* watchdog) {
+    OutputRing ring;
+    return RunWithChannels(commandLine, timeoutMs, nullptr, watchdog, &ring);
 }
 
 std::string QuoteArgument(const std::string& argument) {

@@ -1,5 +1,6 @@
 // Runs one child process with a time limit and collects what it writes to
-// its standard output and error (one pipe for both). A child that does not
+// its standard output and error (one pipe for both) and, for a child of the
+// checker's own, to its output ring (outputring.h). A child that does not
 // end within the limit is ended with TerminateProcess.
 #pragma once
 
@@ -28,6 +29,11 @@ struct ChildOutcome {
 // INFINITE for `timeoutMs`: no limit on the whole child.
 ChildOutcome RunChild(const std::string& commandLine, DWORD timeoutMs, const char* folder = nullptr,
                       CallWatchdog* watchdog = nullptr);
+
+// The same for plugincheck's own child (--group): the command line gets the
+// child its output ring, and the lines from the ring come first in `lines`,
+// in the order written, each drain's before the pipe's.
+ChildOutcome RunCheckerChild(const std::string& commandLine, DWORD timeoutMs, CallWatchdog* watchdog = nullptr);
 
 // One argument quoted for a Windows command line.
 std::string QuoteArgument(const std::string& argument);

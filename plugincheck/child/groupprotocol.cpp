@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "outputring.h"
+
 namespace plugincheck {
 
 namespace {
@@ -38,6 +40,7 @@ bool StartsWith(const std::string& line, const char* prefix, std::string& rest) 
 }  // namespace
 
 void WriteOutput(const char* bytes, size_t length) noexcept {
+    if (WriteToRing(bytes, length)) return;
     DWORD written = 0;
     WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), bytes, static_cast<DWORD>(length), &written, nullptr);
 }

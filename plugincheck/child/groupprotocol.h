@@ -1,5 +1,7 @@
 // The lines a check group's child process writes to the checker, one event
-// a line, flushed at once so that a crash loses nothing written before it:
+// a line, each written at once so that a crash loses nothing written before
+// it (into the output ring the checker gave the child, outputring.h; into
+// standard output in a child started by hand):
 //   @stage NAME                      a check starts
 //   @call WHAT                       a call into the plugin (or a turn of the message
 //                                    loop, which runs the plugin's window procedure) starts

@@ -94,7 +94,7 @@ std::vector<CheckResult> RunGroupInChild(const std::string& group, const std::se
     RunPlan plan{run, {}};
     for (;;) {
         CallWatchdog watchdog(settings.callTimeoutMs);
-        ChildOutcome outcome = RunChild(CommandLine(group, settings, plan), settings.timeoutMs, nullptr, &watchdog);
+        ChildOutcome outcome = RunCheckerChild(CommandLine(group, settings, plan), settings.timeoutMs, &watchdog);
         GroupReport report = ParseGroupOutput(outcome.lines);
         for (CheckResult& r : report.results)
             if (!Reported(results, r.name)) results.push_back(std::move(r));

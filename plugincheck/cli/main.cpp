@@ -18,6 +18,7 @@
 #include "groupprotocol.h"
 #include "grouprunner.h"
 #include "options.h"
+#include "outputring.h"
 #include "programpath.h"
 #include "replayreport.h"
 #include "report.h"
@@ -301,8 +302,8 @@ int RunSoakInChild(const Options& options) {
 int RunBenchInChild(const Options& options) {
     std::string plugin = FullPath(options.plugin);
     if (SaidNotLoadable(plugin)) return 1;
-    ChildOutcome outcome = RunChild(QuoteArgument(hostkit::ProgramPath()) + " --group " + kBenchRun + " " + QuoteArgument(plugin),
-                                    options.timeoutSeconds * 1000u);
+    ChildOutcome outcome = RunCheckerChild(
+        QuoteArgument(hostkit::ProgramPath()) + " --group " + kBenchRun + " " + QuoteArgument(plugin), options.timeoutSeconds * 1000u);
     GroupReport report = ParseGroupOutput(outcome.lines);
     std::printf("plugincheck --bench %s\n", plugin.c_str());
     for (const std::string& line : report.otherLines) std::printf("%s\n", line.c_str());
@@ -335,6 +336,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.group.empty()) {
+        // Without a ring (a child started by hand) the lines go to standard output.
+        if (!options.outputRing.empty()) AttachOutputRing(options.outputRing);
         ChildOptions child{options.plugin,
                            {{options.run.begin(), options.run.end()}, {options.omit.begin(), options.omit.end()}},
                            options.soakSteps,

@@ -80,6 +80,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (arg == "--run") { ok = value(); o.run = SplitNames(v); }
         else if (arg == "--omit") { ok = value(); o.omit = SplitNames(v); }
         else if (arg == "--group") { ok = value(); o.group = v; }
+        else if (arg == "--output-ring") { ok = value(); o.outputRing = v; }
         else if (arg == "--source-root") { ok = value(); o.sourceRoot = v; }
         else if (arg == "--replay") { ok = value(); o.replayFile = v; }
         else if (arg == "--replay-steps") {

@@ -38,6 +38,7 @@ struct Options {
     std::vector<std::string> run, omit;
     bool replay = false;                // --replay-steps given: run only these soak steps
     std::vector<long long> replaySteps;  // none: only the start
+    std::string outputRing;              // the handle of the ring for the protocol lines (outputring.h)
     std::string replayFile;
 };
 

@@ -30,8 +30,9 @@ SoakChildRun RunSoakChild(const std::string& arguments, const std::string& plugi
     // each call has the call limit, and the child may not fall silent longer
     // than `silenceLimitMs` between them.
     CallWatchdog watchdog(callTimeoutMs, silenceLimitMs);
-    run.outcome = RunChild(QuoteArgument(hostkit::ProgramPath()) + " --group " + kSoakRun + " " + arguments + " " + QuoteArgument(plugin),
-                           INFINITE, nullptr, &watchdog);
+    run.outcome = RunCheckerChild(
+        QuoteArgument(hostkit::ProgramPath()) + " --group " + kSoakRun + " " + arguments + " " + QuoteArgument(plugin), INFINITE,
+        &watchdog);
     run.report = ParseGroupOutput(run.outcome.lines);
     bool reported = false;
     for (const std::string& line : run.report.otherLines) reported |= ParseSoakLine(line, run.figures);

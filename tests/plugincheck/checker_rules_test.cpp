@@ -9,6 +9,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "callchecks.h"
 #include "checkcatalogue.h"
@@ -18,6 +19,7 @@
 #include "groupprotocol.h"
 #include "grouprunner.h"
 #include "options.h"
+#include "outputring.h"
 #include "pluginkind.h"
 #include "rowrunner.h"
 #include "selection.h"
@@ -283,6 +285,33 @@ TEST(GroupProtocol, AResultLostOnTheWayIsReportedCrashedNotLeftOut) {
     EXPECT_NE(lost.verdict.reason.find("finished without a result for it; it wrote 2 line(s)"), std::string::npos)
         << lost.verdict.reason;
     EXPECT_NE(lost.verdict.reason.find("\"??????????@call DLLSendData(1, 100"), std::string::npos) << lost.verdict.reason;
+}
+
+// A child's lines reach the checker whole and in order, across the ring's
+// end, in writes bigger than the ring and while the writer waits for room.
+TEST(OutputRing, HandsOnEveryByteInOrderAcrossItsEndAndWhileFull) {
+    OutputRing ring;
+    std::string error;
+    ASSERT_TRUE(ring.Create(error, 4096)) << error;
+    ASSERT_TRUE(AttachOutputRing(ring.HandleArgument()));
+    std::string sent;
+    for (int i = 0; i < 2000; ++i) sent += "@call DLLSendData(" + std::to_string(i) + ")\n";
+    std::thread writer([&] {
+        WriteToRing(sent.data(), 5000);
+        for (size_t at = 5000; at < sent.size(); at += 700) WriteToRing(sent.data() + at, std::min<size_t>(700, sent.size() - at));
+    });
+    std::string got;
+    for (DWORD start = GetTickCount(); got.size() < sent.size() && GetTickCount() - start < 10000;) {
+        ring.Drain(got);
+        Sleep(1);
+    }
+    writer.join();
+    DetachOutputRing();
+    EXPECT_EQ(got.size(), sent.size());
+    EXPECT_TRUE(got == sent) << "the bytes came out of order";
+    EXPECT_FALSE(WriteToRing("@done\n", 6)) << "written after the detach";
+    EXPECT_FALSE(AttachOutputRing("12x"));
+    EXPECT_FALSE(AttachOutputRing(""));
 }
 
 // The host's two floating-point words are judged together, in the
