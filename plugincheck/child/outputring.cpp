@@ -40,6 +40,10 @@ OutputRing::~OutputRing() {
 }
 
 bool OutputRing::Create(std::string& error, DWORD bytes) {
+    if (bytes == 0 || (bytes & (bytes - 1)) != 0) {
+        error = "the output ring's size must be a power of two";
+        return false;
+    }
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
     mapping_ = CreateFileMappingA(INVALID_HANDLE_VALUE, &inherit, PAGE_READWRITE, 0, kRingDataOffset + bytes, nullptr);
     if (mapping_ != nullptr) header_ = static_cast<RingHeader*>(MapViewOfFile(mapping_, FILE_MAP_WRITE, 0, 0, 0));

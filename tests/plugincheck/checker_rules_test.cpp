@@ -312,6 +312,7 @@ TEST(OutputRing, HandsOnEveryByteInOrderAcrossItsEndAndWhileFull) {
     EXPECT_FALSE(WriteToRing("@done\n", 6)) << "written after the detach";
     EXPECT_FALSE(AttachOutputRing("12x"));
     EXPECT_FALSE(AttachOutputRing(""));
+    EXPECT_FALSE(OutputRing().Create(error, 3000)) << "a size the counters do not wrap with";
 }
 
 // The host's two floating-point words are judged together, in the
