@@ -22,6 +22,12 @@ void TakeLines(std::string& pending, std::vector<std::string>& lines) {
     pending.erase(0, start);
 }
 
+// After the child has ended: a last line without its line end is a line too.
+void TakeLastLines(std::string& pending, std::vector<std::string>& lines) {
+    if (!pending.empty()) pending += '\n';
+    TakeLines(pending, lines);
+}
+
 // How long to sleep before a limit comes due: the watchdog's, the child's whole limit.
 DWORD WaitBeforeDue(const CallWatchdog* watchdog, DWORD timeoutMs, DWORD startTick, DWORD now) {
     DWORD wait = watchdog != nullptr ? watchdog->MsUntilDue(now) : INFINITE;
@@ -99,12 +105,10 @@ ChildOutcome RunWithChannels(std::string commandLine, DWORD timeoutMs, const cha
     }
     if (ring != nullptr) {
         ring->Drain(ringPending);
-        if (!ringPending.empty()) ringPending += '\n';
-        TakeLines(ringPending, outcome.lines);
+        TakeLastLines(ringPending, outcome.lines);
     }
     pipe.CollectRest(pending);
-    if (!pending.empty()) pending += '\n';
-    TakeLines(pending, outcome.lines);
+    TakeLastLines(pending, outcome.lines);
     GetExitCodeProcess(process.hProcess, &outcome.exitCode);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
