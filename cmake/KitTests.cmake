@@ -29,6 +29,7 @@ if(kit_default_slots GREATER 16)
 endif()
 set(KIT_TEST_SLOTS ${kit_default_slots} CACHE STRING "Test slots (X display and Wine prefix each): tests with Windows programs run at once")
 set(KIT_TEST_POOL ${CMAKE_BINARY_DIR}/test-slots)
+set(KIT_TEST_SLOTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/../scripts/test-slots.sh)
 
 set(kit_slot_list "")
 math(EXPR kit_last_slot "${KIT_TEST_SLOTS} - 1")
@@ -41,8 +42,8 @@ file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/test-slots.json CONTENT
 # ctest reads it without being told (also when started by hand).
 set(CTEST_RESOURCE_SPEC_FILE ${CMAKE_BINARY_DIR}/test-slots.json)
 
-add_test(NAME kit_test_slots_start COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/test-slots.sh start ${KIT_TEST_POOL})
-add_test(NAME kit_test_slots_stop COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/test-slots.sh stop ${KIT_TEST_POOL})
+add_test(NAME kit_test_slots_start COMMAND bash ${KIT_TEST_SLOTS_SCRIPT} start ${KIT_TEST_POOL})
+add_test(NAME kit_test_slots_stop COMMAND bash ${KIT_TEST_SLOTS_SCRIPT} stop ${KIT_TEST_POOL})
 set_tests_properties(kit_test_slots_start PROPERTIES FIXTURES_SETUP kit_test_slots TIMEOUT 300)
 set_tests_properties(kit_test_slots_stop PROPERTIES FIXTURES_CLEANUP kit_test_slots TIMEOUT 120)
 
@@ -51,7 +52,8 @@ function(kit_test_slot)
   foreach(test IN LISTS ARGN)
     set_property(TEST ${test} APPEND PROPERTY RESOURCE_GROUPS display:1)
     set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED kit_test_slots)
-    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT KIT_TEST_POOL=${KIT_TEST_POOL})
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT KIT_TEST_POOL=${KIT_TEST_POOL}
+      KIT_TEST_SLOTS_SCRIPT=${KIT_TEST_SLOTS_SCRIPT})
     # plugincheck's call limit when none is given: its 2 s did not hold with
     # the machine loaded by other builds (a plugin's DLLCreate reported hung);
     # the tests of the limit give theirs.

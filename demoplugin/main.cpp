@@ -1,6 +1,6 @@
 #include "main.h"
 
-#include "resources.h"
+#include "panelresources.h"
 
 namespace demoplugin {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "channels.h"
-#include "forms.h"
+#include "forms/forms.h"
 #include "pluginscene.h"
 
 #include <zephyra/plugininterface.h>

@@ -2,7 +2,7 @@
 // the panel builds, keeps for the call and releases afterwards.
 #include "main.h"
 
-#include "guardedcall.h"
+#include "callguard/guardedcall.h"
 
 #include <zephyra/boundary.hpp>
 

@@ -5,7 +5,7 @@
 # a virtual display all the same, for anything that runs without a slot.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/scripts/wine-session.sh"
+source "$root/sdk/scripts/wine-prefix.sh"
 # Pin the locale: Wine takes the user's default locale from the environment,
 # and the platform's boolean and number texts depend on it.
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
@@ -13,6 +13,6 @@ cd "$root/build"
 ctest --output-on-failure -j "${KIT_TEST_JOBS:-$(grep -c '"id"' test-slots.json)}" "$@"
 rc=$?
 # A Windows program run without a slot used this display's own prefix.
-wine_session_env
-wine_session_stop
+wine_prefix_env
+wine_server_stop
 exit $rc

@@ -8,11 +8,11 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 [ "${1:-}" = --built ] || bash "$root/scripts/build.sh"
-source "$root/scripts/wine-session.sh"
+source "$root/sdk/scripts/wine-prefix.sh"
 headless=
 [ -n "${DISPLAY:-}" ] || headless=1
 wine_visible_display
-wine_session_env
+wine_prefix_env
 mkdir -p "$(dirname "$WINEPREFIX")"
 wine wineboot >/dev/null 2>&1 </dev/null || true
 wine_prefix_prepare

@@ -14,14 +14,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 picture=$(realpath -m "${2:-/tmp/panel.png}")
 
-source "$root/scripts/wine-session.sh"
+source "$root/sdk/scripts/wine-prefix.sh"
 [ -n "${DISPLAY:-}" ] || wine_in_virtual_display "$0" "$build" "$picture"
 for tool in xdotool import; do
   command -v "$tool" >/dev/null || { echo "screenshot-panel: $tool is missing" >&2; exit 1; }
 done
 
-wine_session_start
-trap wine_session_stop EXIT
+wine_server_start
+trap wine_server_stop EXIT
 
 # The notices carry the host's title: "plugintester" for plugintester.exe.
 notice_title='^plugintester$'

@@ -15,12 +15,12 @@ out=$(realpath -m "${1:?usage: screenshot-tester.sh OUT.png [PLUGIN.dll]}")
 plugin=${2:-fx_recorder.dll}
 bin=$(realpath "${KIT_BIN:-$root/build/bin}")
 
-source "$root/scripts/wine-session.sh"
+source "$root/sdk/scripts/wine-prefix.sh"
 [ -n "${DISPLAY:-}" ] || wine_in_virtual_display "$0" "$@"
 [ -f "$bin/plugintester.exe" ] || { echo "no $bin/plugintester.exe: build first" >&2; exit 1; }
 
-wine_session_start
-trap wine_session_stop EXIT
+wine_server_start
+trap wine_server_stop EXIT
 
 cd "$bin"
 wine plugintester.exe "$plugin" >/dev/null 2>&1 &

@@ -4,7 +4,7 @@
 # a wineserver started on that display: tests side by side then take neither
 # each other's foreground and focus nor each other's Wine programs. ctest
 # hands each test that asks for one a free slot (cmake/KitTests.cmake); the
-# test enters it through wine-session.sh, which brings it up on first use.
+# test enters it through sdk/scripts/wine-prefix.sh, which brings it up on first use.
 #
 #   test-slots.sh start POOL   first test of a run: ends what an interrupted
 #                              run left in POOL and prepares the template
@@ -13,7 +13,7 @@
 #   (sourced) test_slot_enter POOL ID
 #                              exports the slot's DISPLAY and WINEPREFIX
 
-declare -F wine_session_env >/dev/null || source "$(dirname "${BASH_SOURCE[0]}")/wine-session.sh"
+declare -F wine_prefix_env >/dev/null || source "$(dirname "${BASH_SOURCE[0]}")/../sdk/scripts/wine-prefix.sh"
 
 # The one prepared prefix the slots copy, kept between runs like the
 # scripts' prefixes (making one takes Wine a while).
@@ -67,7 +67,7 @@ test_slots_prepare_template() {
     read -r display pid < <(test_slots_start_display) || { echo "test-slots: no Xvfb" >&2; exit 1; }
     (
       export DISPLAY=$display WINEPREFIX=$template
-      wine_session_env
+      wine_prefix_env
       wine_prefix_prepare 9>&-
       wineserver -w
     )
@@ -105,7 +105,7 @@ test_slots_bring_up() {
   test_slots_copy_template "$template" "$slot/prefix"
   (
     export DISPLAY=$display WINEPREFIX=$slot/prefix
-    wine_session_env
+    wine_prefix_env
     wineserver -p </dev/null >/dev/null 2>&1 9>&-
     wine wineboot </dev/null >/dev/null 2>&1 9>&- || true
   )

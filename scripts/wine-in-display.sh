@@ -4,10 +4,10 @@
 #   scripts/wine-in-display.sh COMMAND [ARG...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/scripts/wine-session.sh"
+source "$root/sdk/scripts/wine-prefix.sh"
 [ -n "${KIT_IN_DISPLAY:-}" ] || bash "$root/scripts/build.sh" >/dev/null
 wine_in_virtual_display "$0" "$@"
-wine_session_start
-trap wine_session_stop EXIT
+wine_server_start
+trap wine_server_stop EXIT
 cd "$root/build/bin"
 "$@"

@@ -15,9 +15,9 @@
 
 #include "bestofrounds.h"
 #include "findexport.h"
-#include "boxwatch.h"
-#include "entrynames.h"
-#include "hostwords.h"
+#include "plugincheck/desktop/boxwatch.h"
+#include "hostcontract/entrynames.h"
+#include "hostcontract/hostwords.h"
 
 #include <zephyra/values.hpp>
 

@@ -11,15 +11,15 @@
 
 #include "bestofrounds.h"
 #include "findexport.h"
-#include "boxwatch.h"
-#include "callimages.h"
-#include "checkertext.h"
-#include "entrynames.h"
-#include "heapusage.h"
-#include "messagepump.h"
-#include "nameblocks.h"
-#include "panelcontrols.h"
-#include "recordinghost.h"
+#include "plugincheck/desktop/boxwatch.h"
+#include "plugincheck/harness/callimages.h"
+#include "plugincheck/memory/checkertext.h"
+#include "hostcontract/entrynames.h"
+#include "processwatch/heapusage.h"
+#include "plugincheck/desktop/messagepump.h"
+#include "plugincheck/memory/nameblocks.h"
+#include "plugincheck/desktop/panelcontrols.h"
+#include "plugincheck/harness/recordinghost.h"
 
 #include <zephyra/messagesystem.h>
 #include <zephyra/values.hpp>

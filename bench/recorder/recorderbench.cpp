@@ -8,11 +8,11 @@
 #include <string>
 
 #include "bestofrounds.h"
-#include "boxwatch.h"
-#include "messagepump.h"
-#include "nameblock.h"
-#include "programpath.h"
-#include "recordinghost.h"
+#include "plugincheck/desktop/boxwatch.h"
+#include "plugincheck/desktop/messagepump.h"
+#include "hostcontract/nameblock.h"
+#include "hosttext/programpath.h"
+#include "plugincheck/harness/recordinghost.h"
 
 using namespace plugincheck;
 

@@ -3,8 +3,8 @@
 // scenes, for each plugin file given, side by side with the first one.
 //   refillbench.exe [demoplugin.dll [OTHER\demoplugin.dll ...]]
 #include "bestofrounds.h"
-#include "dialogcatcher.h"
-#include "forms.h"
+#include "hostdesktop/dialogcatcher.h"
+#include "forms/forms.h"
 
 #include <zephyra/plugininterface.h>
 

@@ -2,7 +2,7 @@
 // probe: argument bytes each type of function removes, where each argument
 // lies in the stack image, and a boolean read from AL alone.
 #include "fixture_library.h"
-#include "stackprobe.h"
+#include "probes/stackprobe.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 
 #include <cstring>
 
-#include "guardedcall.h"
-#include "stateprobe.h"
+#include "callguard/guardedcall.h"
+#include "probes/stateprobe.h"
 #include "statefaults_gcc.h"
 
 using hostkit::ProcessorState;

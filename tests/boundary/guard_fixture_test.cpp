@@ -3,7 +3,7 @@
 // fault), and guards nested through a host callback.
 #include "fixture_library.h"
 #include "guard_support.h"
-#include "nameblock.h"
+#include "hostcontract/nameblock.h"
 
 #include <gtest/gtest.h>
 

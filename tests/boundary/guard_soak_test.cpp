@@ -2,7 +2,7 @@
 // chain and the heaps are where they were after the first round.
 #include "fixture_library.h"
 #include "guard_support.h"
-#include "stackprobe.h"
+#include "probes/stackprobe.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "guard_support.h"
 
-#include "sehframe_gcc.h"
+#include "callguard/sehframe_gcc.h"
 
 namespace boundarytests {
 

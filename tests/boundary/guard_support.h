@@ -2,7 +2,7 @@
 // failure must leave as it found it.
 #pragma once
 
-#include "guardedcall.h"
+#include "callguard/guardedcall.h"
 
 #include <zephyra/boundary.hpp>
 

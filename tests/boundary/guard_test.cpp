@@ -1,7 +1,7 @@
 // callguard::GuardedCall against failures raised in this module: what it reports, and
 // that the thread comes back as it was (chain, registers, frames below).
 #include "guard_support.h"
-#include "sehframe_gcc.h"
+#include "callguard/sehframe_gcc.h"
 
 #include <gtest/gtest.h>
 

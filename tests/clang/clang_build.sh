@@ -10,14 +10,14 @@ command -v clang >/dev/null || { echo "FAIL: clang is not installed (scripts/ins
 out=$(mktemp -d "${TMPDIR:-/tmp}/zephyra-clang.XXXXXX")
 trap 'rm -rf "$out"' EXIT
 
-c_sources=("$src"/cvalues/*.c "$src"/examples/*/*.c)
-cxx_sources=("$src"/runtime/*.cpp "$src"/examples/*/*.cpp)
+c_sources=("$src"/sdk/cvalues/*.c "$src"/sdk/examples/*/*.c)
+cxx_sources=("$src"/sdk/runtime/*.cpp "$src"/sdk/examples/*/*.cpp)
 
 # Language extensions of GCC that MSVC lacks; a form a compiler needs of its
 # own belongs in a header that has both.
 # GCC-only constructs live in headers of their own (*_gcc.h) and nowhere else.
 if grep -nE --exclude='*_gcc.h' '__attribute__|__asm__|\basm\b|__builtin_|__extension__|\btypeof\b|__typeof__' \
-    "${c_sources[@]}" "${cxx_sources[@]}" "$src"/include/zephyra/*; then
+    "${c_sources[@]}" "${cxx_sources[@]}" "$src"/sdk/include/zephyra/*; then
   echo "FAIL: GCC-only constructs in the plugin-side sources outside a *_gcc.h header (above)"
   exit 1
 fi
@@ -29,7 +29,7 @@ while read -r dir; do
   cxx_includes+=(-isystem "$dir")
 done < <(echo | "$mingw_cxx" -xc++ -E -v - 2>&1 | sed -n '/search starts here:/,/End of search/p' | grep '/include/c++')
 
-flags=(--target=i686-w64-windows-gnu -O2 -Wall -Wextra -pedantic -Wgnu -Werror -I"$src/include")
+flags=(--target=i686-w64-windows-gnu -O2 -Wall -Wextra -pedantic -Wgnu -Werror -I"$src/sdk/include")
 # Each source's object in a folder named after the source's own folder.
 object_of() {
   mkdir -p "$out/$(basename "$(dirname "$1")")"
@@ -45,8 +45,8 @@ echo "ok: clang compiled ${#c_sources[@]} C and ${#cxx_sources[@]} C++ sources w
 
 # The C plugin from clang's objects alone, linked as zephyra_plugin() links it.
 "$mingw_cc" -shared -o "$out/cplugin.dll" "$out/cplugin/cplugin.c.o" "$out"/cvalues/*.o \
-  "$build/examples/cplugin/cplugin_plugin.def" -static -Wl,--disable-stdcall-fixup -loleaut32 -lole32
-(cd "$out" && "$src/cmake/wine-run.sh" "$build/bin/plugincheck.exe" cplugin.dll) || {
+  "$build/sdk/examples/cplugin/cplugin_plugin.def" -static -Wl,--disable-stdcall-fixup -loleaut32 -lole32
+(cd "$out" && "$src/sdk/toolchain/wine-run.sh" "$build/bin/plugincheck.exe" cplugin.dll) || {
   echo "FAIL: plugincheck on the C plugin built by clang"
   exit 1
 }

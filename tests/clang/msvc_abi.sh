@@ -30,9 +30,9 @@ trap 'rm -rf "$out"' EXIT
 # Wine's oaidl.h declares pcVal as signed char * (the Windows SDK: CHAR *),
 # which only Wine's headers make a warning of.
 flags=(--target=i686-pc-windows-msvc /nologo /c /O2 /GS- /W4 /WX -Wno-pointer-sign -Wno-pointer-type-mismatch
-  -D_MSVCR_VER=0 -imsvc "$headers/msvcrt" -imsvc "$headers/windows" -I "$src/include")
+  -D_MSVCR_VER=0 -imsvc "$headers/msvcrt" -imsvc "$headers/windows" -I "$src/sdk/include")
 objects=()
-for f in "$src"/cvalues/*.c "$src/examples/cplugin/cplugin.c"; do
+for f in "$src"/sdk/cvalues/*.c "$src/sdk/examples/cplugin/cplugin.c"; do
   object=$out/$(basename "$f" .c).obj
   "$llvm/clang-cl" "${flags[@]}" "/Fo$object" -- "$f"
   objects+=("$object")
@@ -49,7 +49,7 @@ printf 'LIBRARY msvcrt.dll\nEXPORTS\n  strnlen\n  floor\n' >"$out/msvcrt.def"
 "$llvm/llvm-dlltool" -m i386 -d "$out/ntdll.def" -l "$out/ntdllhelpers.lib"
 "$llvm/llvm-dlltool" -m i386 -d "$out/msvcrt.def" -l "$out/msvcrthelpers.lib"
 # The plain form of the kit's own .def for the C plugin.
-sed 's/ = .*//' "$build/examples/cplugin/cplugin_plugin.def" >"$out/cplugin.def"
+sed 's/ = .*//' "$build/sdk/examples/cplugin/cplugin_plugin.def" >"$out/cplugin.def"
 grep -q '^  DLLCreate$' "$out/cplugin.def" || { cat "$out/cplugin.def"; echo "FAIL: no plain-form .def"; exit 1; }
 "$llvm/lld-link" /nologo /DLL /ENTRY:DllMain /NODEFAULTLIB /SAFESEH:NO /MACHINE:X86 "/DEF:$out/cplugin.def" \
   "/OUT:$out/cplugin.dll" "${objects[@]}" "$out/fltused.obj" "$out/ntdllhelpers.lib" "$out/msvcrthelpers.lib" \
@@ -61,7 +61,7 @@ expected=$(sed -n 's/^  \([A-Za-z]*\)$/\1/p' "$out/cplugin.def" | sort)
 [ "$exported" = "$expected" ] || { echo "$exported"; echo "FAIL: the DLL exports other names than the plain .def lists"; exit 1; }
 echo "ok: lld-link exports the $(echo "$expected" | wc -l) plain names"
 
-(cd "$out" && "$src/cmake/wine-run.sh" "$build/bin/plugincheck.exe" cplugin.dll | tr -d '\r' >check.log) ||
+(cd "$out" && "$src/sdk/toolchain/wine-run.sh" "$build/bin/plugincheck.exe" cplugin.dll | tr -d '\r' >check.log) ||
   { cat "$out/check.log"; echo "FAIL: plugincheck on the C plugin built in MSVC mode"; exit 1; }
 grep '^summary:' "$out/check.log"
 echo "ok: the C plugin built in MSVC mode passes plugincheck"

@@ -1,10 +1,10 @@
 // The C example plugin driven as a host drives it: its messages read through
 // the C value library, its failures raised to the host's guard with the
 // values already released, and its counted channel names copied.
-#include "guardedcall.h"
+#include "callguard/guardedcall.h"
 #include "loadedplugin.h"
-#include "nameblock.h"
-#include "windowtext.h"
+#include "hostcontract/nameblock.h"
+#include "hostdesktop/windowtext.h"
 
 #include <zephyra/messagesystem.h>
 #include <zephyra/values.hpp>

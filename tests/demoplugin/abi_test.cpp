@@ -2,8 +2,8 @@
 // removes from the stack, and DLLDestroy's boolean in AL alone.
 #include "dialogrecorder.h"
 #include "loadedplugin.h"
-#include "recordinghost.h"
-#include "stackprobe.h"
+#include "callbacklog.h"
+#include "probes/stackprobe.h"
 
 #include <zephyra/values.hpp>
 

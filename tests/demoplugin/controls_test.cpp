@@ -3,7 +3,7 @@
 #include "dialogrecorder.h"
 #include "loadedplugin.h"
 #include "panelinput.h"
-#include "recordinghost.h"
+#include "callbacklog.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // undecorated entry points at their ordinals, imports of system DLLs only,
 // and its version information, block by block.
 #include "loadedplugin.h"
-#include "peimage.h"
+#include "pereader/peimage.h"
 #include "versionblock.h"
 
 #include <gtest/gtest.h>

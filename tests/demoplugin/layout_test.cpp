@@ -3,9 +3,9 @@
 // and the order in which Tab walks the controls.
 #include "dialogrecorder.h"
 #include "loadedplugin.h"
-#include "windowtext.h"
+#include "hostdesktop/windowtext.h"
 
-#include "forms.h"
+#include "forms/forms.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>

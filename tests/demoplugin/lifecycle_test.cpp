@@ -3,9 +3,9 @@
 // destroy, unload, and loading again in the same process.
 #include "dialogrecorder.h"
 #include "loadedplugin.h"
-#include "windowtext.h"
+#include "hostdesktop/windowtext.h"
 #include "panelinput.h"
-#include "recordinghost.h"
+#include "callbacklog.h"
 
 #include <zephyra/values.hpp>
 

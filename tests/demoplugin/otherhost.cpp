@@ -10,9 +10,9 @@
 // (for "unload" the unload's notices too). Exit code 0 when it was written.
 #include "dialogrecorder.h"
 #include "loadedplugin.h"
-#include "windowtext.h"
+#include "hostdesktop/windowtext.h"
 
-#include "forms.h"
+#include "forms/forms.h"
 
 #include <fstream>
 

@@ -1,8 +1,8 @@
 // The channel tables: what DLLSendData keeps, checked on the table code
 // itself (nothing in the plugin shows the tables), and that the real export
 // survives every address and every name block a host can hand it.
-#include "channels.h"
-#include "pluginsession.h"
+#include "demoplugin/channels.h"
+#include "plugindriver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // A long run of host messages, every one carrying text values, some failing:
 // afterwards the host's text heap and the process's heaps (the plugin's text
 // heap and runtime heap among them) are where they were.
-#include "heapusage.h"
-#include "pluginsession.h"
+#include "processwatch/heapusage.h"
+#include "plugindriver.h"
 
 #include <zephyra/messagesystem.h>
 #include <zephyra/values.hpp>

@@ -1,8 +1,8 @@
 // What the plugin does with the host's messages: Label6 shows New, Open and
 // Save, Label17 the audio time code, every other number changes nothing, and
 // a value without the needed form fails the call and leaves the labels alone.
-#include "pluginsession.h"
-#include "testvalues.h"
+#include "plugindriver.h"
+#include "valuerows.h"
 
 #include <zephyra/messagesystem.h>
 #include <zephyra/values.hpp>

@@ -1,10 +1,10 @@
 // The plugin scene list: the five buttons and what they send, the host's
 // messages 26 to 30, the names from the plugin's fixed random sequence, and a
 // host that deletes a scene while its deletion is being announced.
-#include "lettercase.h"
-#include "messagecatalogue.h"
-#include "pluginsession.h"
-#include "testvalues.h"
+#include "hosttext/lettercase.h"
+#include "hostcontract/messagecatalogue.h"
+#include "plugindriver.h"
+#include "valuerows.h"
 
 #include <zephyra/messagesystem.h>
 

@@ -1,7 +1,7 @@
 // Both example plugins that read messages, in C and in C++: when Data1
 // cannot be adopted, the call fails as a platform exception and Data2 stays
 // the caller's, untouched (its text block keeps the count the caller gave it).
-#include "guardedcall.h"
+#include "callguard/guardedcall.h"
 #include "loadedplugin.h"
 
 #include <zephyra/messagesystem.h>

@@ -3,9 +3,9 @@
 // it keeps from a message as a copy of its own, and a failing message that
 // leaves as a platform exception while the plugin goes on working.
 #include "dialogrecorder.h"
-#include "guardedcall.h"
+#include "callguard/guardedcall.h"
 #include "loadedplugin.h"
-#include "nameblock.h"
+#include "hostcontract/nameblock.h"
 
 #include <zephyra/messagesystem.h>
 #include <zephyra/plugininterface.h>

@@ -5,7 +5,7 @@
 #include "pump.h"
 #include "testform.h"
 
-#include "forms.h"
+#include "forms/forms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The open dialog, answered by a timer that fires inside the dialog's own
 // message loop: it reads the file type list, may type a name, and closes.
-#include "forms.h"
-#include "programpath.h"
+#include "forms/forms.h"
+#include "hosttext/programpath.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // destroys the form when the library is unloaded.
 #include "probe.h"
 
-#include "forms.h"
+#include "forms/forms.h"
 #include <zephyra/runtimeunload.hpp>
 
 namespace {

@@ -2,7 +2,7 @@
 // them, and handlers that record what they see.
 #pragma once
 
-#include "forms.h"
+#include "forms/forms.h"
 
 #include <string>
 #include <vector>

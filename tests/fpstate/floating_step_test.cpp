@@ -4,8 +4,8 @@
 // step leaves alone, untouched), a callback runs under the
 // host's words, and a floating-point exception that reaches the guard is
 // named and leaves nothing pending and nothing on the x87 stack behind.
-#include "guardedcall.h"
-#include "hostwords.h"
+#include "callguard/guardedcall.h"
+#include "hostcontract/hostwords.h"
 
 #include <zephyra/boundary.hpp>
 

@@ -6,13 +6,13 @@
 // every call must leave the x87 control word and MXCSR as it found them, and
 // every callback must run under the host's word.
 #include "dialogrecorder.h"
-#include "floatingvalues.h"
-#include "guardedcall.h"
-#include "hextext.h"
-#include "hostwords.h"
+#include "hostcontract/floatingvalues.h"
+#include "callguard/guardedcall.h"
+#include "hosttext/hextext.h"
+#include "hostcontract/hostwords.h"
 #include "loadedplugin.h"
-#include "nameblock.h"
-#include "windowtext.h"
+#include "hostcontract/nameblock.h"
+#include "hostdesktop/windowtext.h"
 
 #include <zephyra/messagesystem.h>
 #include <zephyra/values.hpp>

@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "checkcatalogue.h"
+#include "plugincheck/catalogue/checkcatalogue.h"
 #include "checkeroutput.h"
-#include "programpath.h"
+#include "hosttext/programpath.h"
 
 using namespace plugincheck;
 

@@ -11,19 +11,19 @@
 #include <string>
 #include <thread>
 
-#include "callchecks.h"
-#include "checkcatalogue.h"
-#include "checkresult.h"
-#include "contractentries.h"
-#include "filechecks.h"
-#include "groupprotocol.h"
-#include "grouprunner.h"
-#include "options.h"
-#include "outputring.h"
-#include "pluginkind.h"
-#include "rowrunner.h"
-#include "selection.h"
-#include "staterules.h"
+#include "plugincheck/checks/callchecks.h"
+#include "plugincheck/catalogue/checkcatalogue.h"
+#include "plugincheck/catalogue/checkresult.h"
+#include "plugincheck/contract/contractentries.h"
+#include "plugincheck/checks/filechecks.h"
+#include "plugincheck/child/groupprotocol.h"
+#include "plugincheck/child/grouprunner.h"
+#include "plugincheck/cli/options.h"
+#include "plugincheck/child/outputring.h"
+#include "plugincheck/contract/pluginkind.h"
+#include "plugincheck/catalogue/rowrunner.h"
+#include "plugincheck/cli/selection.h"
+#include "plugincheck/harness/staterules.h"
 
 using namespace plugincheck;
 

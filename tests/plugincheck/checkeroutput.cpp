@@ -1,7 +1,7 @@
 #include "checkeroutput.h"
 
-#include "childprocess.h"
-#include "programpath.h"
+#include "plugincheck/child/childprocess.h"
+#include "hosttext/programpath.h"
 
 using namespace plugincheck;
 

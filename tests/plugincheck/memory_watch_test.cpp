@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "lentarrays.h"
-#include "releasewatch.h"
+#include "plugincheck/memory/lentarrays.h"
+#include "plugincheck/memory/releasewatch.h"
 
 using namespace plugincheck;
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The test zephyra_plugin(... CHECK) adds (cmake/ZephyraPluginCheck.cmake),
+# The test zephyra_plugin(... CHECK) adds (sdk/cmake/ZephyraPluginCheck.cmake),
 # run as ctest runs it: the checker's summary, warnings and skips reach the
 # test's output; a failure always fails it; CHECK_FATAL makes skips fatal.
 #   plugin_check_test.sh SOURCE_DIR BIN_FOLDER
@@ -13,8 +13,8 @@ fail() { echo "FAIL: $*"; problems=$((problems + 1)); }
 check() {
   local plugin=$1 fatal=$2 expected=$3 out rc
   shift 3
-  out=$(cd "$bin" && cmake -DCHECKER="$bin/plugincheck.exe" -DEMULATOR="$source_dir/cmake/wine-run.sh" \
-    -DPLUGIN="$plugin" -DFATAL="$fatal" -P "$source_dir/cmake/ZephyraPluginCheck.cmake" 2>&1)
+  out=$(cd "$bin" && cmake -DCHECKER="$bin/plugincheck.exe" -DEMULATOR="$source_dir/sdk/toolchain/wine-run.sh" \
+    -DPLUGIN="$plugin" -DFATAL="$fatal" -P "$source_dir/sdk/cmake/ZephyraPluginCheck.cmake" 2>&1)
   rc=$?
   if { [ "$expected" = 0 ] && [ "$rc" -ne 0 ]; } || { [ "$expected" != 0 ] && [ "$rc" -eq 0 ]; }; then
     fail "$plugin with FATAL=\"$fatal\": exit $rc"

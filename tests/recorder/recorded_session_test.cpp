@@ -12,7 +12,7 @@
 #include <cstdlib>
 
 #include "checkeroutput.h"
-#include "childprocess.h"
+#include "plugincheck/child/childprocess.h"
 #include "recordedsession.h"
 #include "testerwindow.h"
 

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "programpath.h"
+#include "hosttext/programpath.h"
 
 namespace recordertests {
 

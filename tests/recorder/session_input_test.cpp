@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "checkeroutput.h"
-#include "childprocess.h"
-#include "programpath.h"
+#include "plugincheck/child/childprocess.h"
+#include "hosttext/programpath.h"
 
 namespace recordertests {
 

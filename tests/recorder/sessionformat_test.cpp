@@ -6,8 +6,8 @@
 
 #include <zephyra/values.hpp>
 
-#include "sessiontext.h"
-#include "sessionvalue.h"
+#include "sessionfile/sessiontext.h"
+#include "sessionfile/sessionvalue.h"
 
 namespace recordertests {
 

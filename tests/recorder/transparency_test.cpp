@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "checkeroutput.h"
-#include "childprocess.h"
+#include "plugincheck/child/childprocess.h"
 #include "dialogrecorder.h"
-#include "entrytable.h"
+#include "sessionfile/entrytable.h"
 #include "recordedsession.h"
 #include "testerwindow.h"
 

@@ -16,7 +16,7 @@ for file in include/zephyra/plugininterface.h include/zephyra/entrypoints.h incl
   include/zephyra/messagevalue.h include/zephyra/values.hpp include/zephyra/boundary.hpp \
   lib/libzephyra_cvalues.a lib/libzephyra_runtime.a \
   lib/cmake/ZephyraPluginKit/ZephyraPluginKitConfig.cmake lib/cmake/ZephyraPluginKit/ZephyraPluginKitConfigVersion.cmake \
-  share/zephyra/toolchain/mingw-i686.cmake share/zephyra/toolchain/wine-run.sh share/zephyra/scripts/wine-session.sh \
+  share/zephyra/toolchain/mingw-i686.cmake share/zephyra/toolchain/wine-run.sh share/zephyra/scripts/wine-prefix.sh \
   bin/plugintester.exe bin/plugincheck.exe bin/demoplugin.dll \
   share/zephyra/examples/minimalplugin/CMakeLists.txt share/zephyra/examples/cplugin/CMakeLists.txt \
   share/zephyra/examples/outputplugin/CMakeLists.txt share/doc/zephyra/guide.md; do

@@ -2,7 +2,7 @@
 // top-level window with that title shows the control of that table name,
 // then posts it a click and ends. Posted, not sent: a test drives another
 // program with it, which may stop inside the click (a debugger's breakpoint).
-#include "forms.h"
+#include "forms/forms.h"
 
 #include <windows.h>
 

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "windowtext.h"
+#include "hostdesktop/windowtext.h"
 
 namespace testsupport {
 

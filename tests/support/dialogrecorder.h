@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogcatcher.h"
+#include "hostdesktop/dialogcatcher.h"
 
 namespace testsupport {
 

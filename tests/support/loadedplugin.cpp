@@ -1,8 +1,8 @@
 #include "loadedplugin.h"
 
-#include "programpath.h"
+#include "hosttext/programpath.h"
 
-#include "forms.h"
+#include "forms/forms.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,8 +1,8 @@
 // The automatic load when the window is shown: which command lines load
 // what, and the road from DLLCreate to DLLConfigure or DLLShow.
 #include "fixture_library.h"
-#include "hostcallbacks.h"
-#include "programpath.h"
+#include "plugintester/hostcallbacks.h"
+#include "hosttext/programpath.h"
 #include "testerwindow.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Splitting the command line, the automatic load's path rule and the
 // program folder, as tables.
-#include "commandline.h"
-#include "programpath.h"
+#include "plugintester/commandline.h"
+#include "hosttext/programpath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The buttons of the three plugin groups, driven as a user drives them, each
 // checked by what the fixture plugin received and by the boxes shown.
-#include "hostcallbacks.h"
-#include "sehframe_gcc.h"
+#include "plugintester/hostcallbacks.h"
+#include "callguard/sehframe_gcc.h"
 #include "testerwindow.h"
 
 #include <gtest/gtest.h>

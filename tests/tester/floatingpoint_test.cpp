@@ -4,8 +4,8 @@
 // the error box; from the plugin's window procedure, in the same box out of
 // the tester's message loop; the tester goes on working after both, under
 // its own word.
-#include "guardeddispatch.h"
-#include "hostwords.h"
+#include "plugintester/guardeddispatch.h"
+#include "hostcontract/hostwords.h"
 #include "testerwindow.h"
 
 #include <gtest/gtest.h>

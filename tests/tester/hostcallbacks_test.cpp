@@ -1,7 +1,7 @@
 // The five host callbacks: the lines each writes into the info box, the
 // random answer, their stack accounting, and calls from a real plugin.
-#include "hostcallbacks.h"
-#include "stackprobe.h"
+#include "plugintester/hostcallbacks.h"
+#include "probes/stackprobe.h"
 #include "testerwindow.h"
 
 #include <zephyra/values.hpp>

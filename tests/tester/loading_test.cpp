@@ -1,9 +1,9 @@
 // "Plugin laden", binding, "Plugin schließen" and closing the window, against
 // fixture plugins that record what they receive.
 #include "fixture_library.h"
-#include "forms.h"
-#include "loadfailure.h"
-#include "programpath.h"
+#include "forms/forms.h"
+#include "plugintester/loadfailure.h"
+#include "hosttext/programpath.h"
 #include "testerwindow.h"
 
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@ trap '[ -z "$tester" ] || kill "$tester" 2>/dev/null || true; rm -rf "$work"' EX
 mkdir "$work/program"
 cp "$build/bin/plugintester.exe" "$build/planted/comdlg32.dll" "$work/program/"
 export WINEDLLOVERRIDES="mscoree,mshtml=;comdlg32=n,b"
-run=$src/cmake/wine-run.sh
+run=$src/sdk/toolchain/wine-run.sh
 # The test slot's display, to look for the program's windows on.
 source "$src/scripts/test-slots.sh"
 wine_slot_env

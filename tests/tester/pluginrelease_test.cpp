@@ -1,6 +1,6 @@
 // "Plugin laden" and "Plugin schließen" again and again in one tester window
 // leave nothing of demoplugin.dll behind in the process.
-#include "processfootprint.h"
+#include "processwatch/processfootprint.h"
 #include "testerwindow.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // plugintester.exe itself, started as a user starts it: its own command line,
 // its title, the automatic load and what closing the window calls.
-#include "peimage.h"
-#include "programpath.h"
+#include "pereader/peimage.h"
+#include "hosttext/programpath.h"
 #include "testerwindow.h"
 
 #include <gtest/gtest.h>

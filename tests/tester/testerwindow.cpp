@@ -1,7 +1,7 @@
 #include "testerwindow.h"
 
-#include "hostwords.h"
-#include "programpath.h"
+#include "hostcontract/hostwords.h"
+#include "hosttext/programpath.h"
 
 #include <stdexcept>
 

@@ -4,7 +4,7 @@
 
 #include "dialogrecorder.h"
 #include "fixture_library.h"
-#include "mainform.h"
+#include "plugintester/mainform.h"
 
 #include <memory>
 #include <string>

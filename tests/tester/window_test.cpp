@@ -1,9 +1,9 @@
 // The window as the user first sees it: caption, size, layout, what is
 // hidden, its icons and manifest, and the open dialog of "Plugin laden".
-#include "programpath.h"
-#include "resources.h"
+#include "hosttext/programpath.h"
+#include "plugintester/testerresources.h"
 #include "testerwindow.h"
-#include "windowtext.h"
+#include "hostdesktop/windowtext.h"
 
 #include <gtest/gtest.h>
 

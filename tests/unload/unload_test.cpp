@@ -2,9 +2,9 @@
 // and without DLLCreate, DLLShow and DLLDestroy in each cycle: the process
 // ends the run holding what it held at the start.
 #include "dialogrecorder.h"
-#include "guardedcall.h"
+#include "callguard/guardedcall.h"
 #include "loadedplugin.h"
-#include "processfootprint.h"
+#include "processwatch/processfootprint.h"
 
 #include <zephyra/plugininterface.h>
 

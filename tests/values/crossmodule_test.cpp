@@ -1,7 +1,7 @@
 // Text and array values between two modules, each with its own text heap:
 // valuepeer_a.dll and valuepeer_b.dll send to each other through a function
 // of the DLLSendMessage shape.
-#include "stackprobe.h"
+#include "probes/stackprobe.h"
 #include "valuebytes.h"
 #include "valuepeer.h"
 

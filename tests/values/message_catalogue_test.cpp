@@ -3,7 +3,7 @@
 // the numbers the contract's examples name.
 #include <zephyra/messagesystem.h>
 
-#include "messagecatalogue.h"
+#include "hostcontract/messagecatalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,253 @@
+// Group "road": the road a host drives, step by step, with recording host
+// callbacks: create and start, identify, show (or configure and about), send
+// data and every message, destroy, unload. The calls of the whole
+// road are then judged together (argument bytes, booleans, texts, the stack,
+// the thread's queue, the thread of every callback).
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "callchecks.h"
+#include "plugincheck/harness/callimages.h"
+#include "plugincheck/harness/createandstart.h"
+#include "groupstate.h"
+#include "plugincheck/memory/nameblocks.h"
+#include "plugincheck/contract/pluginkind.h"
+#include "plugincheck/harness/plugintexts.h"
+#include "plugincheck/harness/recordinghost.h"
+#include "plugincheck/contract/testvalues.h"
+
+namespace plugincheck {
+
+namespace {
+
+// Long enough for a timer the plugin forgot (a few of its periods), short
+// enough for a check that runs on every build.
+constexpr DWORD kQuietAfterDestroyMs = 60;
+
+struct TextRound {
+    const char* when;
+    TextAnswers answers;
+};
+
+struct RoadState : GroupState {
+    explicit RoadState(const ChildOptions& o) : GroupState(o) {}
+    RecordingHost host;
+    TestValues values;
+    std::vector<TextRound> textRounds;
+    std::vector<std::string> blockProblems;
+    std::vector<std::string> arrayProblems;
+    int textCalls = 0;
+    size_t arraysLent = 0;
+    PluginKind kind = PluginKind::None;
+};
+
+void AskTextsFor(RoadState& s, const char* when) {
+    s.textRounds.push_back({when, AskTexts(s.library, s.log)});
+}
+
+Verdict Create(RoadState& s) {
+    if (!Ready(s)) return MakeVerdict(CheckStatus::Fail, s.loadError);
+    AskTextsFor(s, "before DLLCreate");
+    std::string problem = CreateAndStart(s.library, s.log, s.host);
+    if (!problem.empty()) return MakeVerdict(CheckStatus::Fail, problem);
+    AskTextsFor(s, "after DLLCreate");
+    std::string figure = std::string(InfoOf(s.library.CreateEntry()).name) +
+                         (s.library.Has(Entry::DLLStart) ? ", DLLStart" : ", no DLLStart") + "; " +
+                         std::to_string(s.host.calls()) + " callbacks";
+    return MakeVerdict(CheckStatus::Pass, "created and started", figure);
+}
+
+Verdict Identify(RoadState& s) {
+    TextAnswer now = AskText(s.library, s.log, Entry::DLLIdentify);
+    if (!now.answered) return JudgeKindAnswer(now, {});
+    s.kind = KindOf(now.text);
+    const TextAnswer& before = s.textRounds.front().answers[0];
+    if (before.answered && before.text != now.text)
+        return MakeVerdict(CheckStatus::Fail,
+                          "\"" + before.text + "\" before DLLCreate, \"" + now.text + "\" after: a host reads the kind once",
+                          "\"" + now.text + "\"");
+    return JudgeKindAnswer(now, "the same kind as before DLLCreate");
+}
+
+Verdict Show(RoadState& s) {
+    if (s.kind == PluginKind::None) return MakeVerdict(CheckStatus::Skipped, "DLLIdentify named no plugin kind");
+    std::vector<Entry> entries = s.kind == PluginKind::Program ? std::vector<Entry>{Entry::DLLShow}
+                                                               : std::vector<Entry>{Entry::DLLConfigure, Entry::DLLAbout};
+    if (s.library.Has(Entry::DLLIsSending)) entries.push_back(Entry::DLLIsSending);
+    std::string called;
+    for (Entry entry : entries) {
+        if (!s.library.Has(entry)) return MakeVerdict(CheckStatus::Fail, std::string(InfoOf(entry).name) + " is not exported");
+        CallOutcome outcome = s.log.Call(s.library, entry);
+        if (!outcome.returned) return MakeVerdict(CheckStatus::Fail, FailedCall(InfoOf(entry).name, outcome));
+        AppendItem(called, InfoOf(entry).name, ", ");
+        std::string turn = std::string("20 ms of the message loop after ") + InfoOf(entry).name;
+        CallOutcome turned = TurnMessageLoop(turn, s.library.image(), 20);
+        if (!turned.returned) return MakeVerdict(CheckStatus::Fail, FailedInWindowProcedure(turn, turned), called);
+    }
+    AskTextsFor(s, "after showing");
+    return MakeVerdict(CheckStatus::Pass, "returned normally", called);
+}
+
+struct DataCase {
+    int address, start, end, fade;
+    std::string name;
+    bool raw;  // the name's first byte is 0, with bytes after it
+};
+
+Verdict SendData(RoadState& s) {
+    if (!s.library.Has(Entry::DLLSendData)) return MakeVerdict(CheckStatus::Skipped, "DLLSendData is not exported");
+    const DataCase cases[] = {
+        {1, 0, 255, 5000, "Kanalname", false},
+        {1, 100, 255, 0, "Kanalname", false},
+        {512, 0, 0, 0, "", false},
+        {2, 255, 0, 0, std::string(KIT_NAME_MAX_CHARS, 'A'), false},
+        {3, 0, 128, 0, "Rest", true},
+        {KIT_CHANNEL_COUNT, INT_MIN, INT_MAX, 0, "Grenzwerte", false},
+    };
+    GuardedNameBlock block;
+    std::string problems;
+    int lowAddress = INT_MAX, highAddress = INT_MIN;
+    size_t shortest = SIZE_MAX, longest = 0;
+    for (const DataCase& c : cases) {
+        size_t length = c.raw ? 0 : c.name.size();  // a count of 0 is the empty name
+        lowAddress = std::min(lowAddress, c.address);
+        highAddress = std::max(highAddress, c.address);
+        shortest = std::min(shortest, length);
+        longest = std::max(longest, length);
+        unsigned char raw[KIT_NAME_BLOCK_SIZE] = {0, 'R', 'e', 's', 't', 0};
+        const KitNameBlock* nameArg = c.raw ? block.Raw(raw) : block.Counted(c.name);
+        std::string what = "DLLSendData(" + std::to_string(c.address) + ", " + std::to_string(c.start) + ", " +
+                           std::to_string(c.end) + ", " + std::to_string(c.fade) + ", " +
+                           (c.raw ? "name with count 0" : "name of " + std::to_string(c.name.size()) + " characters") + ")";
+        CallOutcome outcome =
+            s.log.Call(s.library, Entry::DLLSendData, SendDataArgs(c.address, c.start, c.end, c.fade, nameArg), what);
+        if (!outcome.returned)
+            AppendItem(problems, FailedCall(what, outcome));
+        else if (!block.Unchanged())
+            AppendItem(problems, what + " wrote into the caller's name block");
+    }
+    std::string figure = std::to_string(std::size(cases)) + " calls, addresses " + std::to_string(lowAddress) + " to " +
+                         std::to_string(highAddress) + ", names of " + std::to_string(shortest) + " to " +
+                         std::to_string(longest) + " characters";
+    if (!problems.empty()) return MakeVerdict(CheckStatus::Fail, problems, figure);
+    return MakeVerdict(CheckStatus::Pass, "every call returned normally", figure);
+}
+
+Verdict SendMessages(RoadState& s) {
+    if (!s.library.Has(Entry::DLLSendMessage)) return MakeVerdict(CheckStatus::Skipped, "DLLSendMessage is not exported");
+    std::vector<std::string> problems;
+    for (const MessageCase& c : MessagesToPlugin()) {
+        MessageSendOutcome sent = SendCase(s.library, s.log, s.values, c);
+        if (s.values.TextOf(c.data1) || s.values.TextOf(c.data2)) ++s.textCalls;
+        s.blockProblems.insert(s.blockProblems.end(), sent.blockProblems.begin(), sent.blockProblems.end());
+        s.arrayProblems.insert(s.arrayProblems.end(), sent.arrayProblems.begin(), sent.arrayProblems.end());
+        s.arraysLent += sent.arraysLent;
+        // A fault after what the call did to a block is told with it: that is the cause.
+        if (!sent.outcome.returned)
+            problems.push_back(FailedCall(DescribeMessage(c), sent.outcome) +
+                               (sent.blockProblems.empty() ? "" : ", " + sent.blockProblems.front()));
+    }
+    std::string figure = std::to_string(MessagesToPlugin().size()) + " messages, " +
+                         std::to_string(s.host.messages()) + " CallbackSendMessage in return";
+    if (!problems.empty()) return MakeVerdict(CheckStatus::Fail, FirstOfMany(problems), figure);
+    return MakeVerdict(CheckStatus::Pass, "every message returned normally", figure);
+}
+
+Verdict TextBlockCount(RoadState& s) {
+    if (s.textCalls == 0) return MakeVerdict(CheckStatus::Skipped, "no message with a text value was sent");
+    std::string figure = std::to_string(s.textCalls) + " calls with the checker's text blocks";
+    if (s.blockProblems.empty()) return MakeVerdict(CheckStatus::Pass, "count 1, characters unchanged, nothing freed", figure);
+    return MakeVerdict(CheckStatus::Fail, FirstOfMany(s.blockProblems), figure + ", " + std::to_string(s.blockProblems.size()) + " wrong");
+}
+
+Verdict LentArrays(RoadState& s) {
+    if (s.arraysLent == 0) return MakeVerdict(CheckStatus::Skipped, "no message with an array value was sent");
+    std::string figure = std::to_string(s.arraysLent) + " of the checker's arrays lent";
+    if (s.arrayProblems.empty()) return MakeVerdict(CheckStatus::Pass, "every array unchanged and alive after its call", figure);
+    return MakeVerdict(CheckStatus::Fail, FirstOfMany(s.arrayProblems), figure + ", " + std::to_string(s.arrayProblems.size()) + " touched");
+}
+
+Verdict DestroyStage(RoadState& s) {
+    std::string problem = DestroyAndForget(s.library, s.log, s.host);
+    AskTextsFor(s, "after DLLDestroy");
+    if (!problem.empty()) return MakeVerdict(CheckStatus::Fail, problem);
+    return MakeVerdict(CheckStatus::Pass, "returned normally", InfoOf(s.library.DestroyEntry()).name);
+}
+
+Verdict NoCallbackAfterDestroy(RoadState& s) {
+    int before = s.host.calls();
+    std::string turn = std::to_string(kQuietAfterDestroyMs) + " ms of the message loop after DLLDestroy";
+    CallOutcome turned = TurnMessageLoop(turn, s.library.image(), kQuietAfterDestroyMs);
+    UnloadAnnounced(s.library);
+    if (!turned.returned) return MakeVerdict(CheckStatus::Fail, FailedInWindowProcedure(turn, turned));
+    std::string figure = std::to_string(before) + " callbacks before, " +
+                         std::to_string(s.host.callsAfterDestroy()) + " after DLLDestroy";
+    if (s.host.callsAfterDestroy() == 0)
+        return MakeVerdict(CheckStatus::Pass, "silent after DLLDestroy, through " + std::to_string(kQuietAfterDestroyMs) + " ms of messages and the unload", figure);
+    return MakeVerdict(CheckStatus::Fail,
+                      "the plugin called " + s.host.afterDestroy().front() +
+                          " after DLLDestroy had returned: forget the callbacks in DLLDestroy and stop timers there",
+                      figure);
+}
+
+Verdict TextsStable(RoadState& s) {
+    if (s.textRounds.size() < 2) return MakeVerdict(CheckStatus::Skipped, "the texts were read fewer than two times");
+    const TextRound& first = s.textRounds.front();
+    std::string problems;
+    for (const TextRound& round : s.textRounds)
+        for (size_t i = 0; i < kTextEntries.size(); ++i) {
+            const TextAnswer &a = round.answers[i], &b = first.answers[i];
+            if (!a.exported) continue;
+            std::string entry = InfoOf(kTextEntries[i]).name;
+            if (!a.answered)
+                AppendItem(problems, entry + " " + round.when + " " + a.problem);
+            else if (b.answered && (a.address != b.address || a.text != b.text))
+                AppendItem(problems, entry + " " + round.when + " gave \"" + a.text +
+                            "\" at another " + (a.address != b.address ? "address" : "content") + " than " + first.when);
+        }
+    std::string figure = std::to_string(s.textRounds.size()) + " readings: " + DescribeTexts(first.answers);
+    if (!problems.empty())
+        return MakeVerdict(CheckStatus::Fail, problems + ": a host may keep the address while the library is loaded", figure);
+    return MakeVerdict(CheckStatus::Pass, "same addresses, same characters", figure);
+}
+
+Verdict CallbacksOnHostThread(RoadState& s) {
+    std::vector<std::string> off = s.host.offThread();
+    std::string figure = std::to_string(s.host.calls()) + " callbacks, " + std::to_string(off.size()) + " off the host's thread";
+    if (off.empty()) return MakeVerdict(CheckStatus::Pass, "every callback on the host's thread", figure);
+    return MakeVerdict(CheckStatus::Fail,
+                       "the plugin called " + off.front() +
+                           ": a host is not locked for other threads; call back only from the thread that called "
+                           "DLLCreate (from a worker, post to the plugin's window and call back from its window procedure)",
+                       figure);
+}
+
+Verdict StackBytes(RoadState& s) { return JudgeStackBytes(s.log.calls()); }
+Verdict StackDepth(RoadState& s) { return JudgeStackDepth(s.log.calls()); }
+Verdict ThreadQueue(RoadState& s) { return JudgeThreadQueue(s.log.calls()); }
+Verdict Booleans(RoadState& s) { return JudgeBooleans(s.log.calls()); }
+
+constexpr CheckRow<RoadState> kRoadRows[] = {
+    {"road-create", "DLLCreate (or DLLActivate) with five recording host callbacks, then DLLStart, return normally", "", &Create},
+    {"road-identify", "DLLIdentify after DLLCreate names the same kind as before", "road-create", &Identify},
+    {"road-show", "DLLShow (Input) or DLLConfigure and DLLAbout (Output) return normally", "road-identify", &Show, Resource::Desktop},
+    {"road-send-data", "DLLSendData with edge values returns normally and leaves the caller's name block alone", "road-create", &SendData},
+    {"road-send-message", "DLLSendMessage with every message to the plugin, in the value kinds of the catalogue, returns normally", "road-create", &SendMessages},
+    {"text-block-count", "after every DLLSendMessage with the checker's text block its count is 1 again and nothing was freed or changed", "road-send-message", &TextBlockCount},
+    {"lent-array-intact", "after every DLLSendMessage with the checker's arrays each array is alive and unchanged, and no array was destroyed twice", "road-send-message", &LentArrays},
+    {"road-destroy", "DLLDestroy (or DLLDeactivate) returns normally", "road-create", &DestroyStage},
+    {"no-callback-after-destroy", "no host callback is called after DLLDestroy has returned, unload included", "road-destroy", &NoCallbackAfterDestroy},
+    {"texts-stable", "the three texts keep their address and content while the library is loaded", "road-create", &TextsStable},
+    {"stack-bytes", "every entry point removes exactly the contract's argument bytes (measured by ESP)", "road-create", &StackBytes},
+    {"bool-in-al", "DLLDestroy and DLLIsSending return their boolean in AL: 1 or 0", "road-destroy", &Booleans},
+    {"callbacks-on-host-thread", "every host callback comes on the host's thread, none from a thread of the plugin's", "road-destroy", &CallbacksOnHostThread},
+    {"host-queue-clean", "no call, DLLDestroy included, leaves WM_QUIT or another message in the host thread's queue", "road-destroy", &ThreadQueue},
+    {"stack-within-reserve", "no call overflows a host's 1 MB stack; one that uses more than a quarter of it is a warning", "road-create", &StackDepth},
+};
+
+}  // namespace
+
+const CheckGroup& RoadGroup() { return GroupOfRows<kRoadRows>("road"); }
+
+}  // namespace plugincheck

@@ -1,0 +1,85 @@
+#include "groupchild.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+#include "plugincheck/desktop/boxwatch.h"
+#include "plugincheck/catalogue/checkcatalogue.h"
+#include "pereader/peimage.h"
+#include "plugincheck/harness/recordinghost.h"
+#include "plugincheck/harness/statewatch.h"
+
+namespace plugincheck {
+
+namespace {
+
+// A fault outside the guarded calls (in the checker's own code, or on a
+// thread the plugin started) ends the child at once, with its code, instead
+// of opening the platform's crash dialog.
+LONG WINAPI EndOnUnhandledFault(EXCEPTION_POINTERS* pointers) {
+    char line[96];
+    int length = std::snprintf(line, sizeof line, "unhandled exception 0x%08lX at %p\n",
+                               static_cast<unsigned long>(pointers->ExceptionRecord->ExceptionCode),
+                               pointers->ExceptionRecord->ExceptionAddress);
+    WriteOutput(line, static_cast<size_t>(length));
+    TerminateProcess(GetCurrentProcess(), pointers->ExceptionRecord->ExceptionCode);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+// A host has the common controls loaded before it loads a plugin (one built
+// with a VCL toolchain links them, as plugintester does): a plugin that
+// imports them binds to that copy, and its FreeLibrary does not unload them
+// and its next LoadLibrary load them again, every cycle. Loaded only for
+// such a plugin: for the others they would only lengthen each child's start.
+void LoadCommonControlsFirst(const std::string& plugin) {
+    hostkit::PeFacts facts;
+    std::string error;
+    if (!hostkit::ReadPeFile(plugin, facts, error)) return;
+    for (const std::string& dll : facts.importedDlls)
+        if (_stricmp(dll.c_str(), "comctl32.dll") == 0) LoadLibraryA("comctl32.dll");
+}
+
+using ChildRun = void (*)(const ChildOptions&);
+
+struct NamedRun {
+    const char* name;
+    ChildRun run;
+};
+
+constexpr NamedRun kOtherRuns[] = {{kSoakRun, &RunSoakGroup}, {kBenchRun, &RunBenchGroup}};
+
+// The run of a check group or of one of the other runs; null for a name that is neither.
+ChildRun FindChildRun(const std::string& name) {
+    if (const CheckGroup* group = FindGroup(name)) return group->runInChild;
+    for (const NamedRun& other : kOtherRuns)
+        if (name == other.name) return other.run;
+    return nullptr;
+}
+
+}  // namespace
+
+void RunGroupChildAndExit(const std::string& group, const ChildOptions& options) {
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+    SetUnhandledExceptionFilter(&EndOnUnhandledFault);
+    LoadCommonControlsFirst(options.plugin);
+    UINT exitCode = 2;
+    {
+        BoxWatch boxes([](const ClosedBox& box) { EmitBox(box); });
+        if (options.verbose) RecordingHost::SetDecodedSink(&EmitCallback);
+        StateWatch::SetFirstBreachSink(&EmitStateNote);
+        ChildRun run = FindChildRun(group);
+        if (run != nullptr) {
+            run(options);
+            EmitDone();
+            exitCode = 0;
+        }
+    }
+    // No process-detach for a library still loaded: the groups that check
+    // unloading do it themselves, while they watch.
+    TerminateProcess(GetCurrentProcess(), exitCode);
+    for (;;) {
+    }
+}
+
+}  // namespace plugincheck

@@ -1,0 +1,66 @@
+// The child-process side of a check group: runs the group's rows that the
+// checker chose (rowrunner.h) and reports each on standard output
+// (groupprotocol.h).
+#pragma once
+
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "plugincheck/catalogue/checkresult.h"
+#include "groupprotocol.h"
+#include "plugincheck/catalogue/rowrunner.h"
+
+namespace plugincheck {
+
+struct ChildOptions {
+    std::string plugin;
+    RunPlan plan;
+    long long soakSteps = 0;
+    unsigned soakSeed = 1;
+    bool verbose = false;  // tell every callback the plugin makes
+    bool replay = false;   // run only these soak steps (none: only the start)
+    std::vector<long long> replaySteps;
+};
+
+template <class State, size_t N>
+void RunRowsInChild(const CheckRow<State> (&rows)[N], State& state, const ChildOptions& options) {
+    RunRows(rows, state, options.plan, RowEvents{[](const char* name) { EmitStage(name); }, &EmitResult});
+}
+
+// A group's whole run in its child: its state made, its rows run.
+template <class State, size_t N, const CheckRow<State> (&Rows)[N]>
+void RunGroupRows(const ChildOptions& options) {
+    State state(options);
+    RunRowsInChild(Rows, state, options);
+}
+
+template <class Rows>
+struct RowsOf;
+template <class State, size_t N>
+struct RowsOf<const CheckRow<State>[N]> {
+    using StateType = State;
+    static constexpr size_t count = N;
+};
+
+// The group of a group file's rows, run in a child with a fresh state: the
+// one line that ends every group file, GroupOfRows<kNameRows>("name").
+template <auto& Rows>
+const CheckGroup& GroupOfRows(const char* name) {
+    using Of = RowsOf<std::remove_reference_t<decltype(Rows)>>;
+    static const CheckGroup group = MakeGroup(name, Rows, &RunGroupRows<typename Of::StateType, Of::count, Rows>);
+    return group;
+}
+
+// What a child process started with --group NAME runs: a check group's rows,
+// or one of these two runs, which check nothing and report their own lines.
+constexpr const char* kSoakRun = "soak";
+constexpr const char* kBenchRun = "bench";
+void RunSoakGroup(const ChildOptions& options);
+void RunBenchGroup(const ChildOptions& options);
+
+// Runs the named group or run in this process and ends it; the library is
+// not unloaded at the end unless a check does it.
+[[noreturn]] void RunGroupChildAndExit(const std::string& group, const ChildOptions& options);
+
+}  // namespace plugincheck

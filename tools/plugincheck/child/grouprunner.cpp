@@ -1,0 +1,129 @@
+#include "grouprunner.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "plugincheck/catalogue/checkcatalogue.h"
+#include "groupprotocol.h"
+#include "hosttext/programpath.h"
+#include "plugincheck/catalogue/rowrunner.h"
+
+namespace plugincheck {
+
+namespace {
+
+std::string CommandLine(const std::string& group, const GroupSettings& settings, const RunPlan& plan) {
+    std::string line = QuoteArgument(hostkit::ProgramPath()) + " --group " + group + " --run " + JoinNames(plan.run);
+    if (!plan.crashed.empty()) line += " --omit " + JoinNames(plan.crashed);
+    if (settings.verbose) line += " --verbose";
+    return line + " " + QuoteArgument(settings.plugin);
+}
+
+bool Reported(const std::vector<CheckResult>& results, const std::string& name) {
+    return std::any_of(results.begin(), results.end(), [&](const CheckResult& r) { return r.name == name; });
+}
+
+// What the runtime said before the end: the C++ runtime's terminate message
+// names an exception that left the plugin.
+std::string LastWords(const std::vector<std::string>& lines) {
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].find("terminate called") != std::string::npos) {
+            std::string words = lines[i];
+            if (i + 1 < lines.size()) words += " " + lines[i + 1];
+            return "a C++ exception left the plugin; the runtime ended the process (\"" + words + "\")";
+        }
+    if (lines.empty()) return {};
+    std::string words = lines.back();
+    if (lines.size() > 1) words = lines[lines.size() - 2] + " " + words;
+    return "last output: \"" + words + "\"";
+}
+
+}  // namespace
+
+CheckResult Unreported(const std::string& name, const std::vector<std::string>& otherLines) {
+    std::string reason = "the check's child finished without a result for it";
+    if (!otherLines.empty()) {
+        std::string first = otherLines.front().substr(0, 120);
+        for (char& c : first)
+            if (static_cast<unsigned char>(c) < 0x20) c = '?';
+        reason += "; it wrote " + std::to_string(otherLines.size()) +
+                  " line(s) that are not the checker's, the first: \"" + first + "\"";
+    }
+    CheckResult result;
+    result.name = name;
+    result.verdict = MakeVerdict(CheckStatus::Crashed, reason);
+    return result;
+}
+
+std::string JoinNames(const std::set<std::string>& names) {
+    std::string list;
+    for (const std::string& name : names) AppendItem(list, name, ",");
+    return list;
+}
+
+CheckStatus EndStatus(const ChildOutcome& outcome) {
+    return outcome.timedOut || outcome.silent || !outcome.hungCall.empty() ? CheckStatus::Hung : CheckStatus::Crashed;
+}
+
+std::string CrashReason(const ChildOutcome& outcome, DWORD timeoutMs, DWORD callTimeoutMs, const GroupReport& report) {
+    char head[128];
+    if (!outcome.hungCall.empty())
+        std::snprintf(head, sizeof head, "hung: no return within %lu ms, ended by the checker",
+                      static_cast<unsigned long>(callTimeoutMs));
+    else if (outcome.timedOut || outcome.silent)
+        std::snprintf(head, sizeof head, "hung: no answer within %lu s, ended by the checker",
+                      static_cast<unsigned long>(timeoutMs / 1000));
+    else
+        std::snprintf(head, sizeof head, "the process ended with code 0x%08lX",
+                      static_cast<unsigned long>(outcome.exitCode));
+    std::string reason = head;
+    if (!outcome.hungCall.empty())
+        reason += " during " + outcome.hungCall;
+    else if (!report.lastCall.empty())
+        reason += (report.callOpen ? " during " : " after the return of ") + report.lastCall;
+    std::string words = LastWords(report.otherLines);
+    if (!words.empty()) reason += "; " + words;
+    return reason;
+}
+
+std::vector<CheckResult> RunGroupInChild(const std::string& group, const std::set<std::string>& run,
+                                         const GroupSettings& settings) {
+    const CheckGroup* info = FindGroup(group);
+    const bool oneRoad = info != nullptr && info->rowsShareOneRoad;
+    std::vector<CheckResult> results;
+    RunPlan plan{run, {}};
+    for (;;) {
+        CallWatchdog watchdog(settings.callTimeoutMs);
+        ChildOutcome outcome = RunCheckerChild(CommandLine(group, settings, plan), settings.timeoutMs, &watchdog);
+        GroupReport report = ParseGroupOutput(outcome.lines);
+        for (CheckResult& r : report.results)
+            if (!Reported(results, r.name)) results.push_back(std::move(r));
+        if (report.done && outcome.exitCode == 0) {
+            for (const std::string& name : plan.run)
+                if (!Reported(results, name)) results.push_back(Unreported(name, report.otherLines));
+            break;
+        }
+        CheckResult ended;
+        ended.verdict.status = EndStatus(outcome);
+        ended.boxes = report.openBoxes;
+        ended.verdict.reason =
+            outcome.started ? CrashReason(outcome, settings.timeoutMs, settings.callTimeoutMs, report) : outcome.startError;
+        if (report.openStage.empty() || Reported(results, report.openStage) || oneRoad) {
+            // Nothing to leave out next time (a group of one road would drive
+            // the same road into the same end): every check not reported shares the end.
+            for (const std::string& name : plan.run)
+                if (!Reported(results, name)) {
+                    ended.name = name;
+                    results.push_back(ended);
+                }
+            break;
+        }
+        ended.name = report.openStage;
+        results.push_back(ended);
+        plan.run.erase(report.openStage);
+        plan.crashed.insert(report.openStage);
+    }
+    return results;
+}
+
+}  // namespace plugincheck

@@ -1,0 +1,34 @@
+#include "boxwatch.h"
+
+#include <string>
+
+#include "hostdesktop/windowtext.h"
+
+namespace plugincheck {
+
+namespace {
+
+// A box of the plugin's own (not a message box) has no text static of the
+// message box's id: its longest static text stands for its text.
+BOOL CALLBACK TakeLongestStatic(HWND child, LPARAM param) {
+    std::string& text = *reinterpret_cast<std::string*>(param);
+    char className[16] = {}, buffer[2048] = {};
+    GetClassNameA(child, className, sizeof className);
+    if (_stricmp(className, "Static") == 0 && GetWindowTextA(child, buffer, sizeof buffer) > static_cast<int>(text.size()))
+        text = buffer;
+    return TRUE;
+}
+
+}  // namespace
+
+BoxWatch::BoxWatch(std::function<void(const ClosedBox&)> onBox)
+    : onBox_(std::move(onBox)), catcher_([this](HWND box) { Close(box); }) {}
+
+void BoxWatch::Close(HWND box) {
+    ClosedBox recorded{hostkit::WindowTextOf(box), hostkit::MessageBoxTextOf(box)};
+    if (recorded.text.empty()) EnumChildWindows(box, &TakeLongestStatic, reinterpret_cast<LPARAM>(&recorded.text));
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    if (onBox_) onBox_(recorded);
+}
+
+}  // namespace plugincheck

@@ -1,0 +1,49 @@
+#include "faultwatch.h"
+
+#include "callguard/failuretext.h"
+#include "plugincall.h"
+
+namespace plugincheck {
+
+namespace {
+
+// The checks run on one thread; a watch inside another one (a callback that
+// calls in again) takes over until it ends.
+FaultWatch* current = nullptr;
+
+}  // namespace
+
+ImageRange ImageRange::Of(HMODULE module) noexcept {
+    ImageRange range;
+    if (module == nullptr) return range;
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(module);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(reinterpret_cast<const char*>(module) + dos->e_lfanew);
+    range.begin = reinterpret_cast<uintptr_t>(module);
+    range.end = range.begin + nt->OptionalHeader.SizeOfImage;
+    return range;
+}
+
+FaultWatch::FaultWatch(ImageRange plugin) noexcept
+    : plugin_(plugin), outer_(current), handler_(AddVectoredExceptionHandler(1, &FaultWatch::Note)) {
+    current = this;
+}
+
+FaultWatch::~FaultWatch() {
+    current = outer_;
+    if (handler_ != nullptr) RemoveVectoredExceptionHandler(handler_);
+}
+
+LONG CALLBACK FaultWatch::Note(EXCEPTION_POINTERS* pointers) {
+    FaultWatch* watch = current;
+    const EXCEPTION_RECORD& record = *pointers->ExceptionRecord;
+    if (watch != nullptr && !watch->seen_ && IsFaultCode(record.ExceptionCode) &&
+        watch->plugin_.Holds(reinterpret_cast<uintptr_t>(record.ExceptionAddress))) {
+        watch->seen_ = true;
+        watch->failure_.code = record.ExceptionCode;
+        watch->failure_.facts = callguard::FailureFacts::Of(record);
+        watch->failure_.text = callguard::DescribePlatformFailure(watch->failure_.facts, watch->failure_.callee);
+    }
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+}  // namespace plugincheck

@@ -1,0 +1,109 @@
+// One call into the plugin as the checker makes it: arguments pushed word by
+// word by the processor-state probe (so the bytes the callee removes are
+// measured, a boolean can be read from AL alone, and the registers, flags and
+// chain it leaves are judged before anything puts them back), under the
+// shared guard (so a platform exception, a fault included, comes back as a
+// failure instead of ending the checker).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "calltraces.h"
+#include "callguard/guardedcall.h"
+#include "plugincheck/contract/contractentries.h"
+#include "faultwatch.h"
+#include "plugincheck/child/groupprotocol.h"
+#include "pluginlibrary.h"
+#include "probes/stackprobe.h"
+
+namespace plugincheck {
+
+struct CallOutcome {
+    bool returned = false;  // false: a platform exception left the call
+    int bytesRemoved = 0;
+    uint32_t eax = 0;
+    callguard::CallFailure failure;
+};
+
+// `what` names the call in a breach of the processor state (statewatch.h).
+CallOutcome CallProbed(const void* fn, const hostkit::StackImage& args, const std::string& what);
+
+// The x87's exceptions: raised in code built for masked exceptions that
+// runs under a host's word that unmasks them.
+bool IsFloatingPointCode(DWORD code) noexcept;
+// Codes that mean the plugin crashed (a fault, a floating-point exception
+// included), as opposed to an error it raised on purpose.
+bool IsFaultCode(DWORD code) noexcept;
+// "platform exception 0xE04B4954 \"<text>\"" for a call that did not return.
+std::string DescribeCallOutcome(const CallOutcome& outcome);
+// "<what> failed: " and the description.
+std::string FailedCall(const std::string& what, const CallOutcome& outcome);
+
+// "<turn> failed in the plugin's window procedure: " and the description.
+std::string FailedInWindowProcedure(const std::string& turn, const CallOutcome& outcome);
+
+// LoadLibrary and FreeLibrary of the plugin, announced like every call: its
+// DllMain runs inside them. From the load to the unload the hooks and
+// handlers it registers are watched (registrations.h).
+bool LoadAnnounced(PluginLibrary& library, const std::string& path, std::string& error);
+// Starts watching a module just loaded: the hooks and handlers it registers
+// (registrations.h), the GDI and USER objects it makes (guiobjects.h).
+void WatchLoadedPlugin(HMODULE module);
+void UnloadAnnounced(PluginLibrary& library);
+
+// Runs `f`, code that reaches the plugin without calling an entry point (a
+// turn of the message loop, a key on its panel), announced and guarded like
+// a call: a fault in the plugin's window procedure is reported in that turn,
+// also when the platform's dispatch swallowed it (faultwatch.h), and a hang
+// there within the call limit.
+template <class F>
+CallOutcome AnnouncedAndGuarded(const std::string& what, ImageRange plugin, F&& f) noexcept {
+    CallOutcome outcome;
+    AnnouncedCall announced(what);
+    FaultWatch watch(plugin);
+    outcome.returned = callguard::Guarded(std::forward<F>(f), outcome.failure);
+    if (outcome.returned && watch.seen()) {
+        outcome.returned = false;
+        outcome.failure = watch.failure();
+    }
+    return outcome;
+}
+
+// A turn of the message loop of `milliseconds`, announced and guarded;
+// `timerMessages`, when given, counts the WM_TIMER messages it served.
+CallOutcome TurnMessageLoop(const std::string& what, ImageRange plugin, DWORD milliseconds, int* timerMessages = nullptr);
+
+inline constexpr const char* kWorkingThePanel = "working the plugin's panel (keys, clicks and buttons)";
+
+// Works the controls of the plugin's windows (every one, or the first track
+// bar only), announced and guarded like a call (a failing callback may leave
+// a window procedure as a platform exception) and probed (the plugin's
+// window procedures run in it).
+CallOutcome WorkPanel(bool everyControl, ImageRange plugin);
+
+struct LoggedCall {
+    Entry entry;
+    std::string what;
+    CallOutcome outcome;
+    CallTraces traces;
+};
+
+// The calls of one check group, kept for the checks that judge them all
+// (argument bytes, booleans, the stack, the thread's queue). Each call is
+// announced to the checker first, so a crash is reported with the call it
+// happened in.
+class CallLog {
+public:
+    CallOutcome Call(const PluginLibrary& library, Entry entry, const hostkit::StackImage& args, const std::string& what);
+    // The same for an entry with no arguments.
+    CallOutcome Call(const PluginLibrary& library, Entry entry);
+    const std::vector<LoggedCall>& calls() const noexcept { return calls_; }
+
+private:
+    std::vector<LoggedCall> calls_;
+    StackDepth stack_;
+};
+
+}  // namespace plugincheck

@@ -1,0 +1,32 @@
+#include "pluginlibrary.h"
+
+#include "statewatch.h"
+#include "hosttext/systemerror.h"
+
+namespace plugincheck {
+
+bool PluginLibrary::Load(const std::string& path, std::string& error) {
+    Unload();
+    DWORD code = 0;
+    Probed("LoadLibrary (the plugin's DllMain)", [&] {
+        module_ = LoadLibraryA(path.c_str());
+        code = GetLastError();  // before the probe's own work can change it
+    });
+    if (module_ == nullptr) {
+        const std::string reason = hostkit::SystemErrorText(code, path);
+        error = "LoadLibrary refused the file (error " + std::to_string(code) + (reason.empty() ? "" : ": " + reason) + ")";
+        return false;
+    }
+    image_ = ImageRange::Of(module_);
+    for (const EntryInfo& info : ContractEntries())
+        addresses_[static_cast<size_t>(info.entry)] = reinterpret_cast<const void*>(GetProcAddress(module_, info.name));
+    return true;
+}
+
+void PluginLibrary::Unload() {
+    if (module_ != nullptr) Probed("FreeLibrary (the plugin's DllMain)", [this] { FreeLibrary(module_); });
+    module_ = nullptr;
+    addresses_.fill(nullptr);
+}
+
+}  // namespace plugincheck

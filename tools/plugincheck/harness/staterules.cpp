@@ -1,0 +1,89 @@
+#include "staterules.h"
+
+#include "hosttext/hextext.h"
+
+namespace plugincheck {
+
+namespace {
+
+using hostkit::ProcessorState;
+
+// A register or a word of the state, compared and shown in as many hex
+// digits as it has.
+template <auto Field>
+bool Changed(const ProcessorState& before, const ProcessorState& after) {
+    return before.*Field != after.*Field;
+}
+
+template <auto Field>
+std::string Values(const ProcessorState& before, const ProcessorState& after) {
+    constexpr int digits = 2 * static_cast<int>(sizeof(ProcessorState{}.*Field));
+    return hostkit::Hex(after.*Field, digits) + ", the caller had " + hostkit::Hex(before.*Field, digits);
+}
+
+bool DirectionSet(const ProcessorState&, const ProcessorState& after) { return after.directionFlag; }
+std::string DirectionSeen(const ProcessorState&, const ProcessorState&) { return "set, the caller had it clear"; }
+
+bool X87Left(const ProcessorState& before, const ProcessorState& after) {
+    return (after.x87InUse & ~before.x87InUse) != 0;
+}
+std::string X87Seen(const ProcessorState& before, const ProcessorState& after) {
+    int left = 0;
+    for (unsigned bits = after.x87InUse & ~before.x87InUse; bits != 0; bits &= bits - 1) ++left;
+    return "holding " + std::to_string(left) + " value(s) (tag bits " + hostkit::Hex(after.x87InUse, 2) + ", the caller had " +
+           hostkit::Hex(before.x87InUse, 2) + ")";
+}
+
+#define KEEP_REGISTER(name)                                                                                   \
+    name " belongs to the caller in stdcall: save it and put it back before returning (push and pop around "  \
+         "hand-written assembly; a compiler does it for every function it declares)"
+
+const std::vector<StateRuleInfo> kRules = {
+    {StateRule::Ebx, "keeps-ebx", "EBX",
+     "EBX as the caller had it after every call", &Changed<&ProcessorState::ebx>, &Values<&ProcessorState::ebx>,
+     KEEP_REGISTER("EBX")},
+    {StateRule::Esi, "keeps-esi", "ESI",
+     "ESI as the caller had it after every call", &Changed<&ProcessorState::esi>, &Values<&ProcessorState::esi>,
+     KEEP_REGISTER("ESI")},
+    {StateRule::Edi, "keeps-edi", "EDI",
+     "EDI as the caller had it after every call", &Changed<&ProcessorState::edi>, &Values<&ProcessorState::edi>,
+     KEEP_REGISTER("EDI")},
+    {StateRule::Ebp, "keeps-ebp", "EBP",
+     "EBP as the caller had it after every call", &Changed<&ProcessorState::ebp>, &Values<&ProcessorState::ebp>,
+     KEEP_REGISTER("EBP")},
+    {StateRule::DirectionFlag, "direction-flag-clear", "the direction flag",
+     "the direction flag clear after every call", &DirectionSet, &DirectionSeen,
+     "the caller's string copies (memcpy, memset) would run backwards; clear it (cld) before returning"},
+    {StateRule::ExceptionChain, "exception-chain-kept", "FS:[0]",
+     "FS:[0] as the caller had it after every call", &Changed<&ProcessorState::exceptionChain>,
+     &Values<&ProcessorState::exceptionChain>,
+     "an exception-registration record was left on the chain; take every record off (FS:[0] back to the one "
+     "before it) before returning, also on the way out of a handler"},
+    {StateRule::X87Stack, "x87-stack-empty", "the x87 register stack",
+     "the x87 register stack empty after every call", &X87Left, &X87Seen,
+     "no entry point, window procedure or DllMain returns a floating-point value, so the stack must be empty on "
+     "return; pop what you load (fstp), and declare every function with the type it has"},
+    {StateRule::X87ControlWord, "host-floating-point-state", "the x87 control word",
+     "the x87 control word as the caller had it after every call",
+     &Changed<&ProcessorState::x87Control>, &Values<&ProcessorState::x87Control>,
+     "a changed precision, rounding or mask changes the host's arithmetic: take the runtime's floating-point "
+     "step, zephyra::AtBoundary around each entry point (in C KitEnterPluginCode/KitLeavePluginCode)"},
+    {StateRule::Mxcsr, "host-floating-point-state", "MXCSR", "MXCSR as the caller had it after every call",
+     &Changed<&ProcessorState::mxcsr>, &Values<&ProcessorState::mxcsr>,
+     "the SSE rounding, masks and flags are the host's, and the runtime's floating-point step keeps the x87 word "
+     "only: code that changes MXCSR saves it and loads it back (ldmxcsr) before returning"},
+};
+
+#undef KEEP_REGISTER
+
+}  // namespace
+
+const std::vector<StateRuleInfo>& StateRules() { return kRules; }
+
+const StateRuleInfo& RuleInfo(StateRule rule) {
+    for (const StateRuleInfo& info : kRules)
+        if (info.rule == rule) return info;
+    return kRules.front();
+}
+
+}  // namespace plugincheck

@@ -1,0 +1,34 @@
+// The processor state a call into the plugin must leave as its caller had
+// it, one rule a row: the registers the callee keeps, the direction flag,
+// the exception chain and the x87 register stack; and the host's
+// floating-point words, the x87 control word and MXCSR (judged together in
+// the floating-point row, group_fpstate.cpp). Each rule compares the
+// state the probe found before the call with what the callee left, and
+// carries the cure. The state rows (group_state.cpp, a row a rule), the soak
+// and the probed calls all read this one table.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "probes/stateprobe.h"
+
+namespace plugincheck {
+
+enum class StateRule { Ebx, Esi, Edi, Ebp, DirectionFlag, ExceptionChain, X87Stack, X87ControlWord, Mxcsr };
+
+struct StateRuleInfo {
+    StateRule rule;
+    const char* check;        // its row (group "state"; "fpstate" for the two words), where every breach of it is reported
+    const char* what;         // "EBX", "the direction flag"
+    const char* kept;         // the row's reason when every call kept it
+    bool (*broken)(const hostkit::ProcessorState& before, const hostkit::ProcessorState& after);
+    // what follows `what`: "0x00000000, the caller had 0x5EB05EB0"
+    std::string (*seen)(const hostkit::ProcessorState& before, const hostkit::ProcessorState& after);
+    const char* cure;
+};
+
+const std::vector<StateRuleInfo>& StateRules();
+const StateRuleInfo& RuleInfo(StateRule rule);
+
+}  // namespace plugincheck

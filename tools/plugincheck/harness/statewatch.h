@@ -1,0 +1,50 @@
+// Judges the processor state every probed call into the plugin left, as the
+// calls come, against every rule of staterules.h, and keeps per rule the
+// first call that broke it and how many did. A process checks one plugin,
+// so the record is the process's: the entry points, the turns of the message
+// loop (the plugin's window procedures), the load and the unload (its
+// DllMain) all note here.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "plugincheck/catalogue/checkresult.h"
+#include "staterules.h"
+#include "probes/stateprobe.h"
+
+namespace plugincheck {
+
+struct StateBreach {
+    std::string call;  // the first call that broke the rule
+    hostkit::ProcessorState before = {}, after = {};
+    long long calls = 0;  // how many did
+};
+
+class StateWatch {
+public:
+    static void Judge(const std::string& call, const hostkit::StateProbe& probe);
+    // Told the first breach of each rule as it happens (a group's child
+    // passes it on, so the state rows judge the calls of every group).
+    static void SetFirstBreachSink(std::function<void(const StateNote&)> sink);
+    static const StateBreach& Breach(StateRule rule);
+    static long long probed() noexcept;
+    static long long breaches() noexcept;  // calls that broke any rule
+};
+
+// Runs `f` (code of the checker's own through which the plugin runs: the
+// loader, the message loop) as one probed call named `call`.
+template <class F>
+void Probed(const std::string& call, F&& f) {
+    StateWatch::Judge(call, hostkit::ProbeState(std::forward<F>(f)));
+}
+
+// The verdict of one rule's row over every call probed so far.
+Verdict JudgeStateRule(StateRule rule);
+
+// "<call> returned with <what> <seen>: <cure>" for the first call that broke
+// the rule; empty when none did.
+std::string DescribeBreach(StateRule rule);
+
+}  // namespace plugincheck

@@ -1,0 +1,57 @@
+// The fourteen entry points as the host calls them: thunks (thunks_gcc.h)
+// into ForwardEntry, which has the call written, forwards the host's
+// argument words to the real plugin's entry point and has the return
+// written. Only the names the real plugin exports stay visible
+// (exportcut.h).
+#include <cstring>
+
+#include "forwarding.h"
+#include "forwardedcallbacks.h"
+#include "realplugin.h"
+#include "sessionfile/sessionlines.h"
+#include "sessionlog.h"
+#include "thunks_gcc.h"
+
+namespace recorder {
+
+using namespace session;
+
+// Nothing that owns memory lives in this frame across the plugin's call: a
+// platform exception from the plugin unwinds through it without destructors.
+extern "C" uint32_t RecorderForwardEntry(int entry, const uint32_t* args, uint32_t* removed) noexcept {
+    const EntryInfo& info = Entry(entry);
+    uint32_t words[9] = {};
+    std::memcpy(words, args, static_cast<size_t>(info.words) * 4);
+    *removed = static_cast<uint32_t>(info.words) * 4;
+    WriteEvent(EntryCallLine(entry, words));
+    if (entry == kDLLCreate || entry == kDLLActivate) HandOverCallbacks(words);
+    if (Real().entries[entry] == nullptr) return 0;  // cut from the table: only an ordinal finds it
+    Forwarded forwarded = Forward(Real().entries[entry], words, info.words, info.name, Side::Plugin);
+    WriteEvent(EntryBackLine(entry, forwarded));
+    *removed = forwarded.removed;
+    return forwarded.eax;
+}
+
+// One thunk per row of the table: its stdcall symbol and its index.
+#define RECORDER_ENTRY_THUNK(name, bytes, index)                   \
+    static_assert(k##name == index, "the thunk's index is the row's"); \
+    RECORDER_THUNK("_" #name "@" #bytes, "_RecorderForwardEntry", index);
+
+RECORDER_ENTRY_THUNK(DLLCreate, 20, 0)
+RECORDER_ENTRY_THUNK(DLLStart, 0, 1)
+RECORDER_ENTRY_THUNK(DLLDestroy, 0, 2)
+RECORDER_ENTRY_THUNK(DLLIdentify, 0, 3)
+RECORDER_ENTRY_THUNK(DLLGetVersion, 0, 4)
+RECORDER_ENTRY_THUNK(DLLGetName, 0, 5)
+RECORDER_ENTRY_THUNK(DLLConfigure, 0, 6)
+RECORDER_ENTRY_THUNK(DLLShow, 0, 7)
+RECORDER_ENTRY_THUNK(DLLAbout, 0, 8)
+RECORDER_ENTRY_THUNK(DLLSendData, 20, 9)
+RECORDER_ENTRY_THUNK(DLLIsSending, 0, 10)
+RECORDER_ENTRY_THUNK(DLLSendMessage, 36, 11)
+RECORDER_ENTRY_THUNK(DLLActivate, 20, 12)
+RECORDER_ENTRY_THUNK(DLLDeactivate, 0, 13)
+
+static_assert(kEntryCount == 14, "a thunk for every entry point");
+
+}  // namespace recorder

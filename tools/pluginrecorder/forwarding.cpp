@@ -1,0 +1,80 @@
+#include "forwarding.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <zephyra/messagevalue.h>
+
+#include "callguard/sehframe_gcc.h"
+#include "sessionlog.h"
+#include "probes/stackprobe.h"
+
+namespace recorder {
+
+namespace {
+
+// Calls into the plugin that have not returned; a callback to the host sets
+// it to 0 for its own duration. One UI thread carries every call.
+int g_pluginDepth = 0;
+
+// The registration record comes first: the handler receives its address as
+// the establisher frame.
+struct WatchFrame {
+    EXCEPTION_REGISTRATION_RECORD registration;
+    const char* name;
+    int depthBefore;
+    bool told;
+};
+
+// The kit's failure carries its text (parameter 0, its length in 1),
+// intact in the raiser's frame during this first pass.
+std::string RaisedLine(const char* name, const EXCEPTION_RECORD& record) {
+    bool carried = record.ExceptionCode == KIT_EXCEPTION_CODE && record.NumberParameters >= 2 && record.ExceptionInformation[0];
+    return session::RaisedLine(name, record.ExceptionCode,
+                               carried ? reinterpret_cast<const char*>(record.ExceptionInformation[0]) : nullptr,
+                               carried ? record.ExceptionInformation[1] : 0);
+}
+
+EXCEPTION_DISPOSITION NTAPI WatchHandler(EXCEPTION_RECORD* record, PVOID establisher, CONTEXT*, PVOID) {
+    WatchFrame* frame = reinterpret_cast<WatchFrame*>(establisher);
+    if (record->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND)) {
+        // A guard above is unwinding through the recorder's frame: this call is over.
+        g_pluginDepth = frame->depthBefore;
+        return ExceptionContinueSearch;
+    }
+    if (!frame->told) {
+        frame->told = true;
+        try {
+            WriteEvent(RaisedLine(frame->name, *record));
+        } catch (...) {
+        }
+    }
+    return ExceptionContinueSearch;
+}
+
+}  // namespace
+
+bool PluginRunning() noexcept { return g_pluginDepth > 0; }
+
+Forwarded Forward(const void* fn, const uint32_t* words, int count, const char* name, Side side) noexcept {
+    WatchFrame frame;
+    frame.registration.Next = sehframe::ChainHead();
+    frame.registration.Handler = &WatchHandler;
+    frame.name = name;
+    frame.depthBefore = g_pluginDepth;
+    frame.told = false;
+    g_pluginDepth = side == Side::Plugin ? g_pluginDepth + 1 : 0;
+    sehframe::SetChainHead(&frame.registration);
+    hostkit::ProbeResult probe = hostkit::ProbeStdcall(fn, words, count);
+    sehframe::SetChainHead(frame.registration.Next);
+    g_pluginDepth = frame.depthBefore;
+    Forwarded result;
+    result.eax = probe.eax;
+    result.removed = static_cast<uint32_t>(probe.bytesRemoved);
+    return result;
+}
+
+}  // namespace recorder
