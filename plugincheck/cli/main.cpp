@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "checkcatalogue.h"
+#include "checkreference.h"
 #include "childprocess.h"
 #include "elapsed.h"
 #include "filechecks.h"
@@ -333,6 +334,10 @@ int main(int argc, char** argv) {
     }
     if (options.list) {
         PrintCatalogue(stdout);
+        return 0;
+    }
+    if (options.reference) {
+        PrintReference(stdout);
         return 0;
     }
     if (!options.group.empty()) {
