@@ -63,8 +63,8 @@ constexpr CheckRow<TextsState> kTextsRows[] = {
      "set-up in `DLLCreate`",
      "", &Loads},
     {"texts-before-create", "DLLIdentify, DLLGetName, DLLGetVersion answer non-null texts before DLLCreate",
-     "a host may ask for the three texts at any time while the library is loaded, before `DLLCreate` too (to list "
-     "its plugins), and copies each up to its NUL at once: a null or unterminated text is a fault in the host",
+     "a host may ask for the three texts at any time while the library is loaded, before `DLLCreate` too, and "
+     "copies each up to its NUL at once: a null or unterminated text is a fault in the host",
      "return a constant text from each, one that exists before `DLLCreate` (`return KIT_KIND_PROGRAM_PLUGIN;`, "
      "`return \"v1.0\";`), never a text that `DLLCreate` fills in",
      "library-loads", &TextsBeforeCreate},
@@ -75,9 +75,9 @@ constexpr CheckRow<TextsState> kTextsRows[] = {
      "`DLLIdentify`, with no blank and in this letter case",
      "library-loads", &Kind},
     {"kind-export-set", "the exports are those the plugin kind implies",
-     "a host calls `DLLShow` for a program plugin and `DLLConfigure` and `DLLAbout` for an output plugin without "
-     "looking first: a missing one is a call through a null address; one the kind never uses is a warning, since "
-     "no host calls it",
+     "a host calls the kind's own entry points when its user opens the plugin (`DLLShow` for a program plugin, "
+     "`DLLConfigure` and `DLLAbout` for an output plugin): a plugin without them cannot be opened; one the kind "
+     "never uses is a warning, since no host calls it",
      "export the kind's set of the table in `<zephyra/entrypoints.h>` (the guide's table of entry points): "
      "`zephyra_plugin(NAME KIND Input|Output)` writes it into the `.def`; a hand-written `EXPORTS` list or `.def` "
      "names every entry point the kind must have",
