@@ -9,7 +9,7 @@
 # and the like), the language standard and the optimisation level. GCC
 # drops a header whose macros differ (-Winvalid-pch says so, and the headers
 # are read as text again); one built at another -O level it may not notice,
-# and then crashes: measured with GCC 12, an -O1 header in an -O3 unit.
+# and then crashes (GCC 12, an -O1 header in an -O3 unit).
 include_guard(GLOBAL)
 
 # kit_precompiled_header(NAME HEADERS header... [LIBS lib...] [DEFINES def...] [OPTIONS opt...])

@@ -346,7 +346,7 @@ TEST(CheckGroups, EveryGroupThatLoadsThePluginHasItsPlaceInTheStartOrder) {
     EXPECT_EQ(StartRank("no such group"), std::size(order));
 }
 
-TEST(CheckRows, NamesAreUniqueAndEveryNeedIsAnEarlierRowOfTheSameGroup) {
+TEST(CheckRows, EveryRowIsNamedOnceSaysWhyAndItsCureAndNeedsOnlyEarlierRowsOfItsGroup) {
     std::set<std::string> seen;
     for (const CheckGroup& group : CheckGroups()) {
         std::set<std::string> earlier;
@@ -354,6 +354,8 @@ TEST(CheckRows, NamesAreUniqueAndEveryNeedIsAnEarlierRowOfTheSameGroup) {
             EXPECT_TRUE(seen.insert(info.name).second) << info.name << " twice";
             EXPECT_STREQ(info.group, group.name);
             EXPECT_GT(std::strlen(info.description), 10u) << info.name;
+            EXPECT_GT(std::strlen(info.why), 20u) << info.name << ": why a host needs it";
+            EXPECT_GT(std::strlen(info.cure), 20u) << info.name << ": its cure";
             for (const std::string& need : info.needs) EXPECT_TRUE(earlier.count(need)) << info.name << " needs " << need;
             earlier.insert(info.name);
         }

@@ -18,14 +18,46 @@ samples=$work/samples
 sdk_zip "$build" "$version"
 grep -qF "\`$zip_name/\`" "$guide" || fail "the guide does not name the ZIP's folder $zip_name/"
 
-# Every option of --help, in the guide's table.
+# The guide's option table and plugincheck --help name the same options,
+# with the same defaults.
 help=$("$sdk/share/zephyra/toolchain/wine-run.sh" "$sdk/bin/plugincheck.exe" --help | tr -d '\r')
 options=$(grep -oE -- '--[a-z][a-z-]+' <<<"$help" | sort -u)
 [ -n "$options" ] || { echo "$help"; fail "no option in plugincheck --help"; }
 for option in $options; do
   grep -qE "^\| \`$option( |\`)" "$guide" || fail "the guide's option table lacks $option"
 done
-echo "ok: the guide's table names all $(wc -w <<<"$options") options of plugincheck --help"
+for option in $(grep -oE '^\| `--[a-z][a-z-]+' "$guide" | sed 's/^| `//' | sort -u); do
+  grep -qxF -- "$option" <<<"$options" || fail "the guide's option table names $option, which plugincheck --help does not"
+done
+printf '%s\n' "$help" >"$work/help.txt"
+/usr/bin/python3 - "$guide" "$work/help.txt" <<'PY' || fail "the guide's option table gives other defaults than plugincheck --help"
+import re, sys
+# "--name: ... (default X" in the help, "| `--name ...` | ... (default X" in the guide's table.
+helps = dict(re.findall(r"^(--[a-z-]+):[^(]*?\(default:? ([^,)]+)", open(sys.argv[2]).read(), re.M))
+rows = dict(re.findall(r"^\| `(--[a-z-]+)[^|]*\|[^|]*?\(default:? ([^,)]+)", open(sys.argv[1]).read(), re.M))
+wrong = [f"{o}: the guide {rows.get(o)!r}, --help {d!r}" for o, d in helps.items() if rows.get(o) != d]
+print("\n".join(wrong) or f"defaults alike: {sorted(helps)}")
+sys.exit(1 if wrong or not helps else 0)
+PY
+echo "ok: the guide's table names the $(wc -w <<<"$options") options of plugincheck --help, with its defaults"
+
+# The guide's bin/ row names what the SDK installs there.
+listed=$(grep -E '^\| `bin/`' "$guide" | grep -oE '`[A-Za-z0-9_.-]+\.(exe|dll)`' | tr -d '`' | sort)
+installed=$(ls "$sdk/bin" | sort)
+[ "$listed" = "$installed" ] || fail "the guide's bin/ lists $(echo $listed), the SDK installs $(echo $installed)"
+echo "ok: the guide's bin/ is the installed bin/: $(echo $installed)"
+
+# The session file a failing soak writes has the name the guide gives it.
+soak=$work/soak
+mkdir "$soak"
+cp "$build/bin/broken_keepstext.dll" "$soak/"
+(cd "$soak" && "$sdk/share/zephyra/toolchain/wine-run.sh" "$sdk/bin/plugincheck.exe" --soak 3000 --seed 2 broken_keepstext.dll \
+  >soak.log 2>&1) && { cat "$soak/soak.log"; fail "the soak passed broken_keepstext.dll"; }
+written=$(cd "$soak" && ls plugincheck-replay-* 2>/dev/null) || { cat "$soak/soak.log"; fail "the failing soak wrote no session"; }
+named=$(grep -oE 'plugincheck-replay-seed[N0-9]+\.[a-z]+' "$guide" | sed -E 's/seed[N0-9]+/seed2/' | sort -u)
+[ -n "$named" ] || fail "the guide names no file of a failing soak"
+[ "$named" = "$written" ] || fail "the guide names the soak's session $(echo $named), the soak wrote $written"
+echo "ok: the failing soak wrote $written, as the guide names it"
 
 # run_linux_workflow REPO LOG: the Linux workflow on REPO, the SDK ZIP
 # fetched from this machine.

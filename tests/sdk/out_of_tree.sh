@@ -19,7 +19,7 @@ for file in include/zephyra/plugininterface.h include/zephyra/entrypoints.h incl
   share/zephyra/toolchain/mingw-i686.cmake share/zephyra/toolchain/wine-run.sh share/zephyra/scripts/wine-prefix.sh \
   bin/plugintester.exe bin/plugincheck.exe bin/demoplugin.dll \
   share/zephyra/examples/minimalplugin/CMakeLists.txt share/zephyra/examples/cplugin/CMakeLists.txt \
-  share/zephyra/examples/outputplugin/CMakeLists.txt share/doc/zephyra/guide.md; do
+  share/zephyra/examples/outputplugin/CMakeLists.txt share/doc/zephyra/guide.md share/doc/zephyra/checks.md; do
   [ -f "$sdk/$file" ] || fail "the installed SDK lacks $file"
 done
 [ -x "$sdk/share/zephyra/toolchain/wine-run.sh" ] || fail "the installed wine-run.sh is not executable"

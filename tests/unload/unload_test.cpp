@@ -36,7 +36,7 @@ struct Library {
     // Bytes that stay behind per load with the lifecycle. The first C++
     // exception in a load makes the thread runtime build the objects behind
     // some of its own static locks (a read-write lock, a condition variable,
-    // mutexes: about 400 bytes measured); those statics are never destroyed
+    // mutexes, a few hundred bytes); those statics are never destroyed
     // and lie out of this library's reach.
     long lifecycleResidue = 0;
 };

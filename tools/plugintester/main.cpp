@@ -24,9 +24,9 @@ int ReportStartFailure(const char* what) {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // The tester runs under the floating-point words of the host it stands
     // in for, from start to end, as that host does: the system's own code
-    // (fonts, dialogs, the open dialog, message boxes, the info box) was
-    // measured to run under them unharmed, so there is no need to switch
-    // words around each call into the plugin.
+    // (fonts, dialogs, the open dialog, message boxes, the info box) runs
+    // under them unharmed, so there is no need to switch words around each
+    // call into the plugin.
     hostkit::TakeHostFloatingWords();
     forms::Application& application = forms::Application::Instance();
     application.SetTitle(plugintester::kTesterTitle);

@@ -1,7 +1,8 @@
 // Every check the checker knows, each from one row: its kebab-case name, its
-// one-line description, the checks of its group it needs, and the function
-// that runs it. The list, the filters, the run order and the name of every
-// result come from these rows. A group is the unit that runs in a child
+// one-line description, why a host needs it and the cure for a plugin that
+// fails it, the checks of its group it needs, and the function that runs it.
+// The list, the filters, the run order, the name of every result and the
+// reference of the checks (--reference, doc/checks.md) come from these rows. A group is the unit that runs in a child
 // process of its own; the "file" group reads the DLL's file only and runs in
 // the checker itself.
 #pragma once
@@ -26,6 +27,11 @@ template <class State>
 struct CheckRow {
     const char* name;
     const char* description;
+    // Markdown, for the reference only (the list and the reports carry the
+    // description alone): what a host suffers from a plugin that breaks the
+    // rule, and what the author changes (the call, the line, the declaration).
+    const char* why;
+    const char* cure;
     const char* needs;  // comma-separated names of earlier rows of the same group, or ""
     Verdict (*run)(State&);
     Resource resource = Resource::None;  // Desktop: it shows or works the plugin's windows
@@ -36,6 +42,8 @@ struct CheckInfo {
     const char* name;
     const char* group;
     const char* description;
+    const char* why;
+    const char* cure;
     std::vector<std::string> needs;
     Resource resource = Resource::None;
 };
@@ -55,7 +63,8 @@ std::vector<std::string> SplitNames(const std::string& commaList);
 template <class State, size_t N>
 CheckGroup MakeGroup(const char* group, const CheckRow<State> (&rows)[N], void (*runInChild)(const ChildOptions&)) {
     CheckGroup made{group, {}, runInChild};
-    for (const CheckRow<State>& row : rows) made.checks.push_back({row.name, group, row.description, SplitNames(row.needs), row.resource});
+    for (const CheckRow<State>& row : rows)
+        made.checks.push_back({row.name, group, row.description, row.why, row.cure, SplitNames(row.needs), row.resource});
     return made;
 }
 

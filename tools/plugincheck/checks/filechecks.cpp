@@ -141,11 +141,31 @@ Verdict X86Dll(const FileFacts& file) {
 }
 
 constexpr CheckRow<const FileFacts> kFileRows[] = {
-    {"file-is-x86-dll", "the file is a 32-bit x86 DLL (PE32, machine i386, DLL flag)", "", &X86Dll},
-    {"exports-found", "which of the fourteen contract names the DLL exports", "", &OnFacts<CheckExportsFound>},
-    {"export-near-misses", "no export a host would miss: leading underscore, @N suffix, other letter case", "",
-     &OnFacts<CheckNearMisses>},
-    {"runtime-imports", "imports system DLLs only (runtime linked statically)", "", &OnFacts<CheckRuntimeImports>},
+    {"file-is-x86-dll", "the file is a 32-bit x86 DLL (PE32, machine i386, DLL flag)",
+     "the host is a 32-bit x86 program: its `LoadLibrary` refuses a 64-bit image, and a program is no library at "
+     "all",
+     "build with the i686 compiler (the kit's toolchain file `mingw-i686.cmake`; the Win32 platform in Visual "
+     "Studio) as a shared library: `add_library(NAME SHARED ...)`, `-shared` on the command line, Dynamic Library "
+     "in Visual Studio",
+     "", &X86Dll},
+    {"exports-found", "which of the fourteen contract names the DLL exports",
+     "a host calls `DLLCreate` (or `DLLActivate`), `DLLIdentify` and `DLLDestroy` (or `DLLDeactivate`) on its road "
+     "without looking first: a missing one is a call through a null address",
+     "define the entry point as `<zephyra/plugininterface.h>` declares it and export it: a line of the `.def` "
+     "(`DLLCreate = DLLCreate@20`), or let `zephyra_plugin()` write the `.def`",
+     "", &OnFacts<CheckExportsFound>},
+    {"export-near-misses", "no export a host would miss: leading underscore, @N suffix, other letter case",
+     "a host looks each entry point up with `GetProcAddress` by its plain name, letter case included: "
+     "`_DLLCreate@20`, `DLLCreate@20` or `dllcreate` is never found, and the host takes the entry point for "
+     "missing",
+     "drop `__declspec(dllexport)` and export through a `.def` file: the alias line `DLLSendData = DLLSendData@20` "
+     "for MinGW's ld, the plain `DLLSendData` for MSVC's link; `zephyra_plugin()` writes it",
+     "", &OnFacts<CheckNearMisses>},
+    {"runtime-imports", "imports system DLLs only (runtime linked statically)",
+     "a DLL that imports a compiler's runtime (`libstdc++-6.dll`, `libgcc_s_dw2-1.dll`, `libwinpthread-1.dll`, "
+     "`vcruntime140.dll`) loads only where the host's folder happens to hold that runtime",
+     "link the runtimes statically: `-static` with MinGW-w64, `/MT` in Visual Studio; `zephyra_plugin()` does it",
+     "", &OnFacts<CheckRuntimeImports>},
 };
 
 }  // namespace

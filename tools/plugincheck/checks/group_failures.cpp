@@ -40,7 +40,12 @@ Verdict PlatformExceptions(FailuresState& s) {
 }
 
 constexpr CheckRow<FailuresState> kFailuresRows[] = {
-    {"failures-as-platform-exceptions", "a call that fails leaves the entry point as a platform exception, never as a C++ exception or a fault", "", &PlatformExceptions},
+    {"failures-as-platform-exceptions", "a call that fails leaves the entry point as a platform exception, never as a C++ exception or a fault",
+     "the contract has no error codes: a host's guard catches a platform (structured) exception; a C++ exception "
+     "that leaves the DLL cannot be caught there and ends the host, and a fault is a crash",
+     "run every entry point's body under `zephyra::AtBoundary`, which turns a C++ exception into the kit's "
+     "platform exception; in C call `KitRaiseFailure` last, after releasing what you hold",
+     "", &PlatformExceptions},
 };
 
 }  // namespace

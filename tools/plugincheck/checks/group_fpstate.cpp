@@ -98,6 +98,13 @@ constexpr CheckRow<FpGroupState> kFpStateRows[] = {
      "every entry point and every panel turn of the road under the host's x87 control word 0x1372, with NaN, "
      "infinities, +-1e300, denormals, a single and the currency and date extremes in every message a plugin "
      "reads: no floating-point exception, and the x87 control word and MXCSR as the host had them after every call",
+     "a host built with a VCL toolchain runs under the x87 control word 0x1372, with invalid operation, division "
+     "by zero and overflow unmasked: code built for masked exceptions raises a floating-point exception in the "
+     "host's process, and a plugin that changes the word or MXCSR and leaves it changes the host's arithmetic",
+     "take the runtime's floating-point step: each entry point's body under `zephyra::AtBoundary` and each "
+     "callback under `zephyra::AtHost` (in C `KitEnterPluginCode`/`KitLeavePluginCode` and "
+     "`KitEnterHostCode`/`KitLeaveHostCode`), window procedures under the kit's form layer or a "
+     "`zephyra::PluginCode` scope; code that changes MXCSR loads it back (`ldmxcsr`) before returning",
      "", &JudgeFloatingState},
 };
 

@@ -134,9 +134,18 @@ Verdict KeptName(KeptState& s) {
 
 constexpr CheckRow<KeptState> kKeptPointersRows[] = {
     {"text-pointer-kept",
-     "no text of a message is read after its call has returned (the checker poisons each one then)", "", &KeptText},
+     "no text of a message is read after its call has returned (the checker poisons each one then)",
+     "the block behind a message's text is the sender's, which frees it after the call: a pointer kept reads freed "
+     "memory later, garbage or a fault in the host",
+     "copy the characters before the call returns: `zephyra::ValueToText(data1).str()` into a `std::string` of "
+     "yours, `AnsiText::OwnCopy`, or `KitNewText` in C; never keep the `AnsiText` or its characters' address",
+     "", &KeptText},
     {"name-pointer-kept",
      "no channel name of DLLSendData is read after its call has returned, in any later entry point or window turn",
+     "the channel name lives in the caller's memory for the call only: read later, from a window procedure or the "
+     "next call, it is whatever the host keeps there by then, or nothing",
+     "copy the characters from byte 1 up to the NUL into memory of yours (`std::string channel = NameOf(name);`) "
+     "before `DLLSendData` returns",
      "", &KeptName},
 };
 

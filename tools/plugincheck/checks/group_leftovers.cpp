@@ -106,6 +106,11 @@ constexpr CheckRow<LeftoversState> kLeftoversRows[] = {
     {"nothing-left-after-unload",
      "after DLLCreate, DLLShow, DLLDestroy and FreeLibrary no window, window class, timer, thread, message hook or "
      "vectored handler of the plugin is left",
+     "after `FreeLibrary` the plugin's code is gone: a window, timer, hook, thread or vectored handler left behind "
+     "runs code that is no longer there at its next message and ends the host; a class left makes the next load's "
+     "`RegisterClass` fail",
+     "at `DLLDestroy`: `DestroyWindow`, `KillTimer`, `UnhookWindowsHookEx`, `RemoveVectoredExceptionHandler`, and "
+     "end and wait for every thread; at `DLL_PROCESS_DETACH`: `UnregisterClass`",
      "", &NothingLeft, Resource::Desktop},
 };
 

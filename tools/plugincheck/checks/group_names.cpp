@@ -63,8 +63,17 @@ Verdict BlockTail(NamesState& s) {
 
 constexpr CheckRow<NamesState> kNamesRows[] = {
     {"name-count-zero", "DLLSendData reads a name whose count byte is 0 as empty, without touching the byte after it",
+     "a count byte 0 is the empty name, and a host need not have any memory after it: reading a string from byte 1 "
+     "of it faults in the host's process",
+     "test byte 0 first: `if (name == nullptr || name->bytes[0] == 0)` the name is empty (the guide's `NameOf`), "
+     "and read nothing after it",
      "", &CountZero},
-    {"name-block-tail", "DLLSendData reads a counted name up to its NUL and not one byte further", "", &BlockTail},
+    {"name-block-tail", "DLLSendData reads a counted name up to its NUL and not one byte further",
+     "the counted name ends at its NUL in the caller's memory; the 256 bytes of `KitNameBlock` are its largest "
+     "size, not its size: a copy of the whole block reads past the end and faults",
+     "read from byte 1 up to the first NUL only (`memchr(chars, 0, KIT_NAME_BLOCK_SIZE - 1)`, as the guide's "
+     "`NameOf` does); never `memcpy` the whole `KitNameBlock`",
+     "", &BlockTail},
 };
 
 }  // namespace

@@ -105,9 +105,20 @@ constexpr CheckRow<PanelState> kPanelRows[] = {
      "every message the plugin sends (its panel worked as a user would: track bars, check boxes, push buttons) has a "
      "known number, the catalogue's value "
      "kinds and zero reserved words",
+     "a host reads `Data1` and `Data2` of each message in the kinds of the catalogue "
+     "(`<zephyra/messagesystem.h>`): an unknown number, a number that only goes to a plugin or another kind is "
+     "misread or refused",
+     "send only the catalogue's numbers that go to the host, with its kinds, and build every value from 16 zero "
+     "bytes with the builders (`zephyra::ScopedValue` and `zephyra::MakeIntegerValue`; in C `KitMakeIntegerValue` "
+     "on a zeroed `KitValue`)",
      "", &MessagesToHost, Resource::Desktop},
     {"host-callback-fails", "a host callback that fails (a platform exception) while the plugin calls it leaves the "
                             "plugin working",
+     "a host's callback may fail, and its failure comes back into the plugin as a platform exception: a busy flag "
+     "or a lock set around the call and never put back leaves the plugin deaf for the rest of the session",
+     "set nothing around a callback that only its normal return puts back: the host's platform exception passes "
+     "the plugin's frames without running their C++ destructors, so a flag or lock reset after the call or in a "
+     "destructor stays set; keep such state out of the call, or set it afresh at the next entry",
      "", &CallbackFails, Resource::Desktop},
 };
 

@@ -229,21 +229,94 @@ Verdict ThreadQueue(RoadState& s) { return JudgeThreadQueue(s.log.calls()); }
 Verdict Booleans(RoadState& s) { return JudgeBooleans(s.log.calls()); }
 
 constexpr CheckRow<RoadState> kRoadRows[] = {
-    {"road-create", "DLLCreate (or DLLActivate) with five recording host callbacks, then DLLStart, return normally", "", &Create},
-    {"road-identify", "DLLIdentify after DLLCreate names the same kind as before", "road-create", &Identify},
-    {"road-show", "DLLShow (Input) or DLLConfigure and DLLAbout (Output) return normally", "road-identify", &Show, Resource::Desktop},
-    {"road-send-data", "DLLSendData with edge values returns normally and leaves the caller's name block alone", "road-create", &SendData},
-    {"road-send-message", "DLLSendMessage with every message to the plugin, in the value kinds of the catalogue, returns normally", "road-create", &SendMessages},
-    {"text-block-count", "after every DLLSendMessage with the checker's text block its count is 1 again and nothing was freed or changed", "road-send-message", &TextBlockCount},
-    {"lent-array-intact", "after every DLLSendMessage with the checker's arrays each array is alive and unchanged, and no array was destroyed twice", "road-send-message", &LentArrays},
-    {"road-destroy", "DLLDestroy (or DLLDeactivate) returns normally", "road-create", &DestroyStage},
-    {"no-callback-after-destroy", "no host callback is called after DLLDestroy has returned, unload included", "road-destroy", &NoCallbackAfterDestroy},
-    {"texts-stable", "the three texts keep their address and content while the library is loaded", "road-create", &TextsStable},
-    {"stack-bytes", "every entry point removes exactly the contract's argument bytes (measured by ESP)", "road-create", &StackBytes},
-    {"bool-in-al", "DLLDestroy and DLLIsSending return their boolean in AL: 1 or 0", "road-destroy", &Booleans},
-    {"callbacks-on-host-thread", "every host callback comes on the host's thread, none from a thread of the plugin's", "road-destroy", &CallbacksOnHostThread},
-    {"host-queue-clean", "no call, DLLDestroy included, leaves WM_QUIT or another message in the host thread's queue", "road-destroy", &ThreadQueue},
-    {"stack-within-reserve", "no call overflows a host's 1 MB stack; one that uses more than a quarter of it is a warning", "road-create", &StackDepth},
+    {"road-create", "DLLCreate (or DLLActivate) with five recording host callbacks, then DLLStart, return normally",
+     "`DLLCreate` and `DLLStart` are the first calls of every host: a plugin that fails there is never used, and a "
+     "fault there is a crash of the host",
+     "keep the five callbacks and create the window hidden, nothing more; run the body under `zephyra::AtBoundary` "
+     "(in C, `KitRaiseFailure` last) so that an error leaves as a platform exception; the reason names the failure",
+     "", &Create},
+    {"road-identify", "DLLIdentify after DLLCreate names the same kind as before",
+     "a host reads the kind once and from then on calls the entry points of that kind only",
+     "return the same constant text before and after `DLLCreate` (`return KIT_KIND_PROGRAM_PLUGIN;`)",
+     "road-create", &Identify},
+    {"road-show", "DLLShow (Input) or DLLConfigure and DLLAbout (Output) return normally",
+     "the host calls these when its user opens the plugin; a fault there, or in the window procedure in the turns "
+     "of the message loop after them, ends the host",
+     "create the window in `DLLCreate`, show it in `DLLShow` (`ShowWindow`) and return; run the body under "
+     "`zephyra::AtBoundary` and the window procedures under the kit's form layer or a `zephyra::PluginCode` scope",
+     "road-identify", &Show, Resource::Desktop},
+    {"road-send-data", "DLLSendData with edge values returns normally and leaves the caller's name block alone",
+     "a host sends channel data many times a second, for any address and value; a fault is a crash of the host, "
+     "and the name block is the host's memory",
+     "ignore an address outside 1 to 512 (`if (address < 1 || address > 512) return;`), read the name from byte 1 "
+     "up to its NUL (the guide's `NameOf`) and never write into it",
+     "road-create", &SendData},
+    {"road-send-message", "DLLSendMessage with every message to the plugin, in the value kinds of the catalogue, returns normally",
+     "a host sends any message of the catalogue, in any order, also ones the plugin has no use for; a fault is a "
+     "crash of the host",
+     "adopt both values first (`zephyra::AdoptedValue`), switch on the low byte of the message number (`msg & "
+     "0xFF`) with `default: break;` for the rest, and run the body under `zephyra::AtBoundary`",
+     "road-create", &SendMessages},
+    {"text-block-count", "after every DLLSendMessage with the checker's text block its count is 1 again and nothing was freed or changed",
+     "the block behind a text value belongs to the sender's module: a reference kept leaks it and leaves the "
+     "plugin reading it after the host frees it; a double release or a free damages the host's heap while the host "
+     "still uses the block",
+     "release each adopted value exactly once on every way out (`zephyra::AdoptedValue` in C++; in C "
+     "`KitAdoptValue`, then `KitReleaseValue` before every return and before `KitRaiseFailure`), never hand the "
+     "block to `HeapFree` or `free`, and keep a text beyond the call as a copy (`AnsiText::OwnCopy`, `KitNewText`)",
+     "road-send-message", &TextBlockCount},
+    {"lent-array-intact", "after every DLLSendMessage with the checker's arrays each array is alive and unchanged, and no array was destroyed twice",
+     "an array value's `SAFEARRAY` stays the caller's, which reads and destroys it after the call: one destroyed "
+     "or changed by the plugin is freed or wrong memory for the host, and a second destruction damages the heap "
+     "both share",
+     "adopt a copy (`zephyra::AdoptValue`, `VariantCopy`) and change only that; destroy only the copy, once, by "
+     "clearing the value that holds it (`zephyra::ReleaseValue`, `VariantClear`)",
+     "road-send-message", &LentArrays},
+    {"road-destroy", "DLLDestroy (or DLLDeactivate) returns normally",
+     "`DLLDestroy` is the host's last call before `FreeLibrary`: a plugin that fails there leaves its window and "
+     "its use of the callbacks behind in a library about to go",
+     "hide or destroy the window, forget the five callbacks and return 1, under `zephyra::AtBoundary`",
+     "road-create", &DestroyStage},
+    {"no-callback-after-destroy", "no host callback is called after DLLDestroy has returned, unload included",
+     "after `DLLDestroy` the host's callbacks may be gone: a call from a timer, a late window message or the "
+     "unload jumps into code the host no longer has",
+     "in `DLLDestroy` set the stored callbacks to null (and test them before each call) and `KillTimer` every "
+     "timer; call no callback from `DllMain`",
+     "road-destroy", &NoCallbackAfterDestroy},
+    {"texts-stable", "the three texts keep their address and content while the library is loaded",
+     "a host may keep the address `DLLIdentify`, `DLLGetName` or `DLLGetVersion` gave it and read the text again "
+     "later",
+     "return a string literal or a static array (`static const char kName[] = \"...\"; return kName;`), never a "
+     "buffer on the stack or a temporary `std::string`'s `c_str()`",
+     "road-create", &TextsStable},
+    {"stack-bytes", "every entry point removes exactly the contract's argument bytes (measured by ESP)",
+     "an entry point is stdcall: it removes its arguments itself; a cdecl one leaves 20 or 36 bytes on the host's "
+     "stack at each call, and the host goes on with its stack shifted until it crashes",
+     "define each entry point as `<zephyra/plugininterface.h>` declares it, with `KIT_CALL` (`void KIT_CALL "
+     "DLLSendData(...)`), and link with `-Wl,--disable-stdcall-fixup`, so that a cdecl definition fails to link",
+     "road-create", &StackBytes},
+    {"bool-in-al", "DLLDestroy and DLLIsSending return their boolean in AL: 1 or 0",
+     "a host reads the one byte AL of a boolean result: a true in another byte of EAX reads as false, and a byte "
+     "other than 1 is a true that a host need not take as one (a warning)",
+     "declare the result `KitBool`, as the header does, and return 1 or 0",
+     "road-destroy", &Booleans},
+    {"callbacks-on-host-thread", "every host callback comes on the host's thread, none from a thread of the plugin's",
+     "a host is not locked for other threads: a callback from a thread of the plugin's runs alongside the host's "
+     "own work on the same data",
+     "call back only from the thread that called `DLLCreate`; from a worker, `PostMessage` to the plugin's own "
+     "window and make the callback in its window procedure",
+     "road-destroy", &CallbacksOnHostThread},
+    {"host-queue-clean", "no call, DLLDestroy included, leaves WM_QUIT or another message in the host thread's queue",
+     "the host's message loop ends at `WM_QUIT` and takes every message posted to its thread as its own: a "
+     "plugin's `PostQuitMessage` ends the host",
+     "post only to the plugin's own window (`PostMessage(hwnd, ...)` with its handle), never `PostQuitMessage`, "
+     "`PostThreadMessage` or `PostMessage(NULL, ...)`",
+     "road-destroy", &ThreadQueue},
+    {"stack-within-reserve", "no call overflows a host's 1 MB stack; one that uses more than a quarter of it is a warning",
+     "a host's thread has a 1 MB stack reserve (a MinGW program gets 2 MB), and the host's own frames need their "
+     "share: an overflow ends the host",
+     "put large buffers on the heap (`std::vector`, `new`) instead of in local variables, and bound any recursion",
+     "road-create", &StackDepth},
 };
 
 }  // namespace

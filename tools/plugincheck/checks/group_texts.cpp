@@ -56,10 +56,32 @@ Verdict Loads(TextsState& s) {
 }
 
 constexpr CheckRow<TextsState> kTextsRows[] = {
-    {"library-loads", "the platform's loader loads the DLL (its imports found, its DllMain returns TRUE)", "", &Loads},
-    {"texts-before-create", "DLLIdentify, DLLGetName, DLLGetVersion answer non-null texts before DLLCreate", "library-loads", &TextsBeforeCreate},
-    {"plugin-kind", "DLLIdentify names a plugin kind: \"Input\" or \"Output\", exactly", "library-loads", &Kind},
-    {"kind-export-set", "the exports are those the plugin kind implies", "library-loads", &ExportSet},
+    {"library-loads", "the platform's loader loads the DLL (its imports found, its DllMain returns TRUE)",
+     "a DLL whose imports the loader cannot find, or whose `DllMain` returns `FALSE` or faults, never loads: the "
+     "host reports it as no plugin",
+     "import system DLLs only (see `runtime-imports`), and keep `DllMain` trivial: return `TRUE` and do the real "
+     "set-up in `DLLCreate`",
+     "", &Loads},
+    {"texts-before-create", "DLLIdentify, DLLGetName, DLLGetVersion answer non-null texts before DLLCreate",
+     "a host may ask for the three texts at any time while the library is loaded, before `DLLCreate` too, and "
+     "copies each up to its NUL at once: a null or unterminated text is a fault in the host",
+     "return a constant text from each, one that exists before `DLLCreate` (`return KIT_KIND_PROGRAM_PLUGIN;`, "
+     "`return \"v1.0\";`), never a text that `DLLCreate` fills in",
+     "library-loads", &TextsBeforeCreate},
+    {"plugin-kind", "DLLIdentify names a plugin kind: \"Input\" or \"Output\", exactly",
+     "a host compares the whole text, letter case included, and decides from it whether it shows the plugin "
+     "(`Input`) or configures it (`Output`): any other text is neither kind, and the plugin is never used",
+     "return `KIT_KIND_PROGRAM_PLUGIN` (`\"Input\"`) or `KIT_KIND_OUTPUT_PLUGIN` (`\"Output\"`) from "
+     "`DLLIdentify`, with no blank and in this letter case",
+     "library-loads", &Kind},
+    {"kind-export-set", "the exports are those the plugin kind implies",
+     "a host calls the kind's own entry points when its user opens the plugin (`DLLShow` for a program plugin, "
+     "`DLLConfigure` and `DLLAbout` for an output plugin): a plugin without them cannot be opened; one the kind "
+     "never uses is a warning, since no host calls it",
+     "export the kind's set of the table in `<zephyra/entrypoints.h>` (the guide's table of entry points): "
+     "`zephyra_plugin(NAME KIND Input|Output)` writes it into the `.def`; a hand-written `EXPORTS` list or `.def` "
+     "names every entry point the kind must have",
+     "library-loads", &ExportSet},
 };
 
 }  // namespace

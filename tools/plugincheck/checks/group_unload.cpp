@@ -63,8 +63,12 @@ Verdict LoadUnloadFlat(UnloadState& s) {
 }
 
 constexpr CheckRow<UnloadState> kUnloadRows[] = {
-    {"load-unload-flat", "private memory stays flat over repeated LoadLibrary/FreeLibrary cycles of the plugin", "",
-     &LoadUnloadFlat},
+    {"load-unload-flat", "private memory stays flat over repeated LoadLibrary/FreeLibrary cycles of the plugin",
+     "a host may load and unload a plugin many times in one process: what each load leaves (a statically linked "
+     "C++ runtime's exception pool, TLS slots, handles) adds up until the host ends",
+     "release at `DLL_PROCESS_DETACH` (`lpReserved` null) what loading allocates; a C++ plugin with a `DllMain` of "
+     "its own calls `zephyra::ReleaseRuntimeAtUnload(reason, reserved)` from it (`<zephyra/runtimeunload.hpp>`)",
+     "", &LoadUnloadFlat},
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "plugincheck/catalogue/checkcatalogue.h"
+#include "plugincheck/report/checkreference.h"
 #include "plugincheck/child/childprocess.h"
 #include "plugincheck/catalogue/elapsed.h"
 #include "plugincheck/checks/filechecks.h"
@@ -34,8 +35,9 @@ namespace {
 
 // The C runtime leaves a stream to a console or character device unbuffered
 // and writes it a character at a time, each write a round trip to the
-// console: under Wine a report in a terminal took four times as long as the
-// checks. The reports go out in blocks instead; returning from main flushes.
+// console (under Wine, to the wineserver), which in a terminal costs more
+// than the checks. The reports go out in blocks instead; returning from main
+// flushes.
 void BufferStandardStreams() {
     std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
     std::setvbuf(stderr, nullptr, _IOFBF, 1 << 12);
@@ -333,6 +335,10 @@ int main(int argc, char** argv) {
     }
     if (options.list) {
         PrintCatalogue(stdout);
+        return 0;
+    }
+    if (options.reference) {
+        PrintReference(stdout);
         return 0;
     }
     if (!options.group.empty()) {

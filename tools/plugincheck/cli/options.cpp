@@ -71,6 +71,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (ok) o.outputs.back().file = v;
         }
         else if (arg == "--list") o.list = true;
+        else if (arg == "--reference") o.reference = true;
         else if (arg == "--verbose") o.verbose = true;
         else if (arg == "--bench") o.bench = true;
         else if (arg == "--help" || arg == "-h") o.help = true;
@@ -109,7 +110,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         error = "--soak writes one report, text or json";
         return false;
     }
-    if (!o.list && !o.help && !o.version && o.plugin.empty()) {
+    if (!o.list && !o.reference && !o.help && !o.version && o.plugin.empty()) {
         error = "no plugin DLL named";
         return false;
     }
@@ -122,7 +123,7 @@ const char* UsageText() {
            "       plugincheck --soak STEPS [--seed N] [--format text|json [--output FILE]] [--timeout SECONDS] PLUGIN.dll\n"
            "       plugincheck --replay SESSION [--format F [--output FILE]]... PLUGIN.dll\n"
            "       plugincheck --bench PLUGIN.dll\n"
-           "       plugincheck --list | --help | --version\n"
+           "       plugincheck --list | --reference | --help | --version\n"
            "F: text (default), json, junit, sarif or github; several at once, each but one with --output FILE.\n"
            "--source-root: the folder the reports' paths are relative to (SARIF's SRCROOT, the GitHub annotations'\n"
            "  file); default the current folder. Under Wine every path is written as Linux writes it.\n"
@@ -133,6 +134,7 @@ const char* UsageText() {
            "--timeout: the limit for one group's child process as a whole (default 30); in the soak, the longest\n"
            "  the child may go without a word between its calls (every call and turn is announced).\n"
            "--jobs: groups run side by side, each in its own process (default: the number of cores).\n"
+           "--reference: every check as markdown: what it asks, why a host needs it, the cure (doc/checks.md).\n"
            "--bench: what each entry point costs against an empty call of the same shape, as a table.\n"
            "--verbose: the text report lists every callback the plugin made, decoded with the catalogue's names.\n"
            "--soak: STEPS random host calls after a warm-up of 2,000 (and one destroy, create and show). It fails on\n"

@@ -20,6 +20,7 @@ unsigned DefaultCallTimeoutMs();
 struct Options {
     std::string plugin;
     bool list = false;
+    bool reference = false;  // every check as markdown (checkreference.h)
     bool help = false;
     bool version = false;
     bool verbose = false;

@@ -33,8 +33,8 @@ struct Weighted {
     int weight;  // out of the sum of all
 };
 
-// Show, Destroy and Create may open a modal box (about 25 ms each under
-// Wine), so they come about once in 5,000 steps.
+// Show, Destroy and Create may open a modal box, which costs far more than
+// any other step, so they come about once in 5,000 steps.
 constexpr Weighted kActions[] = {
     {Action::SendData, 3500}, {Action::SendMessage, 4000}, {Action::Text, 1000}, {Action::Start, 200},
     {Action::Other, 100},     {Action::Panel, 1000},       {Action::Pump, 194},  {Action::Show, 2},
