@@ -40,6 +40,37 @@ function(zephyra_pascal_compiler var)
   set(${var} ${ZEPHYRA_FPC} PARENT_SCOPE)
 endfunction()
 
+# zephyra_pascal_compile(SOURCE OUTPUT GENERATED_DIR [DEPENDS...]): the
+# custom command that compiles a Pascal program or library SOURCE into
+# OUTPUT (a .dll or an .exe) for i386-win32, with the contract unit
+# generated into GENERATED_DIR, the kit's units and SOURCE's folder on the
+# unit path and GENERATED_DIR on the include path.
+function(zephyra_pascal_compile source output generated)
+  zephyra_pascal_compiler(fpc)
+  get_filename_component(source_dir ${source} DIRECTORY)
+  get_filename_component(output_dir ${output} DIRECTORY)
+  get_filename_component(output_name ${output} NAME)
+  get_filename_component(headers ${ZEPHYRA_ENTRY_POINT_TABLE} DIRECTORY)
+  get_filename_component(headers ${headers} DIRECTORY)
+  file(MAKE_DIRECTORY ${generated}/units ${output_dir})
+  add_custom_command(OUTPUT ${generated}/zephyracontract.pas
+    COMMAND ${CMAKE_COMMAND} -DHEADERS=${headers} -DOUTPUT=${generated}/zephyracontract.pas
+            -P ${ZEPHYRA_PASCAL_CONTRACT_SCRIPT}
+    DEPENDS ${headers}/zephyra/entrypoints.h ${headers}/zephyra/messagesystem.h
+            ${headers}/zephyra/plugininterface.h ${headers}/zephyra/messagevalue.h ${ZEPHYRA_PASCAL_CONTRACT_SCRIPT}
+    VERBATIM)
+  file(GLOB own_units CONFIGURE_DEPENDS ${source_dir}/*.pas ${source_dir}/*.inc)
+  file(GLOB kit_units ${ZEPHYRA_PASCAL_UNITS}/*.pas)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${fpc} -Pi386 -Twin32 -XPi686-w64-mingw32- -O2 -Xs -vew -Sew
+            -FU${generated}/units -Fu${generated} -Fu${ZEPHYRA_PASCAL_UNITS} -Fu${source_dir}
+            -Fi${generated} -FE${output_dir} -o${output_name} ${source}
+    DEPENDS ${source} ${own_units} ${kit_units} ${generated}/zephyracontract.pas ${ARGN}
+    WORKING_DIRECTORY ${output_dir}
+    COMMENT "Building ${output_name} (Free Pascal)"
+    VERBATIM)
+endfunction()
+
 function(zephyra_pascal_plugin target)
   cmake_parse_arguments(P "CHECK" "SOURCE;KIND;VERSION;DESCRIPTION" "EXPORTS;CHECK_FATAL" ${ARGN})
   if(P_UNPARSED_ARGUMENTS)
@@ -62,11 +93,7 @@ function(zephyra_pascal_plugin target)
   if(NOT P_DESCRIPTION)
     set(P_DESCRIPTION "${target}")
   endif()
-  zephyra_pascal_compiler(fpc)
   get_filename_component(source ${P_SOURCE} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-  get_filename_component(source_dir ${source} DIRECTORY)
-  get_filename_component(headers ${ZEPHYRA_ENTRY_POINT_TABLE} DIRECTORY)
-  get_filename_component(headers ${headers} DIRECTORY)
   set(generated ${CMAKE_CURRENT_BINARY_DIR}/${target}_pascal)
   if(CMAKE_LIBRARY_OUTPUT_DIRECTORY)
     set(output_dir ${CMAKE_LIBRARY_OUTPUT_DIRECTORY})
@@ -74,7 +101,7 @@ function(zephyra_pascal_plugin target)
     set(output_dir ${CMAKE_CURRENT_BINARY_DIR})
   endif()
   set(dll ${output_dir}/${target}.dll)
-  file(MAKE_DIRECTORY ${generated}/units ${output_dir})
+  file(MAKE_DIRECTORY ${generated})
 
   # The export list and the version resource.
   if(NOT P_EXPORTS)
@@ -109,23 +136,7 @@ exports
 {\$R '${generated}/version.res'}
 " @ONLY)
 
-  add_custom_command(OUTPUT ${generated}/zephyracontract.pas
-    COMMAND ${CMAKE_COMMAND} -DHEADERS=${headers} -DOUTPUT=${generated}/zephyracontract.pas
-            -P ${ZEPHYRA_PASCAL_CONTRACT_SCRIPT}
-    DEPENDS ${headers}/zephyra/entrypoints.h ${headers}/zephyra/messagesystem.h
-            ${headers}/zephyra/plugininterface.h ${headers}/zephyra/messagevalue.h ${ZEPHYRA_PASCAL_CONTRACT_SCRIPT}
-    VERBATIM)
-  file(GLOB own_units CONFIGURE_DEPENDS ${source_dir}/*.pas ${source_dir}/*.inc)
-  file(GLOB kit_units ${ZEPHYRA_PASCAL_UNITS}/*.pas)
-  add_custom_command(OUTPUT ${dll}
-    COMMAND ${fpc} -Pi386 -Twin32 -XPi686-w64-mingw32- -O2 -Xs -vew -Sew
-            -FU${generated}/units -Fu${generated} -Fu${ZEPHYRA_PASCAL_UNITS} -Fu${source_dir}
-            -Fi${generated} -FE${output_dir} -o${target}.dll ${source}
-    DEPENDS ${source} ${own_units} ${kit_units} ${generated}/zephyracontract.pas ${generated}/zephyra_exports.inc
-            ${generated}/version.res
-    WORKING_DIRECTORY ${output_dir}
-    COMMENT "Building Pascal plugin ${target}.dll"
-    VERBATIM)
+  zephyra_pascal_compile(${source} ${dll} ${generated} ${generated}/zephyra_exports.inc ${generated}/version.res)
   add_custom_target(${target} ALL DEPENDS ${dll})
   set_target_properties(${target} PROPERTIES ZEPHYRA_PLUGIN_FILE ${dll})
 
