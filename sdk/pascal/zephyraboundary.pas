@@ -23,7 +23,12 @@
   the text of the exception being handled; LeavePluginCode gives the host
   its word back and then, outside every try block, raises the platform
   exception (KIT_EXCEPTION_CODE, the text as parameters 0 and 1) when a
-  failure was caught. A window procedure runs the same step but ends it
+  failure was caught. The entry point itself keeps no string, dynamic
+  array or interface, not even a temporary one (do the work in a routine
+  of its own): the compiler guards such a frame with a finally block of its
+  own, which would see the platform exception pass and keep a Pascal
+  exception object for it that is never freed.
+  A window procedure runs the same step but ends it
   with LeaveWindowProcedure, which shows what it caught in the error box
   instead: nothing may leave a window procedure either.
 

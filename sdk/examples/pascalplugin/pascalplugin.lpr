@@ -77,14 +77,19 @@ begin
   LeavePluginCode(Step);
 end;
 
+procedure ReadChannel(Address, EndValue: LongInt; Name: PKitNameBlock);
+begin
+  ShowChannel('Kanal ' + AnsiString(IntToStr(Address)) + ' "' + ChannelName(Name) + '": ' +
+    AnsiString(IntToStr(EndValue)));
+end;
+
 procedure DLLSendData(Address, StartValue, EndValue, FadeTimeMs: LongInt; Name: PKitNameBlock); stdcall;
 var
   Step: TKitPluginStep;
 begin
   EnterPluginCode(Step);
   try
-    ShowChannel('Kanal ' + AnsiString(IntToStr(Address)) + ' "' + ChannelName(Name) + '": ' +
-      AnsiString(IntToStr(EndValue)));
+    ReadChannel(Address, EndValue, Name);
   except
     CatchAtBoundary(Step);
   end;
