@@ -11,7 +11,9 @@
 # npm (unless one is there); and,
 # through npm, the SARIF Multitool the checker's report tests validate its
 # SARIF with (into ${ZEPHYRA_TOOLS_DIR:-~/.cache/zephyra-tools}, where the
-# build looks for it). Safe to run again: it only installs what is missing.
+# build looks for it); and, from Free Pascal's sources, its cross compiler
+# for 32-bit Windows and that target's runtime units
+# (scripts/install-fpc-win32.sh). Safe to run again: it only installs what is missing.
 # Needs root or sudo for the packages.
 set -euo pipefail
 
@@ -20,6 +22,7 @@ packages=(
   wine wine32:i386 xvfb xauth fonts-wine fonts-liberation
   cmake make ninja-build googletest imagemagick xdotool python3 python3-jsonschema python3-yaml clang clang-tools llvm lld libwine-dev
   gdb-mingw-w64 gdb-mingw-w64-target x11vnc iproute2
+  fp-compiler fp-utils fpc-source-3.2.2
 )
 # npm from Debian only where there is none: a machine's own Node.js install
 # (another npm) conflicts with Debian's package.
@@ -51,6 +54,7 @@ for p in "${packages[@]}"; do
 done
 if [ ${#missing[@]} -eq 0 ]; then
   install_sarif_multitool
+  "${sudo_cmd[@]}" bash "$(dirname "$0")/install-fpc-win32.sh"
   exit 0
 fi
 
@@ -61,3 +65,4 @@ export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -qq
 "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 install_sarif_multitool
+"${sudo_cmd[@]}" bash "$(dirname "$0")/install-fpc-win32.sh"

@@ -211,8 +211,11 @@ function(zephyra_add_plugin_replays target)
 endfunction()
 
 # The test <target>_plugincheck: the checker on the built DLL, in its folder,
-# fatal on failures and on the statuses in `fatal` (warning, skipped).
+# fatal on failures and on the statuses in `fatal` (warning, skipped). The
+# DLL is the target's file, or the file FOLDER/NAME given after `fatal` (a
+# plugin that a custom command builds).
 function(zephyra_add_plugin_check target fatal)
+  zephyra_plugin_file(${target} folder plugin ${ARGN})
   zephyra_checker_program(checker ${target} CHECK)
   foreach(status IN LISTS fatal)
     if(NOT status MATCHES "^(warning|skipped)$")
@@ -228,9 +231,9 @@ function(zephyra_add_plugin_check target fatal)
   endif()
   add_test(NAME ${target}_plugincheck
     COMMAND ${CMAKE_COMMAND} "-DCHECKER=${checker}" "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
-            "-DPLUGIN=$<TARGET_FILE_NAME:${target}>" "-DFATAL=${fatal_arg}" "-DREPORTS=${reports}"
+            "-DPLUGIN=${plugin}" "-DFATAL=${fatal_arg}" "-DREPORTS=${reports}"
             -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/ZephyraPluginCheck.cmake
-    WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>)
+    WORKING_DIRECTORY ${folder})
   # Each group of checks runs in a child process with a time limit of its own.
   set_tests_properties(${target}_plugincheck PROPERTIES TIMEOUT 300)
   # In the kit's own tree the check runs in a test slot (cmake/KitTests.cmake).
@@ -239,16 +242,27 @@ function(zephyra_add_plugin_check target fatal)
   endif()
 endfunction()
 
+# zephyra_plugin_file(TARGET FOLDER_VAR NAME_VAR [FOLDER NAME]): the folder
+# and file name of the plugin DLL, the target's own or the given ones.
+function(zephyra_plugin_file target folder_var name_var)
+  if(ARGC GREATER 4)
+    set(${folder_var} ${ARGV3} PARENT_SCOPE)
+    set(${name_var} ${ARGV4} PARENT_SCOPE)
+  else()
+    set(${folder_var} $<TARGET_FILE_DIR:${target}> PARENT_SCOPE)
+    set(${name_var} $<TARGET_FILE_NAME:${target}> PARENT_SCOPE)
+  endif()
+endfunction()
+
 # <target>_run, <target>_debug and Visual Studio's debugger settings: the
 # tester with the plugin, started in the plugin's folder (its load by bare
-# name finds the DLL there).
+# name finds the DLL there). The DLL as for zephyra_add_plugin_check().
 function(zephyra_add_run_targets target)
   zephyra_kit_program(tester plugintester)
   if(NOT tester)
     return()
   endif()
-  set(plugin $<TARGET_FILE_NAME:${target}>)
-  set(folder $<TARGET_FILE_DIR:${target}>)
+  zephyra_plugin_file(${target} folder plugin ${ARGN})
   set_target_properties(${target} PROPERTIES VS_DEBUGGER_COMMAND "${tester}"
     VS_DEBUGGER_COMMAND_ARGUMENTS "${plugin}" VS_DEBUGGER_WORKING_DIRECTORY "${folder}")
   if(CMAKE_HOST_WIN32)
@@ -269,6 +283,9 @@ function(zephyra_add_run_targets target)
     endif()
   endforeach()
 endfunction()
+
+# Plugins in Free Pascal: zephyra_pascal_plugin().
+include(${CMAKE_CURRENT_LIST_DIR}/ZephyraPascal.cmake)
 
 function(zephyra_plugin target)
   cmake_parse_arguments(P "CHECK" "KIND;VERSION;DESCRIPTION" "EXPORTS;CHECK_FATAL;REPLAY" ${ARGN})
