@@ -6,6 +6,7 @@
 #include <atomic>
 #include <utility>
 
+#include "callguard/guardedcall.h"
 #include "heapholding.h"
 #include "plugincheck/harness/importredirect.h"
 
@@ -124,10 +125,19 @@ bool Holds(const ReleasedBlock& r, const char* address) {
 }
 
 // A block given back can be handed out again in the same call: then what
-// lies there is a live block of the plugin's.
+// lies there is a live block of the plugin's. The address may by now lie
+// inside another block, whose bytes the validation reads as a block header:
+// this platform's HeapValidate can then fault instead of answering FALSE,
+// holding the heap's lock, which is given back here. A fault means the
+// address starts no block, so nothing was handed out there again.
 bool AllocatedAgain(const ReleasedBlock& r) {
     HANDLE heap = HeapHolding(r.start);
-    return heap != nullptr && HeapValidate(heap, 0, r.start);
+    if (heap == nullptr) return false;
+    BOOL valid = FALSE;
+    callguard::CallFailure failure;
+    if (callguard::Guarded([&] { valid = HeapValidate(heap, 0, r.start); }, failure)) return valid != FALSE;
+    HeapUnlock(heap);
+    return false;
 }
 
 }  // namespace
