@@ -42,7 +42,7 @@ function(kit_library name kind)
   if(L_INSTALLED)
     target_link_libraries(${name} PRIVATE $<BUILD_INTERFACE:kit_flags>)
   else()
-    kit_shipped_code(${name} "${L_UNITS}")
+    kit_shipped_code(${name} kit_pch "${L_UNITS}")
   endif()
 endfunction()
 
@@ -50,27 +50,32 @@ endfunction()
 function(kit_program name)
   cmake_parse_arguments(P "" "UNITS" "" ${ARGN})
   add_executable(${name} ${P_UNPARSED_ARGUMENTS})
-  kit_shipped_code(${name} "${P_UNITS}")
+  kit_shipped_code(${name} kit_pch "${P_UNITS}")
 endfunction()
 
-# kit_plugin(NAME src... [UNITS n]): a DLL named NAME.dll (no "lib"); its
-# exports come from a .def among the sources or from a library it links
-# (demoplugin_module).
+# kit_plugin(NAME src... [UNITS n] [PRECOMPILED donor]): a DLL named
+# NAME.dll (no "lib"); its exports come from a .def among the sources or
+# from a library it links (demoplugin_module). PRECOMPILED: a group's own
+# header (kit_precompiled_header()) instead of the kit's, for plugins
+# compiled with definitions the headers look at.
 function(kit_plugin name)
-  cmake_parse_arguments(P "" "UNITS" "" ${ARGN})
+  cmake_parse_arguments(P "" "UNITS;PRECOMPILED" "" ${ARGN})
+  if(NOT P_PRECOMPILED)
+    set(P_PRECOMPILED kit_pch)
+  endif()
   add_library(${name} SHARED ${P_UNPARSED_ARGUMENTS})
   set_target_properties(${name} PROPERTIES PREFIX "")
-  kit_shipped_code(${name} "${P_UNITS}")
+  kit_shipped_code(${name} ${P_PRECOMPILED} "${P_UNITS}")
 endfunction()
 
-# The kit's flags, the shared header (it is C++: a target of C sources only
-# reads none) and the unity units asked for.
-function(kit_shipped_code target units)
+# The kit's flags, the precompiled header `donor` (a C++ one: a target of C
+# sources only reads none) and the unity units asked for.
+function(kit_shipped_code target donor units)
   target_link_libraries(${target} PRIVATE kit_flags)
   get_target_property(sources ${target} SOURCES)
   list(FILTER sources INCLUDE REGEX "\\.(cpp|cc|cxx)$")
   if(sources)
-    target_precompile_headers(${target} REUSE_FROM kit_pch)
+    target_precompile_headers(${target} REUSE_FROM ${donor})
   endif()
   if(units)
     kit_unity_build(${target} UNITS ${units})
