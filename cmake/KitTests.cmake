@@ -70,9 +70,10 @@ function(kit_test_cost seconds)
 endfunction()
 
 # kit_add_test(NAME [OPTIMISED|BARE] src... [LIBS lib...] [PARTS filter...]):
-# one GoogleTest executable (kit_test_program() in cmake/KitTargets.cmake:
-# how it compiles, OPTIMISED and BARE), one ctest entry (every executable start under Wine costs time,
-# so tests are grouped per executable, not discovered one by one).
+# one GoogleTest executable (made by kit_test_program() in
+# cmake/KitTargets.cmake, which says how it compiles), one ctest entry
+# (every executable start under Wine costs time, so tests are grouped per
+# executable, not discovered one by one).
 #
 # PARTS splits a long executable into ctest entries that run side by side:
 # one per GoogleTest filter (NAME.<filter>, e.g. "Unload.*" or one test's full
@@ -82,14 +83,8 @@ endfunction()
 # .N by GoogleTest's sharding (each takes every Nth of the part's tests), for
 # a part of many independent tests that would otherwise be the longest entry.
 function(kit_add_test name)
-  cmake_parse_arguments(T "OPTIMISED;BARE" "" "LIBS;PARTS" ${ARGN})
-  set(kind "")
-  foreach(option OPTIMISED BARE)
-    if(T_${option})
-      list(APPEND kind ${option})
-    endif()
-  endforeach()
-  kit_test_program(${name} ${kind} ${T_UNPARSED_ARGUMENTS} LIBS ${T_LIBS})
+  cmake_parse_arguments(T "" "" "LIBS;PARTS" ${ARGN})
+  kit_test_program(${name} ${T_UNPARSED_ARGUMENTS} LIBS ${T_LIBS})
   if(NOT T_PARTS)
     kit_add_gtest_entry(${name} ${name} "*" "[0-9]+")
     return()

@@ -83,8 +83,9 @@ wine_prefix_is_kits() {
   [[ "$WINEPREFIX" == "$(wine_kit_prefixes)-"* ]]
 }
 
-# Done when the prefix has every step below (a prefix of the kit's that
-# lacks the time zone step takes that step on its own).
+# Done when the prefix has every step below: a prefix of the kit's own
+# without the time zone step is not done yet (wine_prefix_prepare then
+# takes that step).
 wine_prefix_prepared() {
   [ -f "$WINEPREFIX/.zephyra-ready" ] && { ! wine_prefix_is_kits || [ -f "$WINEPREFIX/.zephyra-own-zone" ]; }
 }
