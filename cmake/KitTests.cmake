@@ -17,12 +17,11 @@
 # in the CMakeLists.txt that adds it.
 
 # Two per core: a test under Wine spends much of its time waiting for the X
-# server, the wineserver and its child programs (measured on 2 cores: the
-# suite in 121 s with four at a time, 138 s with two). At most 16: each slot
+# server, the wineserver and its child programs. At most 16: each slot
 # costs a Wine start-up of its own, and past about half of the suite's
 # entries a slot serves about one test. scripts/run-tests-in-display.sh runs
 # ctest with as many jobs as there are slots.
-execute_process(COMMAND nproc OUTPUT_VARIABLE kit_cores OUTPUT_STRIP_TRAILING_WHITESPACE)
+cmake_host_system_information(RESULT kit_cores QUERY NUMBER_OF_LOGICAL_CORES)
 math(EXPR kit_default_slots "2 * ${kit_cores}")
 if(kit_default_slots GREATER 16)
   set(kit_default_slots 16)
@@ -54,24 +53,27 @@ function(kit_test_slot)
     set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED kit_test_slots)
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT KIT_TEST_POOL=${KIT_TEST_POOL}
       KIT_TEST_SLOTS_SCRIPT=${KIT_TEST_SLOTS_SCRIPT})
-    # plugincheck's call limit when none is given: its 2 s did not hold with
-    # the machine loaded by other builds (a plugin's DLLCreate reported hung);
-    # the tests of the limit give theirs.
+    # plugincheck's call limit when none is given, wider than its own default:
+    # tests run side by side with each other and with builds, and a plugin's
+    # call must not be reported hung because the machine is busy; the tests
+    # of the limit give theirs.
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT ZEPHYRA_CALL_TIMEOUT=10)
   endforeach()
 endfunction()
 
-# kit_test_cost(SECONDS TEST...): what each of these tests takes, measured
-# alone on two cores. ctest starts the costliest first where it has no times
+# kit_test_cost(SECONDS TEST...): about what each of these tests takes when
+# it runs alone. ctest starts the costliest first where it has no times
 # of its own yet (a clean clone's CI), so that no long test starts last and
 # runs on alone; afterwards it takes the times it measured.
 function(kit_test_cost seconds)
   set_tests_properties(${ARGN} PROPERTIES COST ${seconds})
 endfunction()
 
-# kit_add_test(NAME src... [LIBS lib...] [PARTS filter...]): one GoogleTest
-# executable, one ctest entry (every executable start under Wine costs time,
-# so tests are grouped per executable, not discovered one by one).
+# kit_add_test(NAME [OPTIMISED|BARE] src... [LIBS lib...] [PARTS filter...]):
+# one GoogleTest executable (made by kit_test_program() in
+# cmake/KitTargets.cmake, which says how it compiles), one ctest entry
+# (every executable start under Wine costs time, so tests are grouped per
+# executable, not discovered one by one).
 #
 # PARTS splits a long executable into ctest entries that run side by side:
 # one per GoogleTest filter (NAME.<filter>, e.g. "Unload.*" or one test's full
@@ -82,8 +84,7 @@ endfunction()
 # a part of many independent tests that would otherwise be the longest entry.
 function(kit_add_test name)
   cmake_parse_arguments(T "" "" "LIBS;PARTS" ${ARGN})
-  add_executable(${name} ${T_UNPARSED_ARGUMENTS})
-  target_link_libraries(${name} PRIVATE gtest_main ${T_LIBS})
+  kit_test_program(${name} ${T_UNPARSED_ARGUMENTS} LIBS ${T_LIBS})
   if(NOT T_PARTS)
     kit_add_gtest_entry(${name} ${name} "*" "[0-9]+")
     return()

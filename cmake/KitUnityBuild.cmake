@@ -2,9 +2,8 @@
 # which includes a batch of the sources in turn. Every unit compiles the
 # standard library's and the kit's inline code that it uses (strings,
 # vectors, functions, the check rows) once more; in a batch that happens
-# once for all of its sources. Measured on 4 cores, CPU seconds of the
-# checker's library (75 sources at -O3): 56 as single sources, 36 in units
-# of 8, 22 in 3 units, 24 in one.
+# once for all of its sources, so a few units take far fewer CPU seconds
+# than single sources, and one unit for all of them no fewer than a few.
 #
 # Names in an anonymous namespace then meet those of the batch's other
 # sources: two of one name are a compile error, so such helpers carry names
@@ -12,11 +11,12 @@
 # definitions of their own stay units of their own (CMake leaves them out).
 #
 # For programs, DLLs and tests, which link every object anyway, and for the
-# checker's library, which the checker links whole (recorder_test, which
-# needs a part, now links 0.9 MB more of it, and ole32). A static library
-# whose users link a few of its objects stays one unit per source: a unit is
-# linked whole, with every system library it imports (forms in batches
-# made demoplugin.dll import comdlg32, hostkit gave boundary_test user32).
+# checker's library, which the checker links whole (a test that needs a part
+# of it links more of it, and the system libraries that come with that). A
+# static library whose users link a few of its objects stays one unit per
+# source: a unit is linked whole, with every system library it imports, and
+# a plugin that links one function of the form layer would import the file
+# dialogs' library too.
 include_guard(GLOBAL)
 
 # Off: every source a unit of its own, where a file's own warnings and errors
@@ -25,7 +25,8 @@ option(KIT_UNITY_BUILD "Build the targets that kit_unity_build() names in a few 
 
 # kit_unity_build(TARGET... [UNITS n]): each target's C++ sources in n units
 # of about equal size (default 1: one unit). More units keep more cores busy
-# on a big machine, at some CPU time.
+# on a big machine, at some CPU time. The functions of cmake/KitTargets.cmake
+# call it (their UNITS, and the -Og test executables).
 #
 # GCC takes every source a unit includes for a header and warns of a class
 # whose base or member has a type of the anonymous namespace (a test fixture,

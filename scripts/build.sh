@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, then configures and builds everything into build/.
-# A new build/ gets Ninja, which builds the kit faster than Makefiles; one
-# that exists keeps the generator it was made with (CMAKE_GENERATOR counts
-# only for a new one, and picks another: CMAKE_GENERATOR="Unix Makefiles").
+# Installs what is missing, then configures and builds everything into build/
+# with the preset "kit" (CMakePresets.json: the cross toolchain, Release,
+# Ninja). A new build/ gets Ninja, which builds the kit faster than
+# Makefiles, unless CMAKE_GENERATOR names another (CMAKE_GENERATOR="Unix
+# Makefiles"); one that exists keeps the generator it was made with.
 # KIT_BUILD_TARGETS builds those targets instead of the default ones (all).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
-export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}
-cmake -S "$root" -B "$root/build" -DCMAKE_TOOLCHAIN_FILE="$root/sdk/toolchain/mingw-i686.cmake" \
-  -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$root/build" -j "$(nproc)" ${KIT_BUILD_TARGETS:+--target $KIT_BUILD_TARGETS}
+cd "$root"
+generator=${CMAKE_GENERATOR:-}
+if [ -f build/CMakeCache.txt ]; then
+  generator=$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' build/CMakeCache.txt)
+fi
+cmake --preset kit ${generator:+-G "$generator"} >/dev/null
+cmake --build --preset kit -j "$(nproc)" ${KIT_BUILD_TARGETS:+--target $KIT_BUILD_TARGETS}

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs ctest with as many tests at a time as there are test slots (two per
-# core, at most 16: cmake/KitTests.cmake); KIT_TEST_JOBS chooses another number. Each test that runs Windows programs takes a test slot, a display
+# core, at most 16: cmake/KitTests.cmake); KIT_TEST_JOBS chooses another
+# number. Each test that runs Windows programs takes a test slot, a display
 # and a Wine prefix of its own (cmake/KitTests.cmake); test.sh starts this on
 # a virtual display all the same, for anything that runs without a slot.
 set -uo pipefail
@@ -9,8 +10,9 @@ source "$root/sdk/scripts/wine-prefix.sh"
 # Pin the locale: Wine takes the user's default locale from the environment,
 # and the platform's boolean and number texts depend on it.
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
-cd "$root/build"
-ctest --output-on-failure -j "${KIT_TEST_JOBS:-$(grep -c '"id"' test-slots.json)}" "$@"
+cd "$root"
+# The test preset "kit" (CMakePresets.json): build/, output of failed tests.
+ctest --preset kit -j "${KIT_TEST_JOBS:-$(grep -c '"id"' build/test-slots.json)}" "$@"
 rc=$?
 # A Windows program run without a slot used this display's own prefix.
 wine_prefix_env

@@ -54,8 +54,7 @@ test_slots_end_display() {
 # Makes the template once: a new prefix prepared as every prefix is (fonts,
 # unmanaged windows, its own time zone) on a display of its own, its server
 # ended so that the registry is on disk before anyone copies it. A template
-# that lacks a step of the preparation (wine_prefix_prepared judges it as it
-# judges every prefix of the kit's) is made again.
+# that lacks a step of the preparation (wine_prefix_prepared) is made again.
 test_slots_prepare_template() {
   local template display pid
   template=$(test_slots_template)
@@ -77,7 +76,7 @@ test_slots_prepare_template() {
   ) 9>"$template.making"
 }
 
-# A copy of the template: programs and libraries (nearly all of its 600 MB)
+# A copy of the template: programs and libraries (nearly all of its size)
 # linked, since nobody writes them; every other file (the registry, the ini
 # files) the slot's own. On another file system than the template's, all of
 # it copied.

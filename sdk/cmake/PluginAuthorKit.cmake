@@ -351,6 +351,11 @@ function(zephyra_plugin target)
   if(NOT MSVC)
     target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++ -Wl,--disable-stdcall-fixup)
   endif()
+  # In the kit's own build (its examples) a plugin compiles as the kit's
+  # other plugins do (cmake/KitTargets.cmake).
+  if(TARGET kit_flags)
+    target_link_libraries(${target} PRIVATE kit_flags)
+  endif()
   if(P_CHECK_FATAL AND NOT P_CHECK)
     message(FATAL_ERROR "zephyra_plugin(${target}): CHECK_FATAL without CHECK")
   endif()

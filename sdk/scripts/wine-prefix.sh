@@ -53,13 +53,13 @@ wine_install_fonts() {
 }
 
 # Every Wine program looks its time zone up as it starts, reading all of
-# the 140 zones in the registry to find the machine's (about a thousand
-# requests to the wineserver, as many as the rest of a window-less
-# program's start). The kit's own prefixes keep only the zone Wine matched
-# for this machine, so each start finds it at once and every program gets
-# the same zone as before; should the machine's zone change later, programs
-# still get its offset and times, only without the zone's name. A prefix
-# the caller gave is left as it is.
+# the zones in the registry to find the machine's: for a window-less
+# program that costs about as many wineserver requests as the rest of its
+# start. The kit's own prefixes keep only the zone Wine matched for this
+# machine, so each start finds it at once and every program still gets that
+# zone; should the machine's zone change later, programs still get its
+# offset and times, only without the zone's name. A prefix the caller gave
+# is left as it is.
 wine_keep_own_time_zone() {
   local zones='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\Time Zones' own
   local others="$WINEPREFIX/drive_c/zephyra-other-zones.reg"
@@ -83,15 +83,16 @@ wine_prefix_is_kits() {
   [[ "$WINEPREFIX" == "$(wine_kit_prefixes)-"* ]]
 }
 
-# Done when the prefix has every step below (a prefix of the kit's made
-# before it kept only its own time zone takes that step once more).
+# Done when the prefix has every step below: a prefix of the kit's own
+# without the time zone step is not done yet (wine_prefix_prepare then
+# takes that step).
 wine_prefix_prepared() {
   [ -f "$WINEPREFIX/.zephyra-ready" ] && { ! wine_prefix_is_kits || [ -f "$WINEPREFIX/.zephyra-own-zone" ]; }
 }
 
 # Creates the prefix when needed and gives it what every run relies on: the
-# fonts, unmanaged windows (without a window manager every message box
-# would otherwise take about two seconds to appear) and, in the kit's own
+# fonts, unmanaged windows (without a window manager, managed ones make
+# every message box appear only after a delay) and, in the kit's own
 # prefixes, only the machine's time zone. Once per prefix; the display and
 # the server must exist already.
 wine_prefix_prepare() {
