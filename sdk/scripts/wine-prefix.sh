@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sourced by everything that runs Windows programs (the scripts here and
-# cmake/wine-run.sh, through which ctest starts each test): the one default
+# sdk/toolchain/wine-run.sh (share/zephyra/toolchain/ in the SDK), through which ctest starts each test): the one default
 # Wine prefix, its preparation, a warm wineserver on the display, and the
 # re-execution of a script on a virtual display. Sourcing sets nothing; the
 # functions do.
