@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Sourced by everything that runs Windows programs (the scripts here and
-# sdk/toolchain/wine-run.sh (share/zephyra/toolchain/ in the SDK), through which ctest starts each test): the one default
-# Wine prefix, its preparation, a warm wineserver on the display, and the
-# re-execution of a script on a virtual display. Sourcing sets nothing; the
-# functions do.
+# Sourced by everything that runs Windows programs (the kit's scripts, and
+# the toolchain's wine-run.sh, through which ctest starts each test): the one
+# default Wine prefix, its preparation, a warm wineserver on the display, and
+# the re-execution of a script on a virtual display. Sourcing sets nothing;
+# the functions do.
 #
 # One prefix per X display: runs on different displays get different
 # wineservers, so one run's `wineserver -k` never ends another's programs.
