@@ -1,0 +1,70 @@
+// Group "hostprocess": what a plugin, a guest in the host's process and on
+// its thread, leaves of them. The plugin goes through a whole road (load,
+// the texts, create and start, show, turns of the message loop, its panel
+// worked, channel data, every message, destroy, unload); after every call
+// the host's process and thread are looked at again, and a row a rule of
+// hostrules.h judges every change a call left. The other groups' calls are
+// judged too, and a breach there fails the row as well.
+#include "probedroad.h"
+#include "plugincheck/contract/testvalues.h"
+#include "plugincheck/harness/hostwatch.h"
+
+namespace plugincheck {
+
+namespace {
+
+struct HostProcessGroupState : HostedState {
+    explicit HostProcessGroupState(const ChildOptions& o) : HostedState(o) {}
+    TestValues values;
+    bool driven = false;
+};
+
+// The road, once: every later row judges the same calls.
+void DriveHostRoad(HostProcessGroupState& s) {
+    if (s.driven) return;
+    s.driven = true;
+    ProbedRoad road;
+    road.sendMessages = [&s] {
+        for (const MessageCase& c : MessagesToPlugin()) SendCase(s.library, s.log, s.values, c);
+    };
+    DriveProbedRoad(s, road);
+}
+
+template <HostRule Rule>
+Verdict JudgeHost(HostProcessGroupState& s) {
+    DriveHostRoad(s);
+    return JudgeHostRule(Rule);
+}
+
+#define EVERY_CALL "every call into the plugin (load, entry points, window procedures, unload) leaves "
+
+constexpr CheckRow<HostProcessGroupState> kHostProcessRows[] = {
+    {"exception-filter-kept", EVERY_CALL "the unhandled-exception filter as the host had it", "", &JudgeHost<HostRule::ExceptionFilter>},
+    {"com-apartment-kept", EVERY_CALL "the thread in the host's single-threaded COM apartment, initialised", "", &JudgeHost<HostRule::ComApartment>},
+    {"current-folder-kept", EVERY_CALL "the current folder as the host had it", "", &JudgeHost<HostRule::CurrentFolder>},
+    {"dll-folder-kept", EVERY_CALL "the DLL search folder (SetDllDirectory) as the host had it", "", &JudgeHost<HostRule::DllFolder>},
+    {"environment-kept", EVERY_CALL "the environment block (PATH and every other variable) as the host had it", "", &JudgeHost<HostRule::Environment>},
+    {"thread-locale-kept", EVERY_CALL "the thread locale and UI language as the host had them", "", &JudgeHost<HostRule::ThreadLocale>},
+    {"c-runtime-locale-kept", EVERY_CALL "the locale of the shared msvcrt.dll (setlocale) as the host had it", "", &JudgeHost<HostRule::CrtLocale>},
+    {"error-mode-kept", EVERY_CALL "the process's error mode (SetErrorMode) as the host had it", "", &JudgeHost<HostRule::ErrorMode>},
+    {"thread-priority-kept", EVERY_CALL "the priority of the host's thread as the host had it", "", &JudgeHost<HostRule::ThreadPriority>},
+    {"thread-affinity-kept", EVERY_CALL "the processor affinity of the host's thread as the host had it", "", &JudgeHost<HostRule::ThreadAffinity>},
+    {"console-kept", EVERY_CALL "the process's console as the host had it (none allocated, none freed)", "", &JudgeHost<HostRule::Console>},
+    {"clipboard-closed", EVERY_CALL "the clipboard closed", "", &JudgeHost<HostRule::Clipboard>},
+};
+
+#undef EVERY_CALL
+
+}  // namespace
+
+const CheckGroup& HostProcessGroup() {
+    static const CheckGroup group = [] {
+        CheckGroup made = MakeGroup("hostprocess", kHostProcessRows,
+                                    &RunGroupRows<HostProcessGroupState, std::size(kHostProcessRows), kHostProcessRows>);
+        made.rowsShareOneRoad = true;
+        return made;
+    }();
+    return group;
+}
+
+}  // namespace plugincheck
