@@ -54,7 +54,7 @@ bool Holds(const std::vector<std::wstring>& variables, const std::wstring& varia
 }
 
 std::string Narrow(const std::wstring& text) {
-    constexpr size_t kShown = 120;  // a PATH is long: enough to see what came in
+    constexpr size_t kShown = 60;  // a PATH is long: its start shows what came in
     std::string narrow;
     for (wchar_t c : text.substr(0, kShown)) narrow += c < 0x80 ? static_cast<char>(c) : '?';
     return text.size() > kShown ? narrow + "..." : narrow;
@@ -86,65 +86,58 @@ const std::vector<HostRuleInfo> kHostRules = {
     {HostRule::ExceptionFilter, "exception-filter-kept", "the unhandled-exception filter",
      "the unhandled-exception filter as the host had it after every call", &HostChanged<&State::exceptionFilter>,
      &HostValues<&State::exceptionFilter>,
-     "the filter is the host's: after the unload the host's next unhandled fault jumps into unmapped code; set "
-     "back the filter SetUnhandledExceptionFilter returned before returning, and guard the plugin's own code "
-     "with its own handlers instead"},
+     "after the unload the host's next fault would jump into unmapped code: set back the filter that "
+     "SetUnhandledExceptionFilter returned before returning"},
     {HostRule::ComApartment, "com-apartment-kept", "the thread's COM apartment",
      "the host's single-threaded COM apartment after every call", &HostChanged<&State::apartment>, &ApartmentSeen,
-     "the host initialised its thread's COM as a single-threaded apartment: pair each CoUninitialize with a "
-     "CoInitialize(Ex) of your own that succeeded (S_OK or S_FALSE, never after RPC_E_CHANGED_MODE), and never "
-     "uninitialise to get another apartment; work that needs the multi-threaded apartment runs on a thread of "
-     "the plugin's own"},
+     "the host's COM is gone with it: call CoUninitialize only after a CoInitialize(Ex) of your own that "
+     "succeeded, never to change the apartment (multi-threaded work runs on a thread of the plugin's own)"},
     {HostRule::CurrentFolder, "current-folder-kept", "the current folder",
      "the current folder as the host had it after every call", &HostChanged<&State::currentFolder>,
      &HostValues<&State::currentFolder>,
-     "the current folder is the process's, and the host's relative paths resolve against it: open the plugin's "
-     "files by full path (its own folder from GetModuleFileName) instead of SetCurrentDirectory, or set the "
-     "folder back before returning"},
+     "the host's relative paths resolve against it: open files by full path (the plugin's folder from "
+     "GetModuleFileName), or set the folder back before returning"},
     {HostRule::DllFolder, "dll-folder-kept", "the DLL search folder (SetDllDirectory)",
      "the DLL search folder as the host had it after every call", &HostChanged<&State::dllFolder>,
      &HostValues<&State::dllFolder>,
-     "SetDllDirectory changes where the host's own LoadLibrary looks: load the plugin's DLLs by full path (or "
-     "LoadLibraryEx with LOAD_WITH_ALTERED_SEARCH_PATH), or give back what GetDllDirectory had before returning"},
+     "the host's own LoadLibrary looks there: load the plugin's DLLs by full path, or give back what "
+     "GetDllDirectory had before returning"},
     {HostRule::Environment, "environment-kept", "the environment block",
-     "the environment block as the host had it after every call", &HostChanged<&State::environment>, &EnvironmentSeen,
-     "the environment is the host's, read by its DLL search (PATH) and every program it starts: give a program "
-     "the plugin starts an environment of its own (CreateProcess's lpEnvironment) instead of "
-     "SetEnvironmentVariable, or set the variable back before returning"},
+     "the environment block as the host had it after every call", &HostChanged<&State::environment>,
+     &EnvironmentSeen,
+     "the host's DLL search and the programs it starts read it: give a program of the plugin's its own "
+     "environment (CreateProcess), or set the variable back before returning"},
     {HostRule::ThreadLocale, "thread-locale-kept", "the thread locale",
      "the thread locale and UI language as the host had them after every call", &LocaleChanged, &LocaleSeen,
-     "the thread's locale decides how the host formats and reads numbers and dates and which resources it "
-     "loads: pass the locale to the call that needs it (GetNumberFormat's LCID) instead of SetThreadLocale or "
-     "SetThreadUILanguage, or set it back before returning"},
+     "the host formats and reads numbers and dates with it: pass the locale to the call that needs it "
+     "(GetNumberFormat's LCID), or set it back before returning"},
     {HostRule::CrtLocale, "c-runtime-locale-kept", "the locale of msvcrt.dll",
      "msvcrt.dll's locale as the host had it after every call", &HostChanged<&State::crtLocale>,
      &HostValues<&State::crtLocale>,
-     "msvcrt.dll's locale is shared by the host and every DLL that uses that runtime, and a German LC_NUMERIC "
-     "makes the host print 1.5 as \"1,5\": format with a locale object of the plugin's own (_create_locale and "
-     "the _l functions), or set back what setlocale(LC_ALL, NULL) had before returning"},
+     "the host shares it and prints 1.5 as \"1,5\": format with a locale of the plugin's own (_create_locale, "
+     "the _l functions), or set back what setlocale(LC_ALL, NULL) had"},
     {HostRule::ErrorMode, "error-mode-kept", "the error mode", "the error mode as the host had it after every call",
      &HostChanged<&State::errorMode>, &HostValues<&State::errorMode>,
-     "SetErrorMode is the process's and decides whether the host's failures show a box: use SetThreadErrorMode "
-     "for the plugin's own calls, or set back the mode SetErrorMode returned before returning"},
+     "it is the process's: use SetThreadErrorMode for the plugin's own calls, or set back the mode SetErrorMode "
+     "returned before returning"},
     {HostRule::ThreadPriority, "thread-priority-kept", "the priority of the host's thread",
      "the thread's priority as the host had it after every call", &HostChanged<&State::priority>,
      &HostValues<&State::priority>,
-     "the thread is the host's, with its window and its timing: run plugin work that needs another priority on "
-     "a thread of its own, or give back what GetThreadPriority had before returning"},
+     "the thread is the host's: run work that needs another priority on a thread of the plugin's own, or set "
+     "back what GetThreadPriority had before returning"},
     {HostRule::ThreadAffinity, "thread-affinity-kept", "the processor affinity of the host's thread",
      "the thread's processor affinity as the host had it after every call", &HostChanged<&State::affinity>,
      &HostValues<&State::affinity>,
-     "the thread is the host's: set back the mask SetThreadAffinityMask returned before returning, or run the "
-     "pinned work on a thread of the plugin's own"},
+     "the thread is the host's: set back the mask SetThreadAffinityMask returned before returning, or pin a "
+     "thread of the plugin's own"},
     {HostRule::Console, "console-kept", "the console", "the host's console as it had it after every call",
      &HostChanged<&State::console>, &HostValues<&State::console>,
-     "a console is the process's, and a host without one does not want a window it cannot close: write the "
-     "plugin's traces with OutputDebugString or MSG_DEBUGLOG_ENTRY, or FreeConsole what AllocConsole made before "
-     "returning"},
+     "the console is the process's: write traces with OutputDebugString or MSG_DEBUGLOG_ENTRY, or FreeConsole "
+     "what AllocConsole made before returning"},
     {HostRule::Clipboard, "clipboard-closed", "the clipboard", "the clipboard closed after every call",
      &HostChanged<&State::clipboardOpen>, &ClipboardSeen,
-     "while the clipboard stays open no program can copy or paste: CloseClipboard after every OpenClipboard "
-     "that succeeded, on every way out of the code between them"},
+     "no program can copy or paste while it stays open: CloseClipboard after every OpenClipboard that "
+     "succeeded, on every way out"},
 };
 
 }  // namespace
