@@ -35,10 +35,22 @@ struct FixtureCase {
 
 // Plugins that make no callback at all: the checks of what they send have nothing to judge.
 const std::set<std::string> kSendsNothing = {"minimalplugin.dll", "cplugin.dll", "outputplugin.dll", "broken_none.dll",
-                                            "slow_calls.dll"};
+                                            "slow_calls.dll", "guest_keeps.dll"};
 const std::set<std::string> kChecksOfCallbacks = {"messages-to-host", "host-callback-fails"};
 
 bool Tolerated(const std::string& status) { return status == "pass" || status == "warning" || status == "skipped"; }
+
+// The rows of the host's process and thread, which share one road: a hang
+// in it is every row's.
+const char* const kHostProcessChecks[] = {
+    "exception-filter-kept", "com-apartment-kept", "current-folder-kept",   "dll-folder-kept",
+    "environment-kept",      "thread-locale-kept", "c-runtime-locale-kept", "error-mode-kept",
+    "thread-priority-kept",  "thread-affinity-kept", "console-kept",        "clipboard-closed"};
+
+std::vector<Expected> AndHostProcessRows(std::vector<Expected> expected, const char* status, const char* reasonPart) {
+    for (const char* check : kHostProcessChecks) expected.push_back({check, status, reasonPart});
+    return expected;
+}
 
 
 const std::vector<FixtureCase>& BrokenCases() {
@@ -76,10 +88,14 @@ const std::vector<FixtureCase>& BrokenCases() {
          {{"no-callback-after-destroy", "fail", "CallbackSendMessage after DLLDestroy"},
           {"nothing-left-after-unload", "fail", "a timer"}},
          false},
-        {"broken_onceonly.dll", {{"road-reload", "fail", "\"schon einmal erzeugt\""}}, false},
+        // It marks its first DLLCreate in the process's environment, and leaves the mark.
+        {"broken_onceonly.dll",
+         {{"road-reload", "fail", "\"schon einmal erzeugt\""},
+          {"environment-kept", "fail", "DLLCreate left the environment block with \"BROKEN_ONCE_CREATED=1\" added"}},
+         false},
         // The tests run with a longer call limit (cmake/KitTests.cmake): here the checker's own.
         {"--call-timeout 2 broken_hangs.dll",
-         {{"road-show", "hung", "no return within 2000 ms, ended by the checker during DLLShow"},
+         AndHostProcessRows({{"road-show", "hung", "no return within 2000 ms, ended by the checker during DLLShow"},
           {"nothing-left-after-unload", "hung", "during DLLShow"},
           {"messages-to-host", "hung", "during DLLShow"},
           {"host-callback-fails", "hung", "during DLLShow"},
@@ -88,6 +104,7 @@ const std::vector<FixtureCase>& BrokenCases() {
           {"direction-flag-clear", "hung", "during DLLShow"}, {"exception-chain-kept", "hung", "during DLLShow"},
           {"host-floating-point-state", "hung", "during DLLShow"},
           {"x87-stack-empty", "hung", "during DLLShow"}},
+                            "hung", "during DLLShow"),
          false},
         {"broken_movingname.dll", {{"texts-stable", "fail", "DLLGetName after DLLCreate gave \"Broken B\" at another address"}}, false},
         {"broken_keepspointer.dll",
@@ -108,7 +125,7 @@ const std::vector<FixtureCase>& BrokenCases() {
           {"messages-to-host", "fail", "working the plugin's panel (keys, clicks and buttons) failed in the plugin's window procedure"}},
          false},
         {"--call-timeout 2 broken_windowhangs.dll",
-         {{"road-show", "hung", "no return within 2000 ms, ended by the checker during 20 ms of the message loop after DLLShow"},
+         AndHostProcessRows({{"road-show", "hung", "no return within 2000 ms, ended by the checker during 20 ms of the message loop after DLLShow"},
           {"messages-to-host", "hung", "during working the plugin's panel"},
           {"host-callback-fails", "hung", "during working the plugin's panel"},
           {"nothing-left-after-unload", "hung", "during 20 ms of the message loop after DLLShow"},
@@ -116,6 +133,7 @@ const std::vector<FixtureCase>& BrokenCases() {
           {"keeps-edi", "hung", "after DLLShow"}, {"keeps-ebp", "hung", "after DLLShow"},
           {"direction-flag-clear", "hung", "after DLLShow"}, {"exception-chain-kept", "hung", "after DLLShow"},
           {"x87-stack-empty", "hung", "after DLLShow"}, {"host-floating-point-state", "hung", "after DLLShow"}},
+                            "hung", "after DLLShow"),
          false},
         {"broken_stuckcallback.dll", {{"host-callback-fails", "fail", "calls back no more"}}, false},
         {"broken_leaksload.dll", {{"load-unload-flat", "fail", "bytes of private memory behind"}}, false},
@@ -144,7 +162,11 @@ const std::vector<FixtureCase>& BrokenCases() {
         {"broken_x87load.dll", {{"x87-stack-empty", "fail", "LoadLibrary (the plugin's DllMain) returned with the x87 register stack holding 1 value(s)"}}, false},
         // Only the second load in a process breaks it: the state group loads
         // once, the reload group's second load shows it to the state row.
-        {"broken_x87reload.dll", {{"x87-stack-empty", "fail", "in road-reload: LoadLibrary (the plugin's DllMain) returned with the x87 register stack"}}, false},
+        // It marks its first load in the process's environment, and leaves the mark.
+        {"broken_x87reload.dll",
+         {{"x87-stack-empty", "fail", "in road-reload: LoadLibrary (the plugin's DllMain) returned with the x87 register stack"},
+          {"environment-kept", "fail", "LoadLibrary (the plugin's DllMain) left the environment block with \"BROKEN_X87_LOADED=1\" added"}},
+         false},
         // The host's floating-point state: each fails with the call, the
         // word and the runtime's step as the cure.
         {"broken_dividesbyzero.dll",
@@ -238,6 +260,32 @@ const std::vector<FixtureCase>& BrokenCases() {
          {{"plugin-kind", "fail", "blanks"}, {"road-identify", "fail", "blanks"},
           {"name-count-zero", "fail", "went past the count byte"}, {"name-block-tail", "fail", "past the NUL"}},
          false},
+        // What a guest leaves of the host's process and thread: each fixture
+        // changes one thing in one entry point and leaves it (guest_keeps.dll,
+        // among the good plugins, changes all of them and puts each back).
+        {"guest_filter.dll", {{"exception-filter-kept", "fail", "DLLCreate left the unhandled-exception filter 0x"}}, false},
+        {"guest_couninit.dll",
+         {{"com-apartment-kept", "fail", "DLLDestroy left the thread's COM apartment not initialised, the host had a single-threaded apartment"}},
+         false},
+        {"guest_mta.dll",
+         {{"com-apartment-kept", "fail", "DLLCreate left the thread's COM apartment the multi-threaded apartment"}},
+         false},
+        {"guest_folder.dll", {{"current-folder-kept", "fail", "DLLShow left the current folder \"C:\\windows\", the host had \""}}, false},
+        {"guest_dllfolder.dll",
+         {{"dll-folder-kept", "fail", "DLLCreate left the DLL search folder (SetDllDirectory) \"C:\\windows\\temp\", the host had none"}},
+         false},
+        {"guest_path.dll", {{"environment-kept", "fail", "DLLStart left the environment block with \"PATH=C:\\guest\\bin;"}}, false},
+        {"guest_threadlocale.dll", {{"thread-locale-kept", "fail", "DLLCreate left the thread locale 0x0407"}}, false},
+        {"guest_crtlocale.dll",
+         {{"c-runtime-locale-kept", "fail", "left the locale of msvcrt.dll \"LC_COLLATE=C;LC_CTYPE=C;LC_MONETARY=C;LC_NUMERIC=German_Germany.1252;LC_TIME=C\", the host had \"C\""}},
+         false},
+        {"guest_errormode.dll", {{"error-mode-kept", "fail", "DLLCreate left the error mode 0x00000001, the host had 0x00008003"}}, false},
+        {"guest_priority.dll", {{"thread-priority-kept", "fail", "left the priority of the host's thread 2, the host had 0"}}, false},
+        {"guest_affinity.dll", {{"thread-affinity-kept", "fail", "DLLStart left the processor affinity of the host's thread 0x00000001"}}, false},
+        {"guest_console.dll", {{"console-kept", "fail", "DLLShow left the console window 0x"}}, false},
+        {"guest_clipboard.dll",
+         {{"clipboard-closed", "fail", "DLLShow left the clipboard open on the host's thread, the host had it closed"}},
+         false},
         {"fx_identify_null.dll", {{"texts-before-create", "fail", "DLLIdentify returned null"}}, true},
         {"fx_fault.dll", {{"road-create", "fail", "fault 0xC0000005 \"access violation at 0x"}}, true},
         {"plugincheck.exe", {{"file-is-x86-dll", "fail", "a program, not a DLL"}}, true},
@@ -276,7 +324,7 @@ void ExpectReport(const FixtureCase& c) {
 
 TEST(CheckerOnGoodPlugins, EveryCheckPasses) {
     for (const char* dll : {"demoplugin.dll", "minimalplugin.dll", "cplugin.dll", "outputplugin.dll", "broken_none.dll",
-                            "slow_calls.dll"}) {
+                            "slow_calls.dll", "guest_keeps.dll"}) {
         CheckerRun run = RunChecker(dll);
         EXPECT_EQ(run.checks.size(), CheckCatalogue().size()) << dll;
         EXPECT_EQ(run.exitCode, 0u) << dll << "\n" << run.output;
@@ -361,7 +409,9 @@ TEST(CheckerFilters, ChooseWhatRunsAndBringWhatIsNeeded) {
     // A skipped check's calls are not made: the hang is never entered.
     CheckerRun skipped = RunChecker(
         "--skip road-show,nothing-left-after-unload,messages-to-host,host-callback-fails,keeps-*,direction-flag-clear,"
-        "exception-chain-kept,x87-stack-empty,host-floating-point-state broken_hangs.dll");
+        "exception-chain-kept,x87-stack-empty,host-floating-point-state,exception-filter-kept,com-apartment-kept,"
+        "current-folder-kept,dll-folder-kept,environment-kept,thread-locale-kept,c-runtime-locale-kept,error-mode-kept,"
+        "thread-priority-kept,thread-affinity-kept,console-kept,clipboard-closed broken_hangs.dll");
     EXPECT_EQ(skipped.exitCode, 0u) << skipped.output;
     EXPECT_EQ(skipped.checks.count("road-show"), 0u);
     EXPECT_EQ(skipped.checks["road-destroy"].status, "pass");

@@ -16,11 +16,12 @@
     X(Unload)                       \
     X(Leftovers)                    \
     X(State)                        \
-    X(FpState)
+    X(FpState)                      \
+    X(HostProcess)
 
 // The order the groups start in when they run side by side: the longest
 // first (those that drive a plugin's whole road, its panel and boxes
 // included), so that with fewer cores than groups no long group starts last.
 // A group not named here starts after these.
 #define PLUGINCHECK_LONGEST_FIRST \
-    "fpstate", "road", "state", "leftovers", "reload", "panel", "unload", "kept-pointers", "failures", "names", "texts"
+    "fpstate", "road", "state", "hostprocess", "leftovers", "reload", "panel", "unload", "kept-pointers", "failures", "names", "texts"

@@ -1,6 +1,7 @@
 #include "groupchild.h"
 
 #include <windows.h>
+#include <objbase.h>
 
 #include <cstdio>
 
@@ -40,6 +41,11 @@ void LoadCommonControlsFirst(const std::string& plugin) {
         if (_stricmp(dll.c_str(), "comctl32.dll") == 0) LoadLibraryA("comctl32.dll");
 }
 
+// A host built with a VCL toolchain has its thread in a single-threaded COM
+// apartment before it loads a plugin; a plugin that uninitialises it, or
+// trades it for another, takes the host's COM away (hostrules.h).
+void InitialiseHostApartment() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+
 using ChildRun = void (*)(const ChildOptions&);
 
 struct NamedRun {
@@ -63,11 +69,14 @@ void RunGroupChildAndExit(const std::string& group, const ChildOptions& options)
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     SetUnhandledExceptionFilter(&EndOnUnhandledFault);
     LoadCommonControlsFirst(options.plugin);
+    InitialiseHostApartment();
     UINT exitCode = 2;
     {
         BoxWatch boxes([](const ClosedBox& box) { EmitBox(box); });
         if (options.verbose) RecordingHost::SetDecodedSink(&EmitCallback);
         StateWatch::SetFirstBreachSink(&EmitStateNote);
+        HostWatch::SetFirstBreachSink(&EmitStateNote);
+        HostWatch::Begin();  // the host as it set itself up, before the plugin's first call
         ChildRun run = FindChildRun(group);
         if (run != nullptr) {
             run(options);

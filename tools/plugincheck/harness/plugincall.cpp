@@ -15,7 +15,9 @@ CallOutcome CallProbed(const void* fn, const hostkit::StackImage& args, const st
     CallOutcome outcome;
     hostkit::StateProbe probe = {};
     hostkit::ProbeMark mark = hostkit::ProbesInProgress();
+    HostWatch::Begin();
     outcome.returned = callguard::Guarded([&] { probe = args.ProbeState(fn); }, outcome.failure);
+    HostWatch::Judge(what);  // a failed call's leftovers are its own too
     if (!outcome.returned) {
         hostkit::ResumeProbesAt(mark);  // the failure left the probe before its end
         return outcome;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "plugincheck/catalogue/checkresult.h"
+#include "hostwatch.h"
 #include "staterules.h"
 #include "probes/stateprobe.h"
 
@@ -34,10 +35,13 @@ public:
 };
 
 // Runs `f` (code of the checker's own through which the plugin runs: the
-// loader, the message loop) as one probed call named `call`.
+// loader, the message loop) as one probed call named `call`, and judges what
+// it left of the host's process too.
 template <class F>
 void Probed(const std::string& call, F&& f) {
+    HostWatch::Begin();
     StateWatch::Judge(call, hostkit::ProbeState(std::forward<F>(f)));
+    HostWatch::Judge(call);
 }
 
 // The verdict of one rule's row over every call probed so far.
