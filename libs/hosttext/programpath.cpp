@@ -24,4 +24,10 @@ std::string FolderOf(const std::string& path) {
 
 std::string ProgramFolder() { return FolderOf(ProgramPath()); }
 
+std::string FullPath(const std::string& path) {
+    char full[MAX_PATH];
+    const DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
+    return length > 0 && length < MAX_PATH ? std::string(full, length) : path;
+}
+
 }  // namespace hostkit

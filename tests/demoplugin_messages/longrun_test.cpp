@@ -29,7 +29,7 @@ struct Step {
 };
 
 TEST(LongRun, MixedHostMessagesLeaveTheHeapsWhereTheyStarted) {
-    PluginSession plugin;
+    PluginDriver plugin;
     plugin.Activate();
     std::vector<std::string> ids;
     for (int i = 0; i < 3; ++i) {

@@ -65,7 +65,7 @@ protected:
         return returned;
     }
 
-    PluginSession plugin;
+    PluginDriver plugin;
 };
 
 TEST_F(SceneList, NewScenesTakeTheFirstDrawsAndAreAnnounced) {

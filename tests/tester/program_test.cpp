@@ -124,7 +124,7 @@ TEST(Program, ReportsAnUnloadableLibraryInItsErrorBoxAndGoesOn) {
     EXPECT_EQ(0, program.WaitForExit());
 }
 
-TEST(Program, TheEndOfTheSessionDestroysAndReleasesThePluginAsClosingDoes) {
+TEST(Program, LoggingOffDestroysAndReleasesThePluginAsClosingDoes) {
     RunningProgram program("fx_recorder.dll");
     const HWND window = program.WaitForWindow("TForm1");
     ASSERT_NE(nullptr, window);

@@ -41,12 +41,6 @@ void BufferStandardStreams() {
     std::setvbuf(stderr, nullptr, _IOFBF, 1 << 12);
 }
 
-std::string FullPath(const std::string& path) {
-    char full[MAX_PATH];
-    DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
-    return length > 0 && length < MAX_PATH ? std::string(full, length) : path;
-}
-
 unsigned JobCount(const Options& options, size_t groups) {
     unsigned jobs = options.jobs ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
     return static_cast<unsigned>(std::min<size_t>(jobs, std::max<size_t>(groups, 1)));
@@ -56,7 +50,7 @@ unsigned JobCount(const Options& options, size_t groups) {
 // time, the longest first.
 std::vector<CheckResult> RunLoadingGroups(const std::vector<std::pair<const CheckGroup*, std::set<std::string>>>& work,
                                           const GroupSettings& settings, unsigned jobs) {
-    // The session's desktop (its window and the process that serves it)
+    // The Wine desktop (its window and the process that serves it)
     // comes with the first window made. Children that all make their first
     // window at once each start a desktop process of their own, and all but
     // one of them end again; asked for here, on a thread of its own, while
@@ -172,8 +166,8 @@ int RunChecks(const Options& options) {
     ReportFiles files;
     if (!files.Open(targets, error)) return UsageError(error);
     RunReport report;
-    report.plugin = FullPath(options.plugin);
-    report.paths = PathsOf(report.plugin, FullPath(options.sourceRoot.empty() ? "." : options.sourceRoot));
+    report.plugin = hostkit::FullPath(options.plugin);
+    report.paths = PathsOf(report.plugin, hostkit::FullPath(options.sourceRoot.empty() ? "." : options.sourceRoot));
     FileFacts file = ReadFileFacts(report.plugin);
     std::string whyNotLoadable = WhyNotLoadable(file);
     std::vector<CheckResult> results;
@@ -223,7 +217,7 @@ void PrintShrunk(const Shrunk& shrunk, const std::string& plugin, unsigned long 
                     shrunk.replays, shrunk.elapsedMs);
         return;
     }
-    std::string file = FullPath("plugincheck-replay-seed" + std::to_string(shrunk.list.seed) + ".session");
+    std::string file = hostkit::FullPath("plugincheck-replay-seed" + std::to_string(shrunk.list.seed) + ".session");
     ReplayOutcome replay;
     std::string error;
     bool written = RecordShrunkSession(shrunk.list, {plugin, callTimeoutMs}, file, replay, error);
@@ -240,7 +234,7 @@ void PrintShrunk(const Shrunk& shrunk, const std::string& plugin, unsigned long 
 int RunSessionReplay(const Options& options) {
     session::Session recorded;
     std::string error;
-    std::string plugin = FullPath(options.plugin);
+    std::string plugin = hostkit::FullPath(options.plugin);
     SessionReplayOutcome outcome;
     auto start = std::chrono::steady_clock::now();
     if (!session::ReadSession(options.replayFile, recorded, error) ||
@@ -253,7 +247,7 @@ int RunSessionReplay(const Options& options) {
     if (!files.Open(targets, error)) return UsageError(error);
     RunReport report;
     report.plugin = plugin;
-    report.paths = PathsOf(report.plugin, FullPath(options.sourceRoot.empty() ? "." : options.sourceRoot));
+    report.paths = PathsOf(report.plugin, hostkit::FullPath(options.sourceRoot.empty() ? "." : options.sourceRoot));
     report.results = ReplayResults(outcome, options.replayFile);
     report.durationMs = MillisecondsSince(start);
     WriteReports(targets, files, report, {});
@@ -270,7 +264,7 @@ bool SaidNotLoadable(const std::string& plugin) {
 }
 
 int RunSoakInChild(const Options& options) {
-    std::string plugin = FullPath(options.plugin);
+    std::string plugin = hostkit::FullPath(options.plugin);
     std::vector<OutputTarget> targets = TargetsOf(options);
     ReportFiles files;
     std::string error;
@@ -300,7 +294,7 @@ int RunSoakInChild(const Options& options) {
 
 // The bench runs in a child like every group; its table comes back as its output.
 int RunBenchInChild(const Options& options) {
-    std::string plugin = FullPath(options.plugin);
+    std::string plugin = hostkit::FullPath(options.plugin);
     if (SaidNotLoadable(plugin)) return 1;
     ChildOutcome outcome = RunCheckerChild(
         QuoteArgument(hostkit::ProgramPath()) + " --group " + kBenchRun + " " + QuoteArgument(plugin), options.timeoutSeconds * 1000u);

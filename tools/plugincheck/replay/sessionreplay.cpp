@@ -19,7 +19,7 @@
 #include "sessionfile/sessiontext.h"
 #include "probes/stackprobe.h"
 #include "useraction.h"
-#include "sessionfile/x87control_gcc.h"
+#include "sessionfile/x87control.h"
 
 namespace plugincheck {
 

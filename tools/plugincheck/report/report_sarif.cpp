@@ -29,10 +29,7 @@ std::string GuideUri() {
             chosen = folder + candidate;
             break;
         }
-    char full[MAX_PATH];
-    DWORD length = GetFullPathNameA(chosen.c_str(), MAX_PATH, full, nullptr);
-    if (length > 0 && length < MAX_PATH) chosen.assign(full, length);
-    return PathsOf(chosen, folder).pluginUri;
+    return PathsOf(hostkit::FullPath(chosen), folder).pluginUri;
 }
 
 // The DLL's location: relative to the source root when it lies under it.
