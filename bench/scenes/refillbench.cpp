@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> plugins;
     for (int i = 1; i < argc; ++i) plugins.push_back(argv[i]);
     if (plugins.empty()) plugins.push_back("demoplugin.dll");
-    hostkit::DialogCatcher notices([](HWND box) { PostMessageA(box, WM_COMMAND, IDOK, 0); });
+    hostdesktop::DialogCatcher notices([](HWND box) { PostMessageA(box, WM_COMMAND, IDOK, 0); });
 
     std::vector<Figures> figures;
     for (const std::string& plugin : plugins) figures.push_back(Measure(plugin));

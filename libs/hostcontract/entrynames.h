@@ -7,7 +7,7 @@
 
 #include <zephyra/entrypoints.h>
 
-namespace hostkit {
+namespace hostcontract {
 
 struct EntryName {
 #define HOSTKIT_ENTRY_NAME(name, alternative, bytes, result, program, output) \
@@ -17,4 +17,4 @@ struct EntryName {
 #undef HOSTKIT_ENTRY_NAME
 };
 
-}  // namespace hostkit
+}  // namespace hostcontract

@@ -9,7 +9,7 @@
 
 #include <cstddef>
 
-namespace hostkit {
+namespace hostcontract {
 
 struct MessageRow {
     KitMsg msg;
@@ -52,4 +52,4 @@ constexpr VARTYPE KindOf(KitMessageData data) {
     }
 }
 
-}  // namespace hostkit
+}  // namespace hostcontract

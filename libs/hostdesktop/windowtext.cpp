@@ -1,6 +1,6 @@
 #include "windowtext.h"
 
-namespace hostkit {
+namespace hostdesktop {
 
 namespace {
 constexpr int kMessageBoxText = 0xFFFF;
@@ -17,4 +17,4 @@ std::string MessageBoxTextOf(HWND box) {
     return text ? WindowTextOf(text) : std::string();
 }
 
-}  // namespace hostkit
+}  // namespace hostdesktop

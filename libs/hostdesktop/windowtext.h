@@ -5,10 +5,10 @@
 
 #include <string>
 
-namespace hostkit {
+namespace hostdesktop {
 
 std::string WindowTextOf(HWND window);
 // The text of a message box: its static with the id 0xFFFF.
 std::string MessageBoxTextOf(HWND box);
 
-}  // namespace hostkit
+}  // namespace hostdesktop

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace hostkit {
+namespace hosttext {
 
 std::string ProgramPath() {
     // Long paths (up to 32767 characters) are possible; grow until it fits.
@@ -30,4 +30,4 @@ std::string FullPath(const std::string& path) {
     return length > 0 && length < MAX_PATH ? std::string(full, length) : path;
 }
 
-}  // namespace hostkit
+}  // namespace hosttext

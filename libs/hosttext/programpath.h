@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace hostkit {
+namespace hosttext {
 
 // The full path of the running program's file (any length).
 std::string ProgramPath();
@@ -23,4 +23,4 @@ std::string ProgramFolder();
 // full within MAX_PATH characters.
 std::string FullPath(const std::string& path);
 
-}  // namespace hostkit
+}  // namespace hosttext

@@ -81,7 +81,7 @@ HWND PluginDriver::Control(const char* name) const { return testsupport::Control
 
 void PluginDriver::Click(const char* name) const { SendMessageA(Control(name), BM_CLICK, 0, 0); }
 
-std::string PluginDriver::Caption(const char* name) const { return hostkit::WindowTextOf(Control(name)); }
+std::string PluginDriver::Caption(const char* name) const { return hostdesktop::WindowTextOf(Control(name)); }
 
 std::vector<std::string> PluginDriver::ListItems() const {
     HWND list = Control("ListBox1");

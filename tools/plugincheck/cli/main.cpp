@@ -166,8 +166,8 @@ int RunChecks(const Options& options) {
     ReportFiles files;
     if (!files.Open(targets, error)) return UsageError(error);
     RunReport report;
-    report.plugin = hostkit::FullPath(options.plugin);
-    report.paths = PathsOf(report.plugin, hostkit::FullPath(options.sourceRoot.empty() ? "." : options.sourceRoot));
+    report.plugin = hosttext::FullPath(options.plugin);
+    report.paths = PathsOf(report.plugin, hosttext::FullPath(options.sourceRoot.empty() ? "." : options.sourceRoot));
     FileFacts file = ReadFileFacts(report.plugin);
     std::string whyNotLoadable = WhyNotLoadable(file);
     std::vector<CheckResult> results;
@@ -217,7 +217,7 @@ void PrintShrunk(const Shrunk& shrunk, const std::string& plugin, unsigned long 
                     shrunk.replays, shrunk.elapsedMs);
         return;
     }
-    std::string file = hostkit::FullPath("plugincheck-replay-seed" + std::to_string(shrunk.list.seed) + ".session");
+    std::string file = hosttext::FullPath("plugincheck-replay-seed" + std::to_string(shrunk.list.seed) + ".session");
     ReplayOutcome replay;
     std::string error;
     bool written = RecordShrunkSession(shrunk.list, {plugin, callTimeoutMs}, file, replay, error);
@@ -234,7 +234,7 @@ void PrintShrunk(const Shrunk& shrunk, const std::string& plugin, unsigned long 
 int RunSessionReplay(const Options& options) {
     session::Session recorded;
     std::string error;
-    std::string plugin = hostkit::FullPath(options.plugin);
+    std::string plugin = hosttext::FullPath(options.plugin);
     SessionReplayOutcome outcome;
     auto start = std::chrono::steady_clock::now();
     if (!session::ReadSession(options.replayFile, recorded, error) ||
@@ -247,7 +247,7 @@ int RunSessionReplay(const Options& options) {
     if (!files.Open(targets, error)) return UsageError(error);
     RunReport report;
     report.plugin = plugin;
-    report.paths = PathsOf(report.plugin, hostkit::FullPath(options.sourceRoot.empty() ? "." : options.sourceRoot));
+    report.paths = PathsOf(report.plugin, hosttext::FullPath(options.sourceRoot.empty() ? "." : options.sourceRoot));
     report.results = ReplayResults(outcome, options.replayFile);
     report.durationMs = MillisecondsSince(start);
     WriteReports(targets, files, report, {});
@@ -264,7 +264,7 @@ bool SaidNotLoadable(const std::string& plugin) {
 }
 
 int RunSoakInChild(const Options& options) {
-    std::string plugin = hostkit::FullPath(options.plugin);
+    std::string plugin = hosttext::FullPath(options.plugin);
     std::vector<OutputTarget> targets = TargetsOf(options);
     ReportFiles files;
     std::string error;
@@ -294,10 +294,10 @@ int RunSoakInChild(const Options& options) {
 
 // The bench runs in a child like every group; its table comes back as its output.
 int RunBenchInChild(const Options& options) {
-    std::string plugin = hostkit::FullPath(options.plugin);
+    std::string plugin = hosttext::FullPath(options.plugin);
     if (SaidNotLoadable(plugin)) return 1;
     ChildOutcome outcome = RunCheckerChild(
-        QuoteArgument(hostkit::ProgramPath()) + " --group " + kBenchRun + " " + QuoteArgument(plugin), options.timeoutSeconds * 1000u);
+        QuoteArgument(hosttext::ProgramPath()) + " --group " + kBenchRun + " " + QuoteArgument(plugin), options.timeoutSeconds * 1000u);
     GroupReport report = ParseGroupOutput(outcome.lines);
     std::printf("plugincheck --bench %s\n", plugin.c_str());
     for (const std::string& line : report.otherLines) std::printf("%s\n", line.c_str());

@@ -34,7 +34,7 @@ bool ReservedClear(const KitValue& value) {
 }  // namespace
 
 std::string MessageName(unsigned msg) {
-    const hostkit::MessageRow* row = hostkit::FindMessage(msg);
+    const hostcontract::MessageRow* row = hostcontract::FindMessage(msg);
     return row ? row->name : std::to_string(msg & 0xFF);
 }
 
@@ -49,12 +49,12 @@ std::string DescribeValue(const KitValue& value) {
 }
 
 std::string JudgeMessageToHost(KitMsgSlot msg, const KitValue& data1, const KitValue& data2) {
-    const hostkit::MessageRow* row = hostkit::FindMessage(msg);
+    const hostcontract::MessageRow* row = hostcontract::FindMessage(msg);
     if (row == nullptr) return "message " + std::to_string(msg & 0xFF) + " has no row in the catalogue";
     std::string name = row->name;
     if (!row->ToHost()) return "message " + std::to_string(msg & 0xFF) + " (" + name + ") only goes to a plugin";
     std::string problems;
-    const VARTYPE kind1 = hostkit::KindOf(row->data1), kind2 = hostkit::KindOf(row->data2);
+    const VARTYPE kind1 = hostcontract::KindOf(row->data1), kind2 = hostcontract::KindOf(row->data2);
     if (data1.vt != kind1)
         AppendItem(problems, name + " Data1 is " + KindName(data1.vt) + ", the catalogue says " + KindName(kind1));
     if (data2.vt != kind2)

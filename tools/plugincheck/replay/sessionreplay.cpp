@@ -139,7 +139,7 @@ private:
         bool normal = callguard::Guarded(
             [&] {
                 session::LoadControlWord(controlWord);
-                hostkit::ProbeResult probe = hostkit::ProbeStdcall(fn, arguments.words(), info.words);
+                probes::ProbeResult probe = probes::ProbeStdcall(fn, arguments.words(), info.words);
                 returned.eax = probe.eax;
                 returned.removed = static_cast<uint32_t>(probe.bytesRemoved);
             },
