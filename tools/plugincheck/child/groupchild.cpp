@@ -47,7 +47,7 @@ struct NamedRun {
     ChildRun run;
 };
 
-constexpr NamedRun kOtherRuns[] = {{kSoakRun, &RunSoakGroup}, {kBenchRun, &RunBenchGroup}};
+constexpr NamedRun kOtherRuns[] = {{kSoakRun, &RunSoakGroup}, {kEntryCostsRun, &RunEntryCostsGroup}};
 
 // The run of a check group or of one of the other runs; null for a name that is neither.
 ChildRun FindChildRun(const std::string& name) {

@@ -255,7 +255,7 @@ int RunSessionReplay(const Options& options) {
     return outcome.differences.empty() && outcome.breaches.empty() ? 0 : 1;
 }
 
-// The soak and the bench load the plugin in a child: a file that cannot be
+// The soak and the entry costs load the plugin in a child: a file that cannot be
 // a plugin gets one line instead. True when it said so.
 bool SaidNotLoadable(const std::string& plugin) {
     std::string whyNotLoadable = WhyNotLoadable(ReadFileFacts(plugin));
@@ -292,12 +292,12 @@ int RunSoakInChild(const Options& options) {
     return figures.passed() && crash.empty() ? 0 : 1;
 }
 
-// The bench runs in a child like every group; its table comes back as its output.
-int RunBenchInChild(const Options& options) {
+// The entry costs run in a child like every group; their table comes back as its output.
+int RunEntryCostsInChild(const Options& options) {
     std::string plugin = hosttext::FullPath(options.plugin);
     if (SaidNotLoadable(plugin)) return 1;
     ChildOutcome outcome = RunCheckerChild(
-        QuoteArgument(hosttext::ProgramPath()) + " --group " + kBenchRun + " " + QuoteArgument(plugin), options.timeoutSeconds * 1000u);
+        QuoteArgument(hosttext::ProgramPath()) + " --group " + kEntryCostsRun + " " + QuoteArgument(plugin), options.timeoutSeconds * 1000u);
     GroupReport report = ParseGroupOutput(outcome.lines);
     std::printf("plugincheck --bench %s\n", plugin.c_str());
     for (const std::string& line : report.otherLines) std::printf("%s\n", line.c_str());
@@ -341,7 +341,7 @@ int main(int argc, char** argv) {
                            options.replaySteps};
         RunGroupChildAndExit(options.group, child);
     }
-    if (options.bench) return RunBenchInChild(options);
+    if (options.entryCosts) return RunEntryCostsInChild(options);
     if (!options.replayFile.empty()) return RunSessionReplay(options);
     return options.soakSteps > 0 ? RunSoakInChild(options) : RunChecks(options);
 }

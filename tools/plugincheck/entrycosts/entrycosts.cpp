@@ -51,7 +51,7 @@ Fn Typed(const void* address) {
 
 }  // namespace
 
-void RunBenchGroup(const ChildOptions& options) {
+void RunEntryCostsGroup(const ChildOptions& options) {
     HostedState s(options);
     std::string problem = Prepare(s);
     if (!problem.empty()) {
