@@ -4,6 +4,7 @@
 
 #include "plugincheck/catalogue/checkresult.h"
 #include "hostcontract/messagecatalogue.h"
+#include "hostcontract/valuecontents.h"
 
 namespace plugincheck {
 
@@ -39,11 +40,12 @@ std::string MessageName(unsigned msg) {
 }
 
 std::string DescribeValue(const KitValue& value) {
-    switch (value.vt) {
-    case kInteger: return "integer " + std::to_string(value.lVal);
-    case kByte: return "one-byte " + std::to_string(value.bVal);
-    case kBoolean: return std::string("boolean ") + (value.boolVal ? "true" : "false");
-    case kText: return value.byref ? "text \"" + std::string(static_cast<const char*>(value.byref)) + "\"" : "empty text";
+    switch (hostcontract::KindOf(value)) {
+    case hostcontract::ValueKind::Integer: return "integer " + std::to_string(value.lVal);
+    case hostcontract::ValueKind::Byte: return "one-byte " + std::to_string(value.bVal);
+    case hostcontract::ValueKind::Boolean: return std::string("boolean ") + (value.boolVal ? "true" : "false");
+    case hostcontract::ValueKind::Text:
+        return value.byref ? "text \"" + std::string(static_cast<const char*>(value.byref)) + "\"" : "empty text";
     default: return KindName(value.vt);
     }
 }
