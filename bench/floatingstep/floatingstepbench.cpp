@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "bestofrounds.h"
+#include "processwatch/bestofrounds.h"
 #include "findexport.h"
 #include "plugincheck/desktop/boxwatch.h"
 #include "hostcontract/entrynames.h"

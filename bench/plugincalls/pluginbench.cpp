@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bestofrounds.h"
+#include "processwatch/bestofrounds.h"
 #include "findexport.h"
 #include "plugincheck/desktop/boxwatch.h"
 #include "plugincheck/harness/callimages.h"

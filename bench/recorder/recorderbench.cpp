@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "bestofrounds.h"
+#include "processwatch/bestofrounds.h"
 #include "plugincheck/desktop/boxwatch.h"
 #include "plugincheck/desktop/messagepump.h"
 #include "hostcontract/nameblock.h"

@@ -2,7 +2,7 @@
 // and refills the visible list box. Milliseconds per click at 100 and at 500
 // scenes, for each plugin file given, side by side with the first one.
 //   refillbench.exe [demoplugin.dll [OTHER\demoplugin.dll ...]]
-#include "bestofrounds.h"
+#include "processwatch/bestofrounds.h"
 #include "hostdesktop/dialogcatcher.h"
 #include "forms/forms.h"
 
