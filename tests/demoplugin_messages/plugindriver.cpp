@@ -30,14 +30,6 @@ void KIT_CALL RecordSentMessage(KitMsgSlot msg, KitValue data1, KitValue data2) 
     zephyra::ReleaseValue(data1);
     zephyra::ReleaseValue(data2);
 }
-
-BOOL CALLBACK FindPanel(HWND window, LPARAM result) {
-    char caption[32] = {};
-    GetWindowTextA(window, caption, sizeof caption);
-    if (std::string(caption) != "Kontrollpanel") return TRUE;
-    *reinterpret_cast<HWND*>(result) = window;
-    return FALSE;
-}
 }  // namespace
 
 PluginDriver::PluginDriver() { current = this; }
@@ -48,7 +40,7 @@ void PluginDriver::Activate() {
     plugin_.dll.DLLCreate(nullptr, nullptr, nullptr, nullptr, RecordSentMessage);
     plugin_.dll.DLLStart();
     plugin_.dll.DLLShow();
-    EnumThreadWindows(GetCurrentThreadId(), FindPanel, reinterpret_cast<LPARAM>(&panel_));
+    panel_ = hostdesktop::ThreadWindowCaptioned("Kontrollpanel");
     if (panel_ == nullptr) throw std::runtime_error("no window \"Kontrollpanel\" after DLLCreate");
 }
 
