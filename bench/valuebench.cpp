@@ -1,7 +1,7 @@
 // The cost of one zephyra::AdoptValue + zephyra::ReleaseValue pair, as a receiver pays it for
 // every value of every call, per kind, against a pair of empty calls in the
 // same run.
-#include "bestofrounds.h"
+#include "processwatch/bestofrounds.h"
 #include "emptycall.h"
 
 #include <zephyra/values.hpp>

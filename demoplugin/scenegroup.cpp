@@ -25,6 +25,21 @@ Tpluginscene* SelectedScene(Tmainform& panel) {
     return &panel.PluginScenes[index];
 }
 
+// Gives the selected scene, if any, a new random name and lets `announce`
+// tell the host (with a copy: the host may change the list meanwhile), then
+// shows the list again with that scene in view, found again by ID.
+template <class Announce>
+void RenameSelectedScene(Tmainform& panel, Announce announce) {
+    GUID renamed = GUID_NULL;
+    if (Tpluginscene* scene = SelectedScene(panel)) {
+        renamed = scene->ID;
+        scene->Name = RandomSceneName();
+        const Tpluginscene named = *scene;
+        announce(named);
+    }
+    panel.RefreshListbox(SceneIndex(panel.PluginScenes, renamed));
+}
+
 }  // namespace
 
 void Tmainform::RefreshListbox(int inView) {
@@ -50,14 +65,9 @@ void Tmainform::NewPluginSceneClick() {
 
 void Tmainform::RenamePluginSceneClick() {
     if (!HostListens()) return;
-    GUID renamed = GUID_NULL;
-    if (Tpluginscene* scene = SelectedScene(*this)) {
-        renamed = scene->ID;
-        scene->Name = RandomSceneName();
-        SendToHost(MSG_PLUGINSCENE_RENAME, TextValue(GuidToText(scene->ID)), TextValue(scene->Name));
-    }
-    // Found again by ID: the host may have changed the list meanwhile.
-    RefreshListbox(SceneIndex(PluginScenes, renamed));
+    RenameSelectedScene(*this, [this](const Tpluginscene& scene) {
+        SendToHost(MSG_PLUGINSCENE_RENAME, TextValue(GuidToText(scene.ID)), TextValue(scene.Name));
+    });
 }
 
 void Tmainform::DeletePluginSceneClick() {
@@ -79,13 +89,9 @@ void Tmainform::DeletePluginSceneClick() {
 void Tmainform::Button8Click() {
     if (!HostListens()) return;
     // Renamed like "Szene umbennen", but unannounced: the host keeps the old name.
-    GUID renamed = GUID_NULL;
-    if (Tpluginscene* scene = SelectedScene(*this)) {
-        renamed = scene->ID;
-        scene->Name = RandomSceneName();
-        SendToHost(MSG_OPEN_LIBRARY, TextValue(GuidToText(scene->ID)));
-    }
-    RefreshListbox(SceneIndex(PluginScenes, renamed));
+    RenameSelectedScene(*this, [this](const Tpluginscene& scene) {
+        SendToHost(MSG_OPEN_LIBRARY, TextValue(GuidToText(scene.ID)));
+    });
 }
 
 void Tmainform::Button9Click() { SendToHost(MSG_OPEN_LIBRARY, TextValue(kNoSceneGuidText)); }

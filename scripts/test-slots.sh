@@ -21,7 +21,7 @@ test_slots_template() {
   echo "$(wine_kit_prefixes)-template"
 }
 
-# Starts an Xvfb detached from the caller (its own session, no inherited
+# Starts an Xvfb detached from the caller (setsid, no inherited
 # output or lock): ctest waits for every holder of a test's output pipe, and
 # ends a test's processes when it times out. Prints "DISPLAY PID" when the
 # display takes connections.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds everything, then runs a command in build/bin inside a Wine session on
+# Builds everything, then runs a command in build/bin under a Wine server on
 # a virtual display (always a new one, so nothing on the desktop disturbs the figures).
 #   scripts/wine-in-display.sh COMMAND [ARG...]
 set -euo pipefail

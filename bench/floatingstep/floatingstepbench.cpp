@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "bestofrounds.h"
+#include "processwatch/bestofrounds.h"
 #include "findexport.h"
 #include "plugincheck/desktop/boxwatch.h"
 #include "hostcontract/entrynames.h"
@@ -42,9 +42,9 @@ struct Plugin {
     DLLSendMessageFn sendMessage;
 
     explicit Plugin(HMODULE module)
-        : sendData(Find<DLLSendDataFn>(module, hostkit::EntryName::DLLSendData)),
-          sendMessage(Find<DLLSendMessageFn>(module, hostkit::EntryName::DLLSendMessage)) {
-        Find<DLLCreateFn>(module, hostkit::EntryName::DLLCreate)(nullptr, nullptr, nullptr, nullptr, nullptr);
+        : sendData(Find<DLLSendDataFn>(module, hostcontract::EntryName::DLLSendData)),
+          sendMessage(Find<DLLSendMessageFn>(module, hostcontract::EntryName::DLLSendMessage)) {
+        Find<DLLCreateFn>(module, hostcontract::EntryName::DLLCreate)(nullptr, nullptr, nullptr, nullptr, nullptr);
     }
 };
 
@@ -100,8 +100,8 @@ int main() {
     std::printf("| word | call | empty call ns | before ns | after ns | after - before ns | goal |\n"
                 "|---|---|---:|---:|---:|---:|---|\n");
     for (bool hostsWord : {false, true}) {
-        const hostkit::UnderHostFloatingWords host;
-        if (!hostsWord) KitLoadX87ControlWord(hostkit::kHostX87ControlWord | KIT_X87_EXCEPTIONS);
+        const hostcontract::UnderHostFloatingWords host;
+        if (!hostsWord) KitLoadX87ControlWord(hostcontract::kHostX87ControlWord | KIT_X87_EXCEPTIONS);
         const char* word = hostsWord ? "0x1372" : "0x137F (all masked)";
         for (const Shape& shape : shapes) {
             Figures f;

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "bestofrounds.h"
+#include "processwatch/bestofrounds.h"
 #include "plugincheck/desktop/boxwatch.h"
 #include "plugincheck/desktop/messagepump.h"
 #include "hostcontract/nameblock.h"
@@ -52,7 +52,7 @@ long long FileSize(const std::string& path) {
 
 int main() {
     // Under other names than demoplugin.dll: both load side by side.
-    const std::string bin = hostkit::ProgramFolder(), folder = bin + "recorderbench\\";
+    const std::string bin = hosttext::ProgramFolder(), folder = bin + "recorderbench\\";
     CreateDirectoryA(folder.c_str(), nullptr);
     const std::string plain = folder + "plain.dll", recorded = folder + "recorded.dll", session = folder + "recorded.session";
     if (!CopyFileA((bin + "demoplugin.dll").c_str(), plain.c_str(), FALSE) ||
@@ -70,7 +70,7 @@ int main() {
         return 2;
     }
     PumpMessages(50);
-    const KitNameBlock name = hostkit::MakeNameBlock("Kanalname");
+    const KitNameBlock name = hostcontract::MakeNameBlock("Kanalname");
     const long repetitions = 20000;
     auto run = [&](DLLSendDataFn sendData) {
         return BestNanosecondsPer(repetitions, [&](long n) {

@@ -2,8 +2,9 @@
 // and refills the visible list box. Milliseconds per click at 100 and at 500
 // scenes, for each plugin file given, side by side with the first one.
 //   refillbench.exe [demoplugin.dll [OTHER\demoplugin.dll ...]]
-#include "bestofrounds.h"
+#include "processwatch/bestofrounds.h"
 #include "hostdesktop/dialogcatcher.h"
+#include "hostdesktop/windowtext.h"
 #include "forms/forms.h"
 
 #include <zephyra/plugininterface.h>
@@ -24,14 +25,6 @@ void Pump() {
     }
 }
 
-BOOL CALLBACK FindPanel(HWND window, LPARAM found) {
-    char caption[32] = {};
-    GetWindowTextA(window, caption, sizeof caption);
-    if (std::string(caption) != "Kontrollpanel") return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-}
-
 struct Figures {
     double at100 = -1, at500 = -1;  // ms per click, the mean of ten clicks from about there
 };
@@ -47,8 +40,7 @@ Figures Measure(const std::string& path) {
     create(nullptr, nullptr, nullptr, nullptr, IgnoreMessage);
     show();
     Pump();
-    HWND panel = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindPanel, reinterpret_cast<LPARAM>(&panel));
+    const HWND panel = hostdesktop::ThreadWindowCaptioned("Kontrollpanel");
     const HWND newScene = panel ? forms::FindControl(panel, "NewPluginScene") : nullptr;
     const HWND close = panel ? forms::FindControl(panel, "Button1") : nullptr;
     int scenes = 0;
@@ -76,7 +68,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> plugins;
     for (int i = 1; i < argc; ++i) plugins.push_back(argv[i]);
     if (plugins.empty()) plugins.push_back("demoplugin.dll");
-    hostkit::DialogCatcher notices([](HWND box) { PostMessageA(box, WM_COMMAND, IDOK, 0); });
+    hostdesktop::DialogCatcher notices([](HWND box) { PostMessageA(box, WM_COMMAND, IDOK, 0); });
 
     std::vector<Figures> figures;
     for (const std::string& plugin : plugins) figures.push_back(Measure(plugin));

@@ -6,7 +6,7 @@
 // Each tester is timed twice: with fx_recorder.dll (a plugin that shows
 // nothing: to the tester's window) and with demoplugin.dll (to the panel,
 // its notices confirmed as soon as they show).
-#include "bestofrounds.h"
+#include "processwatch/bestofrounds.h"
 
 #include <windows.h>
 

@@ -189,7 +189,7 @@ LRESULT Form::Impl::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         self->Close();
         return 0;
     case WM_ENDSESSION:
-        // The session ends and the process with it: the program's window
+        // Windows logs off or shuts down, and the process ends with it: the window
         // closes as it would for the user, so its close event still runs.
         if (wParam && Application::Instance().MainForm() == self) self->Close();
         return 0;

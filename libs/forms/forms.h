@@ -206,8 +206,8 @@ struct FormDef {
 
 // A top-level window with no owner, a fixed single border and the button-face
 // background, whose controls come from one table. Closing (title-bar button,
-// Alt+F4, Close(), and for the main form of Application::Run the end of the
-// session) runs onClose and hides the form; a close request while onClose
+// Alt+F4, Close(), and for the main form of Application::Run Windows logging
+// off or shutting down) runs onClose and hides the form; a close request while onClose
 // runs is ignored; closing the main form of Application::Run also ends the
 // loop. The Tab key follows each parent's tab
 // order also when the form lives on a foreign message loop (a thread message

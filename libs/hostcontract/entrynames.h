@@ -7,14 +7,14 @@
 
 #include <zephyra/entrypoints.h>
 
-namespace hostkit {
+namespace hostcontract {
 
 struct EntryName {
-#define HOSTKIT_ENTRY_NAME(name, alternative, bytes, result, program, output) \
+#define HOSTCONTRACT_ENTRY_NAME(name, alternative, bytes, result, program, output) \
     static constexpr const char* name = #name;                               \
     static constexpr const char* name##Alternative = #alternative;
-    ZEPHYRA_ENTRY_POINTS(HOSTKIT_ENTRY_NAME)
-#undef HOSTKIT_ENTRY_NAME
+    ZEPHYRA_ENTRY_POINTS(HOSTCONTRACT_ENTRY_NAME)
+#undef HOSTCONTRACT_ENTRY_NAME
 };
 
-}  // namespace hostkit
+}  // namespace hostcontract

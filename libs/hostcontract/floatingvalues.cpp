@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace hostkit {
+namespace hostcontract {
 
 namespace {
 
@@ -48,4 +48,4 @@ const std::vector<FloatingValue>& FloatingValues() {
     return values;
 }
 
-}  // namespace hostkit
+}  // namespace hostcontract

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace hostkit {
+namespace hostcontract {
 
 struct FloatingValue {
     const char* name;     // "R8 +infinity"
@@ -19,4 +19,4 @@ struct FloatingValue {
 
 const std::vector<FloatingValue>& FloatingValues();
 
-}  // namespace hostkit
+}  // namespace hostcontract

@@ -1,6 +1,6 @@
 #include "hostwords.h"
 
-namespace hostkit {
+namespace hostcontract {
 
 void TakeHostFloatingWords() noexcept {
     KitClearX87Exceptions();
@@ -14,4 +14,4 @@ UnderHostFloatingWords::UnderHostFloatingWords() noexcept : before_(KitCurrentFl
 
 UnderHostFloatingWords::~UnderHostFloatingWords() { KitRestoreFloatingWords(&before_); }
 
-}  // namespace hostkit
+}  // namespace hostcontract

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-namespace hostkit {
+namespace hostcontract {
 
 constexpr uint16_t kHostX87ControlWordLoaded = 0x1332;
 constexpr uint16_t kHostX87ControlWord = 0x1372;  // as it reads back
@@ -33,4 +33,4 @@ private:
     KitFloatingWords before_;
 };
 
-}  // namespace hostkit
+}  // namespace hostcontract

@@ -9,7 +9,7 @@
 
 #include <cstddef>
 
-namespace hostkit {
+namespace hostcontract {
 
 struct MessageRow {
     KitMsg msg;
@@ -24,10 +24,10 @@ struct MessageRow {
     bool Ranged() const { return low != 0 || high != 0; }
 };
 
-#define HOSTKIT_MESSAGE_ROW(name, number, direction, data1, data2, low, high) \
+#define HOSTCONTRACT_MESSAGE_ROW(name, number, direction, data1, data2, low, high) \
     {name, #name, KIT_MESSAGE_##direction, KIT_DATA_##data1, KIT_DATA_##data2, low, high},
-inline constexpr MessageRow kMessageCatalogue[] = {ZEPHYRA_MESSAGES(HOSTKIT_MESSAGE_ROW)};
-#undef HOSTKIT_MESSAGE_ROW
+inline constexpr MessageRow kMessageCatalogue[] = {ZEPHYRA_MESSAGES(HOSTCONTRACT_MESSAGE_ROW)};
+#undef HOSTCONTRACT_MESSAGE_ROW
 
 static_assert(sizeof kMessageCatalogue / sizeof kMessageCatalogue[0] == ZEPHYRA_MESSAGE_ROWS, "one row per message");
 
@@ -52,4 +52,4 @@ constexpr VARTYPE KindOf(KitMessageData data) {
     }
 }
 
-}  // namespace hostkit
+}  // namespace hostcontract

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace hostkit {
+namespace hostcontract {
 
 KitNameBlock MakeNameBlock(const std::string& name) {
     KitNameBlock block{};
@@ -14,4 +14,4 @@ KitNameBlock MakeNameBlock(const std::string& name) {
     return block;
 }
 
-}  // namespace hostkit
+}  // namespace hostcontract

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace hostkit {
+namespace hostdesktop {
 
 namespace {
 
@@ -64,4 +64,4 @@ LRESULT CALLBACK DialogCatcher::MessageHook(int code, WPARAM wParam, LPARAM lPar
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-}  // namespace hostkit
+}  // namespace hostdesktop

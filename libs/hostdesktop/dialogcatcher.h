@@ -12,7 +12,7 @@
 
 #include <functional>
 
-namespace hostkit {
+namespace hostdesktop {
 
 class DialogCatcher {
 public:
@@ -31,4 +31,4 @@ private:
     HHOOK messageHook_;
 };
 
-}  // namespace hostkit
+}  // namespace hostdesktop

@@ -1,9 +1,21 @@
 #include "windowtext.h"
 
-namespace hostkit {
+namespace hostdesktop {
 
 namespace {
 constexpr int kMessageBoxText = 0xFFFF;
+
+struct CaptionSearch {
+    const std::string& caption;
+    HWND found;
+};
+
+BOOL CALLBACK StopAtCaption(HWND window, LPARAM search) {
+    CaptionSearch& s = *reinterpret_cast<CaptionSearch*>(search);
+    if (WindowTextOf(window) != s.caption) return TRUE;
+    s.found = window;
+    return FALSE;
+}
 }  // namespace
 
 std::string WindowTextOf(HWND window) {
@@ -17,4 +29,10 @@ std::string MessageBoxTextOf(HWND box) {
     return text ? WindowTextOf(text) : std::string();
 }
 
-}  // namespace hostkit
+HWND ThreadWindowCaptioned(const std::string& caption) {
+    CaptionSearch search{caption, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), StopAtCaption, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+}  // namespace hostdesktop

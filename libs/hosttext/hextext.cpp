@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace hostkit {
+namespace hosttext {
 
 std::string Hex(uint32_t value, int digits) {
     char text[16];
@@ -10,4 +10,4 @@ std::string Hex(uint32_t value, int digits) {
     return text;
 }
 
-}  // namespace hostkit
+}  // namespace hosttext

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-namespace hostkit {
+namespace hosttext {
 
 // "0x" and at least `digits` upper-case digits, zero-padded: Hex(0x14C, 4)
 // is "0x014C".
 std::string Hex(uint32_t value, int digits);
 
-}  // namespace hostkit
+}  // namespace hosttext

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace hostkit {
+namespace hosttext {
 
 namespace {
 
@@ -21,4 +21,4 @@ bool EqualIgnoringCase(const std::string& a, const std::string& b) {
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerLetter(x) == LowerLetter(y); });
 }
 
-}  // namespace hostkit
+}  // namespace hosttext

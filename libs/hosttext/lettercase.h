@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace hostkit {
+namespace hosttext {
 
 // `text` with A-Z made a-z (other bytes as they are).
 std::string Lowered(std::string text);
@@ -12,4 +12,4 @@ std::string Lowered(std::string text);
 // Whether `a` and `b` differ at most in the case of letters.
 bool EqualIgnoringCase(const std::string& a, const std::string& b);
 
-}  // namespace hostkit
+}  // namespace hosttext

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace hostkit {
+namespace hosttext {
 
 std::string ProgramPath() {
     // Long paths (up to 32767 characters) are possible; grow until it fits.
@@ -24,4 +24,10 @@ std::string FolderOf(const std::string& path) {
 
 std::string ProgramFolder() { return FolderOf(ProgramPath()); }
 
-}  // namespace hostkit
+std::string FullPath(const std::string& path) {
+    char full[MAX_PATH];
+    const DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
+    return length > 0 && length < MAX_PATH ? std::string(full, length) : path;
+}
+
+}  // namespace hosttext

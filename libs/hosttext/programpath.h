@@ -1,11 +1,12 @@
 // The running program's own file and folder: where a host's open dialog
 // starts, where the tester's automatic load and the tests look for the
-// libraries beside them, and what the checker starts its children from.
+// libraries beside them, and what the checker starts its children from; and
+// the full form of a path the user gave, as the checker reports it.
 #pragma once
 
 #include <string>
 
-namespace hostkit {
+namespace hosttext {
 
 // The full path of the running program's file (any length).
 std::string ProgramPath();
@@ -17,4 +18,9 @@ std::string FolderOf(const std::string& path);
 // The folder of the running program's file, ending in a backslash.
 std::string ProgramFolder();
 
-}  // namespace hostkit
+// `path` made full against the current folder ("plugin.dll" gives
+// "C:\work\plugin.dll"); `path` as it is when the system cannot make it
+// full within MAX_PATH characters.
+std::string FullPath(const std::string& path);
+
+}  // namespace hosttext

@@ -1,6 +1,6 @@
 #include "systemerror.h"
 
-namespace hostkit {
+namespace hosttext {
 
 std::string SystemErrorText(DWORD error, const std::string& file) {
     char* buffer = nullptr;
@@ -15,4 +15,4 @@ std::string SystemErrorText(DWORD error, const std::string& file) {
     return text;
 }
 
-}  // namespace hostkit
+}  // namespace hosttext

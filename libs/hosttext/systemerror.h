@@ -6,10 +6,10 @@
 
 #include <string>
 
-namespace hostkit {
+namespace hosttext {
 
 // Without its final line break; a "%1" in it (as in "%1 is not a valid Win32
 // application") is replaced by `file`. Empty when the system has no text.
 std::string SystemErrorText(DWORD error, const std::string& file);
 
-}  // namespace hostkit
+}  // namespace hosttext

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace hostkit {
+namespace pereader {
 
 namespace {
 
@@ -179,4 +179,4 @@ bool ReadPeFile(const std::string& path, PeFacts& facts, std::string& error) {
     return ReadWholeFile(path, bytes, error) && ParsePeImage(bytes, facts, error);
 }
 
-}  // namespace hostkit
+}  // namespace pereader

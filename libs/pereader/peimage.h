@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace hostkit {
+namespace pereader {
 
 // One entry of the export address table: its ordinal and the name it is
 // exported under (empty for an entry exported by ordinal only).
@@ -36,4 +36,4 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
 // Both in one: reads the file at `path` and parses it.
 bool ReadPeFile(const std::string& path, PeFacts& facts, std::string& error);
 
-}  // namespace hostkit
+}  // namespace pereader

@@ -14,7 +14,7 @@
 #include "stackprobe_gcc.h"
 #include "stateprobe.h"
 
-namespace hostkit {
+namespace probes {
 
 struct ProbeResult {
     int bytesRemoved;  // what the callee took off the stack; stdcall: 4 per word
@@ -62,4 +62,4 @@ private:
 // ESP at the point of the call: for tests that check the stack comes back level.
 inline uint32_t CurrentStackPointer() noexcept { return stackprobe_gcc::StackPointer(); }
 
-}  // namespace hostkit
+}  // namespace probes

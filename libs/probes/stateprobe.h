@@ -15,7 +15,7 @@
 
 #include "stateprobe_gcc.h"
 
-namespace hostkit {
+namespace probes {
 
 struct ProcessorState {
     uint32_t ebx, esi, edi, ebp, esp;
@@ -115,4 +115,4 @@ inline void ResumeProbesAt(ProbeMark mark) noexcept {
     stateprobe_gcc::current = static_cast<stateprobe_gcc::Frame*>(const_cast<void*>(mark));
 }
 
-}  // namespace hostkit
+}  // namespace probes

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace hostkit {
+namespace processwatch {
 namespace {
 
 // The sum of cbData over the entries of every process heap that `counts`.
@@ -38,4 +38,4 @@ size_t ProcessHeapBytesFree() {
     });
 }
 
-}  // namespace hostkit
+}  // namespace processwatch

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-namespace hostkit {
+namespace processwatch {
 
 size_t ProcessHeapBytesInUse();
 
@@ -13,4 +13,4 @@ size_t ProcessHeapBytesInUse();
 // that holds nothing yet.
 size_t ProcessHeapBytesFree();
 
-}  // namespace hostkit
+}  // namespace processwatch

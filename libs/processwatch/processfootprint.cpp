@@ -2,7 +2,7 @@
 
 #include "heapusage.h"
 
-namespace hostkit {
+namespace processwatch {
 
 namespace {
 
@@ -42,4 +42,4 @@ ProcessFootprint CurrentProcessFootprint() {
     return {committed, committed - heapFree, slot, handle};
 }
 
-}  // namespace hostkit
+}  // namespace processwatch

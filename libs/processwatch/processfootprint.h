@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace hostkit {
+namespace processwatch {
 
 struct ProcessFootprint {
     // Committed private pages (a VirtualQuery walk; Wine reports no
@@ -25,4 +25,4 @@ struct ProcessFootprint {
 
 ProcessFootprint CurrentProcessFootprint();
 
-}  // namespace hostkit
+}  // namespace processwatch

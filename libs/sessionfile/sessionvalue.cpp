@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <oleauto.h>
 #include <zephyra/messagevalue.h>
 
+#include "hostcontract/valuecontents.h"
 #include "sessiontext.h"
 
 namespace session {
@@ -27,18 +27,10 @@ std::string RawToken(const KitValue& value) {
 // One dimension of VT_I4 is what the contract's arrays are; anything else is
 // written as its bytes.
 std::string ArrayToken(const KitValue& value) {
-    SAFEARRAY* array = value.parray;
-    LONG lower = 0, upper = -1;
-    if (array == nullptr || SafeArrayGetDim(array) != 1 || SafeArrayGetLBound(array, 1, &lower) != S_OK ||
-        SafeArrayGetUBound(array, 1, &upper) != S_OK || array->cbElements != 4)
-        return RawToken(value);
-    std::string token = "array:" + std::to_string(lower) + ".." + std::to_string(upper) + ":[";
-    for (LONG i = lower; i <= upper; ++i) {
-        int32_t element = 0;
-        SafeArrayGetElement(array, &i, &element);
-        token += (i > lower ? "," : "") + std::to_string(element);
-    }
-    return token + "]";
+    hostcontract::IntegerArray array;
+    if (!hostcontract::ReadIntegerArray(value.parray, array)) return RawToken(value);
+    return "array:" + std::to_string(array.lower) + ".." + std::to_string(array.upper) + ":[" +
+           hostcontract::JoinedElements(array) + "]";
 }
 
 std::string TextToken(const KitValue& value) {
@@ -49,11 +41,10 @@ std::string TextToken(const KitValue& value) {
     return "text:" + Quoted(chars, length > 0 ? static_cast<size_t>(length) : 0);
 }
 
-std::string BooleanToken(uint16_t word) {
-    if (word == 0xFFFF) return "bool:true";
-    if (word == 0) return "bool:false";
+std::string BooleanToken(VARIANT_BOOL word) {
+    if (const char* name = hostcontract::BooleanName(word)) return std::string("bool:") + name;
     char hex[16];
-    std::snprintf(hex, sizeof hex, "bool:0x%04X", word);
+    std::snprintf(hex, sizeof hex, "bool:0x%04X", static_cast<uint16_t>(word));
     return hex;
 }
 
@@ -100,15 +91,16 @@ bool ParseRaw(const std::string& hex, ParsedValue& value) {
 }  // namespace
 
 std::string ValueToken(const KitValue& value) {
-    switch (value.vt) {
-    case VT_EMPTY: return "empty";
-    case VT_I4: return "int:" + std::to_string(value.lVal);
-    case VT_UI1: return "byte:" + std::to_string(value.bVal);
-    case VT_BOOL: return BooleanToken(static_cast<uint16_t>(value.boolVal));
-    case VT_ANSITEXT: return TextToken(value);
-    case VT_ARRAY | VT_I4: return ArrayToken(value);
-    default: return RawToken(value);
+    switch (hostcontract::KindOf(value)) {
+    case hostcontract::ValueKind::Empty: return "empty";
+    case hostcontract::ValueKind::Integer: return "int:" + std::to_string(value.lVal);
+    case hostcontract::ValueKind::Byte: return "byte:" + std::to_string(value.bVal);
+    case hostcontract::ValueKind::Boolean: return BooleanToken(value.boolVal);
+    case hostcontract::ValueKind::Text: return TextToken(value);
+    case hostcontract::ValueKind::IntegerArray: return ArrayToken(value);
+    case hostcontract::ValueKind::Other: break;
     }
+    return RawToken(value);
 }
 
 bool ParseValueToken(const std::string& token, ParsedValue& value, std::string& error) {

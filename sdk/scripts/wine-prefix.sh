@@ -145,7 +145,7 @@ wine_in_virtual_display() {
   exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$@"
 }
 
-# On a machine without a display (a server, a container, an SSH session):
+# On a machine without a display (a server, a container, a remote shell):
 # a virtual display that stays after the caller's program is up, and a VNC
 # server on it, bound to localhost, so the windows can be seen and used.
 # Prints what it does and the address to connect to; everything it started

@@ -14,20 +14,20 @@ namespace {
 struct EntryCase {
     const char* dll;
     const char* name;
-    hostkit::StackImage arguments;
+    probes::StackImage arguments;
     int contractBytes;
 };
 
-hostkit::StackImage Words(int count) {
-    hostkit::StackImage image;
+probes::StackImage Words(int count) {
+    probes::StackImage image;
     for (int i = 0; i < count; ++i) image.Word(0);
     return image;
 }
 
 TEST(StackContract, EveryEntryPointRemovesExactlyItsArgumentBytes) {
     static KitNameBlock name{};
-    const hostkit::StackImage none;
-    const hostkit::StackImage sendData = hostkit::StackImage().Int(1).Int(0).Int(255).Int(10).Pointer(&name);
+    const probes::StackImage none;
+    const probes::StackImage sendData = probes::StackImage().Int(1).Int(0).Int(255).Int(10).Pointer(&name);
     const EntryCase cases[] = {
         {"fx_recorder.dll", "DLLCreate", Words(5), KIT_ARG_BYTES_DLLCreate},
         {"fx_activate.dll", "DLLActivate", Words(5), KIT_ARG_BYTES_DLLCreate},
@@ -47,9 +47,9 @@ TEST(StackContract, EveryEntryPointRemovesExactlyItsArgumentBytes) {
     for (const EntryCase& c : cases) {
         SCOPED_TRACE(std::string(c.dll) + " " + c.name);
         FixtureLibrary fixture(c.dll);
-        uint32_t stack = hostkit::CurrentStackPointer();
-        hostkit::ProbeResult result = c.arguments.Call(fixture.Export<const void*>(c.name));
-        EXPECT_EQ(stack, hostkit::CurrentStackPointer());
+        uint32_t stack = probes::CurrentStackPointer();
+        probes::ProbeResult result = c.arguments.Call(fixture.Export<const void*>(c.name));
+        EXPECT_EQ(stack, probes::CurrentStackPointer());
         EXPECT_EQ(c.contractBytes, result.bytesRemoved);
         EXPECT_EQ(4 * c.arguments.count(), result.bytesRemoved) << "stdcall: the callee removes what was pushed";
         EXPECT_EQ(1, fixture.record().callCount);
@@ -60,7 +60,7 @@ TEST(StackContract, SendDataArgumentsArriveInOrderWithTheWholeNameBlock) {
     FixtureLibrary fixture("fx_recorder.dll");
     KitNameBlock name;
     for (int i = 0; i < KIT_NAME_BLOCK_SIZE; ++i) name.bytes[i] = static_cast<unsigned char>(255 - i);
-    hostkit::ProbeResult result = hostkit::StackImage().Int(512).Int(-1).Int(255).Int(5000).Pointer(&name).Call(
+    probes::ProbeResult result = probes::StackImage().Int(512).Int(-1).Int(255).Int(5000).Pointer(&name).Call(
         fixture.Export<const void*>("DLLSendData"));
     EXPECT_EQ(KIT_ARG_BYTES_DLLSendData, result.bytesRemoved);
     const FixtureCall& call = fixture.record().calls[0];
@@ -85,7 +85,7 @@ TEST(StackContract, SendMessageImageIsTheSlotThenBothValuesInMemoryOrder) {
     FixtureLibrary fixture("fx_recorder.dll");
     KitValue data1 = RawValue(0x11110003, 0x12121212, 0x13131313, 0x14141414);
     KitValue data2 = RawValue(0x21210011, 0x22222222, 0x23232323, 0x24242424);
-    hostkit::ProbeResult result = hostkit::StackImage().Word(0xABCDEF00u + 266).Value(data1).Value(data2).Call(
+    probes::ProbeResult result = probes::StackImage().Word(0xABCDEF00u + 266).Value(data1).Value(data2).Call(
         fixture.Export<const void*>("DLLSendMessage"));
     EXPECT_EQ(KIT_ARG_BYTES_SEND_MESSAGE, result.bytesRemoved);
     const FixtureCall& call = fixture.record().calls[0];
@@ -133,7 +133,7 @@ TEST(BooleanResult, IsTheLowByteOfEaxWhateverTheUpperBitsHold) {
     for (const BooleanCase& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " low byte " + std::to_string(c.low));
         record.*c.result = c.low;
-        hostkit::ProbeResult probe = hostkit::StackImage().Call(fixture.Export<const void*>(c.name));
+        probes::ProbeResult probe = probes::StackImage().Call(fixture.Export<const void*>(c.name));
         EXPECT_EQ(c.low, probe.eax & 0xFF);
         EXPECT_EQ(FIXTURE_DEFAULT_BOOL_UPPER_BITS, probe.eax & 0xFFFFFF00u) << "the fixture sets garbage above AL";
         KitBool typed = fixture.Export<DLLIsSendingFn>(c.name)();
@@ -219,10 +219,10 @@ TEST(StackContract, EveryCallbackTypeRemovesExactlyItsArgumentBytes) {
 void __cdecl CdeclTakesTwo(int, int) {}
 
 TEST(StackProbe, SeesACalleeThatLeavesItsArgumentsOnTheStack) {
-    uint32_t stack = hostkit::CurrentStackPointer();
-    hostkit::ProbeResult result = hostkit::StackImage().Int(1).Int(2).Call(reinterpret_cast<const void*>(&CdeclTakesTwo));
+    uint32_t stack = probes::CurrentStackPointer();
+    probes::ProbeResult result = probes::StackImage().Int(1).Int(2).Call(reinterpret_cast<const void*>(&CdeclTakesTwo));
     EXPECT_EQ(0, result.bytesRemoved);
-    EXPECT_EQ(stack, hostkit::CurrentStackPointer());
+    EXPECT_EQ(stack, probes::CurrentStackPointer());
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include "probes/stateprobe.h"
 #include "statefaults_gcc.h"
 
-using hostkit::ProcessorState;
-using hostkit::StateProbe;
+using probes::ProcessorState;
+using probes::StateProbe;
 
 // Each a stdcall function of no arguments that does nothing (Kept<name>)
 // and then breaks the state as its fault says.
@@ -50,7 +50,7 @@ int ChangedFields(const ProcessorState& a, const ProcessorState& b) {
            (a.x87Control != b.x87Control ? kX87Control : 0) | (a.mxcsr != b.mxcsr ? kMxcsr : 0);
 }
 
-StateProbe Probe(void (__stdcall *fn)()) { return hostkit::ProbeStdcallState(reinterpret_cast<const void*>(fn), nullptr, 0); }
+StateProbe Probe(void (__stdcall *fn)()) { return probes::ProbeStdcallState(reinterpret_cast<const void*>(fn), nullptr, 0); }
 
 }  // namespace
 
@@ -81,8 +81,8 @@ TEST(StateProbe, SeesExactlyWhatTheCalleeBrokeAndPutsItBack) {
         EXPECT_EQ(ChangedFields(next.before, next.after), 0) << c.name;
     }
     StateProbe kept = Probe(&KeepsAll);
-    EXPECT_EQ(kept.before.ebx, hostkit::kSentinelEbx);
-    EXPECT_EQ(kept.after.ebp, hostkit::kSentinelEbp);
+    EXPECT_EQ(kept.before.ebx, probes::kSentinelEbx);
+    EXPECT_EQ(kept.after.ebp, probes::kSentinelEbp);
     EXPECT_FALSE(kept.before.directionFlag);
     EXPECT_EQ(kept.before.x87InUse, 0);
 }
@@ -94,10 +94,10 @@ STATE_FAULT_ENTRY(RemovesTooMuch, 4, "");
 
 TEST(StateProbe, MeasuresTheBytesRemovedFromTheStack) {
     uint32_t words[5] = {1, 2, 3, 4, 5};
-    StateProbe none = hostkit::ProbeStdcallState(reinterpret_cast<const void*>(&RemovesTooMuch), nullptr, 0);
+    StateProbe none = probes::ProbeStdcallState(reinterpret_cast<const void*>(&RemovesTooMuch), nullptr, 0);
     EXPECT_EQ(none.bytesRemoved, 4);
     EXPECT_EQ(none.after.esp, none.before.esp + 4);
-    StateProbe five = hostkit::ProbeStdcallState(reinterpret_cast<const void*>(&KeepsAll), words, 5);
+    StateProbe five = probes::ProbeStdcallState(reinterpret_cast<const void*>(&KeepsAll), words, 5);
     EXPECT_EQ(five.bytesRemoved, 0);
     EXPECT_EQ(five.after.esp, five.before.esp - 20);
 }
@@ -108,10 +108,10 @@ namespace {
 // guard resumes above the inner probe, which never reaches its end.
 extern "C" void __stdcall ProbesAFailingCall() {
     callguard::CallFailure failure;
-    hostkit::ProbeMark mark = hostkit::ProbesInProgress();
+    probes::ProbeMark mark = probes::ProbesInProgress();
     bool returned = callguard::Guarded(
-        [] { hostkit::ProbeState([] { RaiseException(0xE0001234, 0, 0, nullptr); }); }, failure);
-    if (!returned) hostkit::ResumeProbesAt(mark);
+        [] { probes::ProbeState([] { RaiseException(0xE0001234, 0, 0, nullptr); }); }, failure);
+    if (!returned) probes::ResumeProbesAt(mark);
 }
 
 }  // namespace
@@ -120,8 +120,8 @@ TEST(StateProbe, AFailedInnerProbeLeavesTheOuterReadingRight) {
     for (int i = 0; i < 3; ++i) {
         StateProbe outer = Probe(&ProbesAFailingCall);
         EXPECT_EQ(ChangedFields(outer.before, outer.after), 0);
-        EXPECT_EQ(outer.after.ebx, hostkit::kSentinelEbx);
+        EXPECT_EQ(outer.after.ebx, probes::kSentinelEbx);
         EXPECT_EQ(outer.bytesRemoved, 0);
     }
-    EXPECT_EQ(hostkit::ProbesInProgress(), nullptr);
+    EXPECT_EQ(probes::ProbesInProgress(), nullptr);
 }

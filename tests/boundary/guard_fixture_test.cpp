@@ -40,7 +40,7 @@ TEST(GuardedCallOnFixtures, CatchesWhatAnEntryPointOfAnotherModuleRaises) {
             record.failEntries = FX_BIT(FX_DLLSendData);
         }
         auto sendData = fixture.Export<DLLSendDataFn>("DLLSendData");
-        KitNameBlock name = hostkit::MakeNameBlock("Dimmer");
+        KitNameBlock name = hostcontract::MakeNameBlock("Dimmer");
         uintptr_t chain = ChainHeadAddress();
         callguard::CallFailure failure;
         EXPECT_FALSE(callguard::Guarded([&] { sendData(3, 0, 255, 100, &name); }, failure));

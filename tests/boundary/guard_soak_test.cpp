@@ -27,11 +27,11 @@ Level FailOnce(const std::function<void()>& action, callguard::CallFailure& fail
     Level level;
     bool ok = callguard::Guarded(
         [&] {
-            level.stackInside = hostkit::CurrentStackPointer();
+            level.stackInside = probes::CurrentStackPointer();
             action();
         },
         failure);
-    level.stackAfter = hostkit::CurrentStackPointer();
+    level.stackAfter = probes::CurrentStackPointer();
     level.chain = ChainHeadAddress();
     EXPECT_FALSE(ok);
     return level;

@@ -33,7 +33,7 @@ protected:
         if (module_) FreeLibrary(module_);
     }
 
-    std::string Caption() const { return hostkit::WindowTextOf(window_); }
+    std::string Caption() const { return hostdesktop::WindowTextOf(window_); }
     // DLLSendMessage under the host's guard; false, with `failure`, when it failed.
     bool Send(KitMsgSlot msg, const KitValue& data1, callguard::CallFailure& failure) {
         zephyra::ScopedValue data2;
@@ -101,7 +101,7 @@ TEST_F(CPlugin, AFailedConversionReachesTheHostWithItsTextAfterTheValuesAreRelea
 }
 
 TEST_F(CPlugin, CopiesTheCountedNameAndReadsACountOfZeroAsTheEmptyName) {
-    const KitNameBlock dimmer = hostkit::MakeNameBlock("Dimmer");
+    const KitNameBlock dimmer = hostcontract::MakeNameBlock("Dimmer");
     sendData_(3, 0, 255, 10, &dimmer);
     EXPECT_EQ("Kanal 3: 0 -> 255 in 10 ms, Dimmer", Caption());
 
@@ -111,7 +111,7 @@ TEST_F(CPlugin, CopiesTheCountedNameAndReadsACountOfZeroAsTheEmptyName) {
     sendData_(1, 5, 6, 0, &zeroCount);
     EXPECT_EQ("Kanal 1: 5 -> 6 in 0 ms, ", Caption());
 
-    const KitNameBlock longest = hostkit::MakeNameBlock(std::string(300, 'n'));
+    const KitNameBlock longest = hostcontract::MakeNameBlock(std::string(300, 'n'));
     sendData_(512, 0, 0, 0, &longest);
     EXPECT_EQ("Kanal 512: 0 -> 0 in 0 ms, " + std::string(KIT_NAME_MAX_CHARS, 'n'), Caption());
 }

@@ -31,23 +31,23 @@ TEST(EntryPointStack, EachRemovesExactlyItsArgumentBytes) {
     struct Row {
         const char* entryPoint;
         const void* address;
-        hostkit::StackImage arguments;
+        probes::StackImage arguments;
         int removed;
     };
     // DLLCreate first: the others then act on a panel.
     const Row rows[] = {
         {"DLLCreate", Address(plugin.dll.DLLCreate),
-         hostkit::StackImage().Word(0).Word(0).Word(0).Word(0).Pointer(Address(&RecordingHost<0>)), 20},
-        {"DLLStart", Address(plugin.dll.DLLStart), hostkit::StackImage(), 0},
-        {"DLLIdentify", Address(plugin.dll.DLLIdentify), hostkit::StackImage(), 0},
-        {"DLLGetVersion", Address(plugin.dll.DLLGetVersion), hostkit::StackImage(), 0},
-        {"DLLGetName", Address(plugin.dll.DLLGetName), hostkit::StackImage(), 0},
-        {"DLLShow", Address(plugin.dll.DLLShow), hostkit::StackImage(), 0},
+         probes::StackImage().Word(0).Word(0).Word(0).Word(0).Pointer(Address(&RecordingHost<0>)), 20},
+        {"DLLStart", Address(plugin.dll.DLLStart), probes::StackImage(), 0},
+        {"DLLIdentify", Address(plugin.dll.DLLIdentify), probes::StackImage(), 0},
+        {"DLLGetVersion", Address(plugin.dll.DLLGetVersion), probes::StackImage(), 0},
+        {"DLLGetName", Address(plugin.dll.DLLGetName), probes::StackImage(), 0},
+        {"DLLShow", Address(plugin.dll.DLLShow), probes::StackImage(), 0},
         {"DLLSendData", Address(plugin.dll.DLLSendData),
-         hostkit::StackImage().Int(1).Int(0).Int(255).Int(5000).Pointer(&name), 20},
-        {"DLLSendMessage", Address(plugin.dll.DLLSendMessage), hostkit::StackImage().Word(14).Value(zero.get()).Value(zero.get()),
+         probes::StackImage().Int(1).Int(0).Int(255).Int(5000).Pointer(&name), 20},
+        {"DLLSendMessage", Address(plugin.dll.DLLSendMessage), probes::StackImage().Word(14).Value(zero.get()).Value(zero.get()),
          36},
-        {"DLLDestroy", Address(plugin.dll.DLLDestroy), hostkit::StackImage(), 0},
+        {"DLLDestroy", Address(plugin.dll.DLLDestroy), probes::StackImage(), 0},
     };
     for (const Row& row : rows) EXPECT_EQ(row.arguments.Call(row.address).bytesRemoved, row.removed) << row.entryPoint;
     EXPECT_EQ(boxes.Boxes().size(), 3u) << "FormCreate, FormShow, FormHide";
@@ -57,11 +57,11 @@ TEST(EntryPointStack, DLLDestroyAnswersTrueInItsLowByte) {
     testsupport::DialogRecorder boxes;
     testsupport::LoadedPlugin plugin;
     const void* destroy = Address(plugin.dll.DLLDestroy);
-    EXPECT_EQ(hostkit::StackImage().Call(destroy).eax & 0xFF, 1u) << "before DLLCreate";
+    EXPECT_EQ(probes::StackImage().Call(destroy).eax & 0xFF, 1u) << "before DLLCreate";
     plugin.Create(RecordingHost<0>);
     plugin.dll.DLLShow();
-    EXPECT_EQ(hostkit::StackImage().Call(destroy).eax & 0xFF, 1u) << "while shown";
-    EXPECT_EQ(hostkit::StackImage().Call(destroy).eax & 0xFF, 1u) << "while hidden";
+    EXPECT_EQ(probes::StackImage().Call(destroy).eax & 0xFF, 1u) << "while shown";
+    EXPECT_EQ(probes::StackImage().Call(destroy).eax & 0xFF, 1u) << "while hidden";
 }
 
 // The three texts answer the same, at the same address, before DLLCreate,

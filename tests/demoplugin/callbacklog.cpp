@@ -5,22 +5,17 @@
 
 #include <map>
 
+#include "hostcontract/valuecontents.h"
+
 namespace demoplugintests {
 
 namespace {
 
-std::string ArrayContents(SAFEARRAY* array) {
-    LONG lower = 0, upper = -1;
-    if (array == nullptr || SafeArrayGetDim(array) != 1 || FAILED(SafeArrayGetLBound(array, 1, &lower)) ||
-        FAILED(SafeArrayGetUBound(array, 1, &upper)))
-        return "<no one-dimensional array>";
-    std::string contents = lower == 0 ? "[" : "[from " + std::to_string(lower) + ": ";
-    for (LONG i = lower; i <= upper; ++i) {
-        LONG element = 0;
-        SafeArrayGetElement(array, &i, &element);
-        contents += (i == lower ? "" : ",") + std::to_string(element);
-    }
-    return contents + "]";
+std::string ArrayContents(const SAFEARRAY* array) {
+    hostcontract::IntegerArray read;
+    if (!hostcontract::ReadIntegerArray(array, read)) return "<no one-dimensional array>";
+    const std::string start = read.lower == 0 ? "[" : "[from " + std::to_string(read.lower) + ": ";
+    return start + hostcontract::JoinedElements(read) + "]";
 }
 
 const char* KindName(VARTYPE kind) {
@@ -46,21 +41,22 @@ void PrintValue(const SeenValue& value, std::ostream* out) {
 }  // namespace
 
 SeenValue SeeValue(const KitValue& value) {
-    switch (value.vt) {
-        case VT_I4: return {value.vt, std::to_string(value.lVal)};
-        case VT_UI1: return {value.vt, std::to_string(value.bVal)};
-        case VT_BOOL:
-            if (value.boolVal == VARIANT_TRUE) return {value.vt, "true"};
-            if (value.boolVal == VARIANT_FALSE) return {value.vt, "false"};
+    switch (hostcontract::KindOf(value)) {
+        case hostcontract::ValueKind::Integer: return {value.vt, std::to_string(value.lVal)};
+        case hostcontract::ValueKind::Byte: return {value.vt, std::to_string(value.bVal)};
+        case hostcontract::ValueKind::Boolean:
+            if (const char* name = hostcontract::BooleanName(value.boolVal)) return {value.vt, name};
             return {value.vt, std::to_string(static_cast<unsigned short>(value.boolVal))};
-        case VT_ANSITEXT: {
+        case hostcontract::ValueKind::Text: {
             const char* chars = static_cast<const char*>(value.byref);
             if (chars == nullptr) return {value.vt, ""};
             return {value.vt, *chars == '\0' ? "<empty block>" : chars};
         }
-        case VT_ARRAY | VT_I4: return {value.vt, ArrayContents(value.parray)};
-        default: return {value.vt, "<not a kind the panel sends>"};
+        case hostcontract::ValueKind::IntegerArray: return {value.vt, ArrayContents(value.parray)};
+        case hostcontract::ValueKind::Empty:
+        case hostcontract::ValueKind::Other: break;
     }
+    return {value.vt, "<not a kind the panel sends>"};
 }
 
 void PrintTo(const SentMessage& sent, std::ostream* out) {

@@ -14,19 +14,19 @@ namespace demoplugintests {
 namespace {
 
 // The built DLL's file, read without loading it.
-hostkit::PeFacts DemopluginFile() {
-    hostkit::PeFacts facts;
+pereader::PeFacts DemopluginFile() {
+    pereader::PeFacts facts;
     std::string error;
-    if (!hostkit::ReadPeFile(testsupport::LoadedPlugin::Path(), facts, error)) ADD_FAILURE() << error;
+    if (!pereader::ReadPeFile(testsupport::LoadedPlugin::Path(), facts, error)) ADD_FAILURE() << error;
     return facts;
 }
 
 TEST(DemopluginFile, ExportsTheNineEntryPointsAndNothingElse) {
-    const hostkit::PeFacts image = DemopluginFile();
+    const pereader::PeFacts image = DemopluginFile();
     EXPECT_EQ(image.exportDllName, "demoplugin.dll");
     EXPECT_EQ(image.ordinalBase, 1u);
     EXPECT_EQ(image.functionCount, 9u);
-    const std::vector<hostkit::ExportEntry> expected = {
+    const std::vector<pereader::ExportEntry> expected = {
         {1, "DLLSendMessage"}, {2, "DLLSendData"}, {3, "DLLShow"},  {4, "DLLGetName"}, {5, "DLLGetVersion"},
         {6, "DLLIdentify"},    {7, "DLLDestroy"},  {8, "DLLStart"}, {9, "DLLCreate"},
     };
@@ -36,7 +36,7 @@ TEST(DemopluginFile, ExportsTheNineEntryPointsAndNothingElse) {
 TEST(DemopluginFile, ImportsSystemDllsOnly) {
     char systemFolder[MAX_PATH] = {};
     GetSystemDirectoryA(systemFolder, MAX_PATH);
-    const hostkit::PeFacts image = DemopluginFile();
+    const pereader::PeFacts image = DemopluginFile();
     ASSERT_FALSE(image.importedDlls.empty());
     for (const std::string& dll : image.importedDlls) {
         const std::string inSystem = std::string(systemFolder) + "\\" + dll;

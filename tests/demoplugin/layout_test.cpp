@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(PanelLayout, TheWindow) {
-    EXPECT_EQ(hostkit::WindowTextOf(panel), "Kontrollpanel");
+    EXPECT_EQ(hostdesktop::WindowTextOf(panel), "Kontrollpanel");
     RECT client;
     GetClientRect(panel, &client);
     EXPECT_EQ(client.right, 665);
@@ -107,7 +107,7 @@ TEST_F(PanelLayout, ControlsSitWhereTheTableSays) {
         EXPECT_EQ(place.top, row.place.top) << row.name;
         EXPECT_EQ(place.right, row.place.right) << row.name << " width";
         EXPECT_EQ(place.bottom, row.place.bottom) << row.name << " height";
-        EXPECT_EQ(hostkit::WindowTextOf(control), row.caption) << row.name;
+        EXPECT_EQ(hostdesktop::WindowTextOf(control), row.caption) << row.name;
     }
 }
 
@@ -138,11 +138,11 @@ TEST_F(PanelLayout, LabelsSizeThemselvesToTheirCaption) {
         EXPECT_EQ(place.left, row.left) << row.name;
         EXPECT_EQ(place.top, row.top) << row.name;
         if (row.caption) {
-            EXPECT_EQ(hostkit::WindowTextOf(label), row.caption) << row.name;
+            EXPECT_EQ(hostdesktop::WindowTextOf(label), row.caption) << row.name;
         }
         HDC dc = GetDC(label);
         HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0)));
-        const std::string text = hostkit::WindowTextOf(label);
+        const std::string text = hostdesktop::WindowTextOf(label);
         SIZE extent{};
         GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
         SelectObject(dc, old);

@@ -95,7 +95,7 @@ TEST_F(Lifecycle, TheRoadOfOnePanel) {
         EXPECT_EQ(IsWindowVisible(panel) != FALSE, step.shown) << step.what;
         EXPECT_TRUE(IsWindowEnabled(panel)) << step.what << ": the notices leave the panel usable";
     }
-    EXPECT_EQ(hostkit::WindowTextOf(panel), "Kontrollpanel");
+    EXPECT_EQ(hostdesktop::WindowTextOf(panel), "Kontrollpanel");
 
     plugin.Unload();
     EXPECT_EQ(NewNotices(), (Notices{Notice("FormHide"), Notice("FormDestroy")})) << "unload while shown";
@@ -124,7 +124,7 @@ TEST_F(Lifecycle, Label4HoldsTheLibrarysOwnPath) {
     HWND panel = plugin.Create(RecordingHost<0>);
     char path[MAX_PATH] = {};
     GetModuleFileNameA(plugin.module, path, MAX_PATH);
-    EXPECT_EQ(hostkit::WindowTextOf(testsupport::ControlOf(panel, "Label4")), path);
+    EXPECT_EQ(hostdesktop::WindowTextOf(testsupport::ControlOf(panel, "Label4")), path);
 }
 
 TEST_F(Lifecycle, CentredOnTheScreenTheFirstTimeThenWhereItWas) {

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     if (create == nullptr || show == nullptr) return 4;
     create(nullptr, nullptr, nullptr, nullptr, nullptr);
     const std::vector<HWND> panels = testsupport::PanelWindows();
-    const std::string label4 = panels.empty() ? "<no panel>" : hostkit::WindowTextOf(forms::FindControl(panels[0], "Label4"));
+    const std::string label4 = panels.empty() ? "<no panel>" : hostdesktop::WindowTextOf(forms::FindControl(panels[0], "Label4"));
     if (end == "unload") FreeLibrary(plugin);
     if (end == "exit") show();
 

@@ -163,7 +163,7 @@ TEST(ChannelTables, StoringANameAllocatesNothing) {
 }
 
 TEST(ChannelDataExport, EveryAddressAndEveryNameBlockIsSurvived) {
-    PluginSession plugin;
+    PluginDriver plugin;
     plugin.Activate();
     std::vector<std::unique_ptr<BlockBeforeGuardPage>> blocks;
     for (const NameCase& c : NameCases()) blocks.push_back(std::make_unique<BlockBeforeGuardPage>(c.bytes));

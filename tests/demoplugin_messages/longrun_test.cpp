@@ -29,7 +29,7 @@ struct Step {
 };
 
 TEST(LongRun, MixedHostMessagesLeaveTheHeapsWhereTheyStarted) {
-    PluginSession plugin;
+    PluginDriver plugin;
     plugin.Activate();
     std::vector<std::string> ids;
     for (int i = 0; i < 3; ++i) {
@@ -61,10 +61,10 @@ TEST(LongRun, MixedHostMessagesLeaveTheHeapsWhereTheyStarted) {
     };
     run(10 * kSteps);  // the labels, the list box and the platform's caches reach their size
     const zephyra::TextHeapUsage hostBefore = zephyra::CurrentTextHeapUsage();
-    const size_t processBefore = hostkit::ProcessHeapBytesInUse();
+    const size_t processBefore = processwatch::ProcessHeapBytesInUse();
     run(kMessages);
     const zephyra::TextHeapUsage hostAfter = zephyra::CurrentTextHeapUsage();
-    const size_t processAfter = hostkit::ProcessHeapBytesInUse();
+    const size_t processAfter = processwatch::ProcessHeapBytesInUse();
 
     std::printf("host text heap: %zu blocks / %zu bytes before, %zu / %zu after\n", hostBefore.blocks,
                 hostBefore.bytes, hostAfter.blocks, hostAfter.bytes);

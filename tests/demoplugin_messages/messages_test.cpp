@@ -36,7 +36,7 @@ protected:
         return {plugin.Caption("Label6"), plugin.Caption("Label17"), plugin.Caption("Label18"), plugin.ListItems()};
     }
 
-    PluginSession plugin;
+    PluginDriver plugin;
 };
 
 TEST_F(IncomingMessages, LabelsShowTheTextAndIntegerForms) {
@@ -134,7 +134,7 @@ TEST_F(IncomingMessages, Data2OfTheLabelMessagesIsNotRead) {
 }
 
 TEST(IncomingBeforeCreate, MessagesAndChannelDataHaveNoEffect) {
-    PluginSession plugin;
+    PluginDriver plugin;
     callguard::CallFailure failure;
     EXPECT_TRUE(plugin.SendTexts(MSG_NEW, "early", "", failure)) << failure.text;
     EXPECT_TRUE(plugin.SendTexts(MSG_PLUGINSCENE_DELETE, "{00000000-0000-0000-0000-000000000001}", "", failure))

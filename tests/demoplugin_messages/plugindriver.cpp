@@ -7,7 +7,7 @@
 namespace messagetests {
 
 namespace {
-PluginSession* current = nullptr;
+PluginDriver* current = nullptr;
 
 std::string TextForm(const KitValue& value) {
     try {
@@ -30,39 +30,31 @@ void KIT_CALL RecordSentMessage(KitMsgSlot msg, KitValue data1, KitValue data2) 
     zephyra::ReleaseValue(data1);
     zephyra::ReleaseValue(data2);
 }
-
-BOOL CALLBACK FindPanel(HWND window, LPARAM result) {
-    char caption[32] = {};
-    GetWindowTextA(window, caption, sizeof caption);
-    if (std::string(caption) != "Kontrollpanel") return TRUE;
-    *reinterpret_cast<HWND*>(result) = window;
-    return FALSE;
-}
 }  // namespace
 
-PluginSession::PluginSession() { current = this; }
+PluginDriver::PluginDriver() { current = this; }
 
-PluginSession::~PluginSession() { current = nullptr; }
+PluginDriver::~PluginDriver() { current = nullptr; }
 
-void PluginSession::Activate() {
+void PluginDriver::Activate() {
     plugin_.dll.DLLCreate(nullptr, nullptr, nullptr, nullptr, RecordSentMessage);
     plugin_.dll.DLLStart();
     plugin_.dll.DLLShow();
-    EnumThreadWindows(GetCurrentThreadId(), FindPanel, reinterpret_cast<LPARAM>(&panel_));
+    panel_ = hostdesktop::ThreadWindowCaptioned("Kontrollpanel");
     if (panel_ == nullptr) throw std::runtime_error("no window \"Kontrollpanel\" after DLLCreate");
 }
 
-void PluginSession::DestroyAndShowAgain() {
+void PluginDriver::DestroyAndShowAgain() {
     plugin_.dll.DLLDestroy();
     plugin_.dll.DLLShow();
 }
 
-bool PluginSession::Send(KitMsgSlot msg, const KitValue& data1, const KitValue& data2,
+bool PluginDriver::Send(KitMsgSlot msg, const KitValue& data1, const KitValue& data2,
                          callguard::CallFailure& failure) {
     return callguard::Guarded([&] { plugin_.dll.DLLSendMessage(msg, data1, data2); }, failure);
 }
 
-bool PluginSession::SendTexts(KitMsgSlot msg, const std::string& data1, const std::string& data2,
+bool PluginDriver::SendTexts(KitMsgSlot msg, const std::string& data1, const std::string& data2,
                               callguard::CallFailure& failure) {
     zephyra::ScopedValue value1, value2;
     zephyra::MakeTextValue(value1.get(), data1);
@@ -70,20 +62,20 @@ bool PluginSession::SendTexts(KitMsgSlot msg, const std::string& data1, const st
     return Send(msg, value1.get(), value2.get(), failure);
 }
 
-bool PluginSession::SendData(int address, int startValue, int endValue, int fadeTimeMs,
+bool PluginDriver::SendData(int address, int startValue, int endValue, int fadeTimeMs,
                              const KitNameBlock* name, callguard::CallFailure& failure) {
     return callguard::Guarded([&] { plugin_.dll.DLLSendData(address, startValue, endValue, fadeTimeMs, name); }, failure);
 }
 
-HWND PluginSession::Panel() const { return panel_; }
+HWND PluginDriver::Panel() const { return panel_; }
 
-HWND PluginSession::Control(const char* name) const { return testsupport::ControlOf(panel_, name); }
+HWND PluginDriver::Control(const char* name) const { return testsupport::ControlOf(panel_, name); }
 
-void PluginSession::Click(const char* name) const { SendMessageA(Control(name), BM_CLICK, 0, 0); }
+void PluginDriver::Click(const char* name) const { SendMessageA(Control(name), BM_CLICK, 0, 0); }
 
-std::string PluginSession::Caption(const char* name) const { return hostkit::WindowTextOf(Control(name)); }
+std::string PluginDriver::Caption(const char* name) const { return hostdesktop::WindowTextOf(Control(name)); }
 
-std::vector<std::string> PluginSession::ListItems() const {
+std::vector<std::string> PluginDriver::ListItems() const {
     HWND list = Control("ListBox1");
     std::vector<std::string> items;
     const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
@@ -95,11 +87,11 @@ std::vector<std::string> PluginSession::ListItems() const {
     return items;
 }
 
-int PluginSession::ListSelection() const {
+int PluginDriver::ListSelection() const {
     return static_cast<int>(SendMessageA(Control("ListBox1"), LB_GETCURSEL, 0, 0));
 }
 
-std::vector<testsupport::RecordedBox> PluginSession::OtherBoxes() const {
+std::vector<testsupport::RecordedBox> PluginDriver::OtherBoxes() const {
     std::vector<testsupport::RecordedBox> others;
     for (const testsupport::RecordedBox& box : recorder.Boxes())
         if (box.text.rfind("PluginSDK Programmplugin: ", 0) != 0) others.push_back(box);

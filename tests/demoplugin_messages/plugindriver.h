@@ -25,14 +25,14 @@ struct CallbackMessage {
     std::string text2;
 };
 
-class PluginSession {
+class PluginDriver {
 public:
     // Loads the library: a fresh load, so its random sequence starts anew.
-    PluginSession();
+    PluginDriver();
     // Unloads it (the panel's destroy box is closed by the recorder).
-    ~PluginSession();
-    PluginSession(const PluginSession&) = delete;
-    PluginSession& operator=(const PluginSession&) = delete;
+    ~PluginDriver();
+    PluginDriver(const PluginDriver&) = delete;
+    PluginDriver& operator=(const PluginDriver&) = delete;
 
     // DLLCreate with the recording callback (four null callbacks besides),
     // DLLStart, DLLShow: the road of a host that loads a plugin.

@@ -28,8 +28,8 @@ const std::string kNoScene = "{00000000-0000-0000-0000-000000000000}";
 std::string Draw(int n) { return kNamePrefix + kFirstDraws[n]; }
 
 // The value kinds the catalogue gives a message's Data1 and Data2.
-VARTYPE Data1Kind(KitMsg msg) { return hostkit::KindOf(hostkit::FindMessage(msg)->data1); }
-VARTYPE Data2Kind(KitMsg msg) { return hostkit::KindOf(hostkit::FindMessage(msg)->data2); }
+VARTYPE Data1Kind(KitMsg msg) { return hostcontract::KindOf(hostcontract::FindMessage(msg)->data1); }
+VARTYPE Data2Kind(KitMsg msg) { return hostcontract::KindOf(hostcontract::FindMessage(msg)->data2); }
 
 bool IsUpperCaseGuidText(const std::string& text) {
     if (text.size() != 38 || text.front() != '{' || text.back() != '}') return false;
@@ -65,7 +65,7 @@ protected:
         return returned;
     }
 
-    PluginSession plugin;
+    PluginDriver plugin;
 };
 
 TEST_F(SceneList, NewScenesTakeTheFirstDrawsAndAreAnnounced) {
@@ -184,7 +184,7 @@ TEST_F(SceneList, RefillingAddsTheItemsWithRedrawOff) {
 TEST_F(SceneList, HostRenamesByGuidInAnyCase) {
     const auto ids = NewScenes(2);
     Select(1);
-    ASSERT_TRUE(HostSends(MSG_PLUGINSCENE_RENAME, hostkit::Lowered(ids[1]), "Vom Host"));
+    ASSERT_TRUE(HostSends(MSG_PLUGINSCENE_RENAME, hosttext::Lowered(ids[1]), "Vom Host"));
     EXPECT_EQ((std::vector<std::string>{Draw(0), "Vom Host"}), plugin.ListItems());
     EXPECT_EQ(-1, plugin.ListSelection()) << "the refill clears the selection";
     // A number as the new name arrives as its decimal text.

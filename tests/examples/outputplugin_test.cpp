@@ -85,7 +85,7 @@ TEST_F(OutputPlugin, ConfigureBoxShowsNothingYetAndLogsToTheHost) {
 }
 
 TEST_F(OutputPlugin, SendsWhileAFadeRunsAndStopsAtDestroy) {
-    KitNameBlock name = hostkit::MakeNameBlock("Dimmer");
+    KitNameBlock name = hostcontract::MakeNameBlock("Dimmer");
     sendData(7, 0, 255, 0, &name);
     EXPECT_EQ(isSending() & 0xFF, 0) << "a value without a fade is sent at once";
     sendData(7, 0, 200, 60000, &name);
@@ -112,10 +112,10 @@ TEST_F(OutputPlugin, KeepsChannelDataWithinTheTableAndCopiesNames) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
-        KitNameBlock name = hostkit::MakeNameBlock(c.name);
+        KitNameBlock name = hostcontract::MakeNameBlock(c.name);
         if (c.countZero) name.bytes[0] = 0;
         sendData(c.address, 0, c.end, 0, &name);
-        name = hostkit::MakeNameBlock("überschrieben");  // the plugin copied what it keeps
+        name = hostcontract::MakeNameBlock("überschrieben");  // the plugin copied what it keeps
         EXPECT_EQ(ConfigureBox(), "Ausgabe: " + c.summary + "\r\nkeine Show");
     }
 }

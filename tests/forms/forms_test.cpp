@@ -307,7 +307,7 @@ TEST_F(FormTest, ACloseRequestWhileTheCloseEventRunsIsIgnored) {
     } closing;
     closing.Show();
     int boxes = 0;
-    hostkit::DialogCatcher catcher([&](HWND box) {
+    hostdesktop::DialogCatcher catcher([&](HWND box) {
         ++boxes;
         PostMessageA(closing.Handle(), WM_CLOSE, 0, 0);
         PostMessageA(box, WM_COMMAND, IDOK, 0);

@@ -51,7 +51,7 @@ forms::OpenDialog PluginDialog() {
     forms::OpenDialog dialog;
     dialog.filter = "Plugins (*.dll)|*.dll|Alle Dateien (*.*)|*.*";
     dialog.defaultExt = "*.dll";
-    dialog.initialDir = hostkit::ProgramFolder();
+    dialog.initialDir = hosttext::ProgramFolder();
     dialog.options = OFN_ENABLESIZING;
     return dialog;
 }
@@ -72,7 +72,7 @@ TEST(OpenDialog, ReturnsTheChosenFileInTheInitialFolder) {
     forms::OpenDialog dialog = PluginDialog();
     SetTimer(nullptr, 0, 20, Answer);
     ASSERT_TRUE(dialog.Execute(nullptr));
-    EXPECT_EQ(0, lstrcmpiA((hostkit::ProgramFolder() + "formsprobe.dll").c_str(), dialog.fileName.c_str())) << dialog.fileName;
+    EXPECT_EQ(0, lstrcmpiA((hosttext::ProgramFolder() + "formsprobe.dll").c_str(), dialog.fileName.c_str())) << dialog.fileName;
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace fpstatetests {
 
 namespace {
 
-constexpr uint16_t kAllMasked = hostkit::kHostX87ControlWord | KIT_X87_EXCEPTIONS;
+constexpr uint16_t kAllMasked = hostcontract::kHostX87ControlWord | KIT_X87_EXCEPTIONS;
 
 volatile double zero = 0.0, huge = 1e300;
 
@@ -33,7 +33,7 @@ void CompareNaN() { volatile bool b = notANumber < zero; (void)b; }
 
 // The exception flags the host's word unmasks, still pending: the next x87
 // instruction of the host would raise them.
-uint16_t PendingForTheHost() { return KitX87StatusWord() & ~hostkit::kHostX87ControlWord & KIT_X87_EXCEPTIONS; }
+uint16_t PendingForTheHost() { return KitX87StatusWord() & ~hostcontract::kHostX87ControlWord & KIT_X87_EXCEPTIONS; }
 
 struct StepCase {
     const char* name;
@@ -57,7 +57,7 @@ const StepCase kBodies[] = {
 TEST(FloatingStep, PluginCodeRunsMaskedAndTheHostGetsItsWordsBack) {
     for (const StepCase& c : kBodies) {
         SCOPED_TRACE(c.name);
-        const hostkit::UnderHostFloatingWords host;
+        const hostcontract::UnderHostFloatingWords host;
         uint16_t inside = 0;
         callguard::CallFailure failure;
         const bool returned = callguard::Guarded(
@@ -73,14 +73,14 @@ TEST(FloatingStep, PluginCodeRunsMaskedAndTheHostGetsItsWordsBack) {
         const uint16_t pending = PendingForTheHost();
         EXPECT_TRUE(returned) << failure.text;
         EXPECT_EQ(kAllMasked, inside);
-        EXPECT_EQ(hostkit::kHostX87ControlWord, after);
-        EXPECT_EQ(hostkit::kHostMxcsr, mxcsr);
+        EXPECT_EQ(hostcontract::kHostX87ControlWord, after);
+        EXPECT_EQ(hostcontract::kHostMxcsr, mxcsr);
         EXPECT_EQ(0, pending);
     }
 }
 
 TEST(FloatingStep, ACallbackRunsUnderTheHostsWordsAndThePluginsComeBack) {
-    const hostkit::UnderHostFloatingWords host;
+    const hostcontract::UnderHostFloatingWords host;
     uint16_t inCallback = 0, afterCallback = 0, nestedEntry = 0, afterNested = 0, afterThrow = 0;
     zephyra::AtBoundary([&] {
         zephyra::AtHost([&] {
@@ -96,17 +96,17 @@ TEST(FloatingStep, ACallbackRunsUnderTheHostsWordsAndThePluginsComeBack) {
             afterThrow = KitX87ControlWord();
         }
     });
-    EXPECT_EQ(hostkit::kHostX87ControlWord, inCallback);
+    EXPECT_EQ(hostcontract::kHostX87ControlWord, inCallback);
     EXPECT_EQ(kAllMasked, nestedEntry);
-    EXPECT_EQ(hostkit::kHostX87ControlWord, afterNested) << "the nested call gave the callback's host its word";
+    EXPECT_EQ(hostcontract::kHostX87ControlWord, afterNested) << "the nested call gave the callback's host its word";
     EXPECT_EQ(kAllMasked, afterCallback);
     EXPECT_EQ(kAllMasked, afterThrow);
-    EXPECT_EQ(hostkit::kHostX87ControlWord, KitX87ControlWord());
+    EXPECT_EQ(hostcontract::kHostX87ControlWord, KitX87ControlWord());
 }
 
 // A window procedure of the plugin's own, outside the kit's form layer.
 TEST(FloatingStep, APluginCodeScopeTakesTheStepForCodeWithoutAnEntryPoint) {
-    const hostkit::UnderHostFloatingWords host;
+    const hostcontract::UnderHostFloatingWords host;
     uint16_t inside = 0;
     {
         const zephyra::PluginCode code;
@@ -114,12 +114,12 @@ TEST(FloatingStep, APluginCodeScopeTakesTheStepForCodeWithoutAnEntryPoint) {
         DivideByZero();
     }
     EXPECT_EQ(kAllMasked, inside);
-    EXPECT_EQ(hostkit::kHostX87ControlWord, KitX87ControlWord());
+    EXPECT_EQ(hostcontract::kHostX87ControlWord, KitX87ControlWord());
     EXPECT_EQ(0, PendingForTheHost());
 }
 
 TEST(FloatingStep, ACallbackOutsideAnyCallFindsTheWordsAsTheyAre) {
-    const hostkit::UnderHostFloatingWords host;
+    const hostcontract::UnderHostFloatingWords host;
     KitLoadX87ControlWord(kAllMasked);
     uint16_t inCallback = 0;
     zephyra::AtHost([&] { inCallback = KitX87ControlWord(); });
@@ -136,7 +136,7 @@ LONG CALLBACK NoteWordAtRaise(EXCEPTION_POINTERS* pointers) {
 }
 
 TEST(FloatingStep, AFailureIsRaisedUnderTheHostsWords) {
-    const hostkit::UnderHostFloatingWords host;
+    const hostcontract::UnderHostFloatingWords host;
     PVOID handler = AddVectoredExceptionHandler(1, &NoteWordAtRaise);
     ASSERT_NE(nullptr, handler);
     callguard::CallFailure failure;
@@ -145,7 +145,7 @@ TEST(FloatingStep, AFailureIsRaisedUnderTheHostsWords) {
     RemoveVectoredExceptionHandler(handler);
     EXPECT_FALSE(returned);
     EXPECT_EQ("Wert außerhalb", failure.text);
-    EXPECT_EQ(hostkit::kHostX87ControlWord, wordAtRaise);
+    EXPECT_EQ(hostcontract::kHostX87ControlWord, wordAtRaise);
 }
 
 TEST(GuardedCall, NamesAFloatingPointExceptionAndLeavesNothingPending) {
@@ -162,7 +162,7 @@ TEST(GuardedCall, NamesAFloatingPointExceptionAndLeavesNothingPending) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const hostkit::UnderHostFloatingWords host;
+        const hostcontract::UnderHostFloatingWords host;
         callguard::CallFailure failure;
         EXPECT_FALSE(callguard::Guarded(c.fault, failure));
         const uint16_t word = KitX87ControlWord();
@@ -172,7 +172,7 @@ TEST(GuardedCall, NamesAFloatingPointExceptionAndLeavesNothingPending) {
         EXPECT_TRUE(std::regex_match(failure.text, std::regex(std::string("Gleitkommaausnahme 0x[0-9A-F]{8} \\(") +
                                                               c.what + "\\) im Plugin bei Adresse 0x[0-9A-F]{8}")))
             << failure.text;
-        EXPECT_EQ(hostkit::kHostX87ControlWord, word);
+        EXPECT_EQ(hostcontract::kHostX87ControlWord, word);
         EXPECT_EQ(0, pending);
         EXPECT_EQ(0, top);
         // The caller's own arithmetic goes on.

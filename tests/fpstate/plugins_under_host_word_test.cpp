@@ -53,9 +53,9 @@ public:
             },
             failure);
         if (!returned && failure.code != KIT_EXCEPTION_CODE) faults_.push_back(what + ": " + failure.text);
-        if (returned && (left.x87 != hostkit::kHostX87ControlWord || left.mxcsr != hostkit::kHostMxcsr))
-            faults_.push_back(what + ": x87 " + hostkit::Hex(left.x87, 4) + ", MXCSR " + hostkit::Hex(left.mxcsr, 8));
-        hostkit::TakeHostFloatingWords();  // the next call under the host's words, whatever this one left
+        if (returned && (left.x87 != hostcontract::kHostX87ControlWord || left.mxcsr != hostcontract::kHostMxcsr))
+            faults_.push_back(what + ": x87 " + hosttext::Hex(left.x87, 4) + ", MXCSR " + hosttext::Hex(left.mxcsr, 8));
+        hostcontract::TakeHostFloatingWords();  // the next call under the host's words, whatever this one left
         ++calls_;
     }
     const std::vector<std::string>& faults() const { return faults_; }
@@ -76,7 +76,7 @@ void SendFloatingMessages(CallJudge& judge, DLLSendMessageFn send) {
     std::memset(&integer, 0, sizeof integer);
     integer.vt = VT_I4;
     for (KitMsg msg : kMessages)
-        for (const hostkit::FloatingValue& value : hostkit::FloatingValues()) {
+        for (const hostcontract::FloatingValue& value : hostcontract::FloatingValues()) {
             const std::string name = std::to_string(msg) + ", " + value.name;
             judge.Call("DLLSendMessage(" + name + ", integer)", [&] { send(msg, value.image, integer); });
             judge.Call("DLLSendMessage(" + name + " twice)", [&] { send(msg, value.image, value.image); });
@@ -117,7 +117,7 @@ void DriveRoad(CallJudge& judge, const char* file) {
             judge.Call("\"Neue Szene\"", [&] {
                 SendMessageA(testsupport::ControlOf(panel, "NewPluginScene"), BM_CLICK, 0, 0);
             });
-    const KitNameBlock name = hostkit::MakeNameBlock("Kanalname");
+    const KitNameBlock name = hostcontract::MakeNameBlock("Kanalname");
     judge.Call("DLLSendData",
                [&] { testsupport::ExportOf<DLLSendDataFn>(module, "DLLSendData")(1, 0, 255, 5000, &name); });
     SendFloatingMessages(judge, testsupport::ExportOf<DLLSendMessageFn>(module, "DLLSendMessage"));
@@ -133,12 +133,12 @@ TEST(PluginsUnderTheHostsWord, RaiseNoFloatingPointExceptionAndKeepTheWords) {
         callbackWords.clear();
         CallJudge judge;
         {
-            const hostkit::UnderHostFloatingWords host;
+            const hostcontract::UnderHostFloatingWords host;
             DriveRoad(judge, file);
         }
-        EXPECT_GT(judge.calls(), 2 * 7 * static_cast<int>(hostkit::FloatingValues().size()));
+        EXPECT_GT(judge.calls(), 2 * 7 * static_cast<int>(hostcontract::FloatingValues().size()));
         EXPECT_EQ(std::vector<std::string>{}, judge.faults());
-        for (uint16_t word : callbackWords) EXPECT_EQ(hostkit::Hex(hostkit::kHostX87ControlWord, 4), hostkit::Hex(word, 4));
+        for (uint16_t word : callbackWords) EXPECT_EQ(hosttext::Hex(hostcontract::kHostX87ControlWord, 4), hosttext::Hex(word, 4));
     }
 }
 
@@ -153,7 +153,7 @@ TEST(PluginsUnderTheHostsWord, DemopluginShowsTheIntegerFormOrFailsTheConversion
         testsupport::DialogRecorder boxes;
         testsupport::LoadedPlugin plugin;
         const HWND label = testsupport::ControlOf(plugin.Create(&SendMessageToHost), "Label17");
-        for (const hostkit::FloatingValue& value : hostkit::FloatingValues()) {
+        for (const hostcontract::FloatingValue& value : hostcontract::FloatingValues()) {
             SCOPED_TRACE(value.name);
             zephyra::ScopedValue seven, empty;
             zephyra::MakeIntegerValue(seven.get(), 7);
@@ -161,18 +161,18 @@ TEST(PluginsUnderTheHostsWord, DemopluginShowsTheIntegerFormOrFailsTheConversion
             callguard::CallFailure failure;
             bool returned;
             {
-                const hostkit::UnderHostFloatingWords host;
-                if (!hostsWord) KitLoadX87ControlWord(hostkit::kHostX87ControlWord | KIT_X87_EXCEPTIONS);
+                const hostcontract::UnderHostFloatingWords host;
+                if (!hostsWord) KitLoadX87ControlWord(hostcontract::kHostX87ControlWord | KIT_X87_EXCEPTIONS);
                 returned = callguard::Guarded(
                     [&] { plugin.dll.DLLSendMessage(MSG_AUDIO_TIMECODE, value.image, empty.get()); }, failure);
             }
             if (value.integer != nullptr) {
                 EXPECT_TRUE(returned) << failure.text;
-                EXPECT_EQ(value.integer, hostkit::WindowTextOf(label));
+                EXPECT_EQ(value.integer, hostdesktop::WindowTextOf(label));
             } else {
                 EXPECT_FALSE(returned);
-                EXPECT_EQ(hostkit::Hex(KIT_EXCEPTION_CODE, 8), hostkit::Hex(failure.code, 8)) << failure.text;
-                EXPECT_EQ("7", hostkit::WindowTextOf(label));
+                EXPECT_EQ(hosttext::Hex(KIT_EXCEPTION_CODE, 8), hosttext::Hex(failure.code, 8)) << failure.text;
+                EXPECT_EQ("7", hostdesktop::WindowTextOf(label));
             }
         }
     }

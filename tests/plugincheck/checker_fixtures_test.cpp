@@ -454,7 +454,7 @@ namespace {
 
 // A copy of a good DLL, cut short or with its headers changed.
 std::string WriteAltered(const char* name, size_t keepBytes, bool sixtyFourBit) {
-    std::string folder = hostkit::ProgramFolder();
+    std::string folder = hosttext::ProgramFolder();
     std::FILE* in = std::fopen((folder + "minimalplugin.dll").c_str(), "rb");
     std::vector<unsigned char> bytes(1 << 20);
     bytes.resize(in ? std::fread(bytes.data(), 1, bytes.size(), in) : 0);
@@ -507,7 +507,7 @@ TEST(CheckerOnBadInput, EachIsOneClearLineAndExitOne) {
 TEST(CheckerReports, OneRunWritesEveryFormat) {
     for (const char* dll : {"broken_bool", "demoplugin"}) {
         std::string stem = std::string("reports_") + dll;
-        std::string folder = hostkit::ProgramFolder();
+        std::string folder = hosttext::ProgramFolder();
         for (const char* extension : {".json", ".xml", ".sarif", ".github"}) std::remove((folder + stem + extension).c_str());
         std::string root = std::string(dll) == "broken_bool" ? "--source-root .. " : "";
         CheckerRun run = RunCheckerText(root + "--format json --output " + stem + ".json --format junit --output " + stem +
@@ -663,7 +663,7 @@ TEST(CheckerSoak, DrawsTheHostsWordForItsSteps) {
 }
 
 TEST(CheckerSoak, AFailingSoakIsShrunkToASessionThatFailsAgain) {
-    std::string folder = hostkit::ProgramFolder();
+    std::string folder = hosttext::ProgramFolder();
     std::remove((folder + "plugincheck-replay-seed2.session").c_str());
     CheckerRun soak = RunCheckerText("--soak 3000 --seed 2 broken_keepstext.dll");
     EXPECT_EQ(soak.exitCode, 1u) << soak.output;

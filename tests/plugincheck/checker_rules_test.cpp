@@ -49,7 +49,7 @@ TEST(NearMisses, FindsEachDecorationWithItsFix) {
 }
 
 TEST(NearMisses, NamesDecoratedByDllexportGetOneSummaryWithBothDefForms) {
-    hostkit::PeFacts facts;
+    pereader::PeFacts facts;
     facts.exportNames = {"DLLCreate@20", "DLLStart@0", "DLLDestroy@0", "DLLIdentify@0", "DLLGetVersion@0",
                          "DLLGetName@0", "DLLShow@0", "DLLSendData@20", "DLLSendMessage@36"};
     Verdict verdict = CheckNearMisses(facts);
@@ -70,14 +70,14 @@ TEST(NearMisses, ExactNamesAndStrangersAreNoMisses) {
     std::vector<NearMiss> duplicate = FindNearMisses({"DLLShow", "DLLShow@0"});
     ASSERT_EQ(duplicate.size(), 1u);
     EXPECT_TRUE(duplicate[0].harmless);
-    hostkit::PeFacts facts;
+    pereader::PeFacts facts;
     facts.exportNames = {"DLLShow", "DLLShow@0"};
     EXPECT_EQ(CheckNearMisses(facts).status, CheckStatus::Warning);
 }
 
 namespace {
-hostkit::PeFacts Headers(uint16_t machine, uint16_t optionalMagic, uint16_t characteristics) {
-    hostkit::PeFacts facts;
+pereader::PeFacts Headers(uint16_t machine, uint16_t optionalMagic, uint16_t characteristics) {
+    pereader::PeFacts facts;
     facts.machine = machine;
     facts.optionalMagic = optionalMagic;
     facts.characteristics = characteristics;
@@ -86,13 +86,13 @@ hostkit::PeFacts Headers(uint16_t machine, uint16_t optionalMagic, uint16_t char
 }  // namespace
 
 TEST(FileVerdict, NamesWhatIsWrongWithTheImage) {
-    hostkit::PeFacts dll = Headers(0x014C, 0x010B, 0x2102);
+    pereader::PeFacts dll = Headers(0x014C, 0x010B, 0x2102);
     EXPECT_EQ(CheckX86Dll(dll).status, CheckStatus::Pass);
-    hostkit::PeFacts x64 = Headers(0x8664, 0x020B, 0x2022);
+    pereader::PeFacts x64 = Headers(0x8664, 0x020B, 0x2022);
     EXPECT_NE(CheckX86Dll(x64).reason.find("32-bit x86"), std::string::npos);
-    hostkit::PeFacts program = Headers(0x014C, 0x010B, 0x0102);
+    pereader::PeFacts program = Headers(0x014C, 0x010B, 0x0102);
     EXPECT_NE(CheckX86Dll(program).reason.find("not a DLL"), std::string::npos);
-    hostkit::PeFacts runtime = dll;
+    pereader::PeFacts runtime = dll;
     runtime.importedDlls = {"KERNEL32.dll", "libstdc++-6.dll"};
     EXPECT_EQ(CheckRuntimeImports(runtime).status, CheckStatus::Warning);
     runtime.importedDlls = {"KERNEL32.dll", "msvcrt.dll", "USER32.dll"};

@@ -24,7 +24,7 @@ std::string FieldOf(const std::string& line, const std::string& key) {
 CheckerRun RunCheckerText(const std::string& arguments) {
     CheckerRun run;
     // From the folder that holds the DLLs, so they are named by file name alone.
-    std::string folder = hostkit::ProgramFolder();
+    std::string folder = hosttext::ProgramFolder();
     ChildOutcome outcome = RunChild(QuoteArgument(folder + "plugincheck.exe") + " " + arguments, 120000, folder.c_str());
     run.exitCode = outcome.exitCode;
     for (const std::string& line : outcome.lines) run.output += line + "\n";

@@ -11,12 +11,12 @@ namespace recordertests {
 RecorderInFront PutRecorderInFront(const std::string& name, const std::string& realPlugin) {
     RecorderInFront front;
     const std::string stem = realPlugin.substr(0, realPlugin.rfind('.'));
-    front.folder = hostkit::ProgramFolder() + name + "\\";
+    front.folder = hosttext::ProgramFolder() + name + "\\";
     front.plugin = front.folder + realPlugin;
     front.session = front.folder + stem + ".session";
     CreateDirectoryA(front.folder.c_str(), nullptr);
-    CopyFileA((hostkit::ProgramFolder() + "pluginrecorder.dll").c_str(), front.plugin.c_str(), FALSE);
-    CopyFileA((hostkit::ProgramFolder() + realPlugin).c_str(), (front.folder + stem + ".real.dll").c_str(), FALSE);
+    CopyFileA((hosttext::ProgramFolder() + "pluginrecorder.dll").c_str(), front.plugin.c_str(), FALSE);
+    CopyFileA((hosttext::ProgramFolder() + realPlugin).c_str(), (front.folder + stem + ".real.dll").c_str(), FALSE);
     DeleteFileA(front.session.c_str());
     return front;
 }

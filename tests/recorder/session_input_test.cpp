@@ -26,7 +26,7 @@ const std::string kRoad = "0.1 t1 cw037F load\n"
                           "0.6 t1 cw037F unload\n";
 
 std::string WriteSession(const std::string& name, const std::string& contents) {
-    std::string path = hostkit::ProgramFolder() + name;
+    std::string path = hosttext::ProgramFolder() + name;
     std::ofstream(path, std::ios::binary) << contents;
     return path;
 }

@@ -55,6 +55,33 @@ TEST(SessionValue, EveryKindRoundTripsThroughItsToken) {
         if (value.vt == VT_ANSITEXT || value.vt == (VT_ARRAY | VT_I4)) zephyra::ReleaseValue(value);
 }
 
+TEST(SessionValue, EdgesOfEachKindKeepTheirTokens) {
+    KitValue empty = {}, falseValue = {}, oddWord = {}, fromFive = {}, noElements = {}, nullArray = {};
+    zephyra::MakeBooleanValue(falseValue, false);
+    oddWord.vt = VT_BOOL;
+    oddWord.boolVal = static_cast<VARIANT_BOOL>(0x1234);
+    zephyra::MakeArrayValue(fromFive, 5, 6);
+    zephyra::SetArrayElement(fromFive, 5, 7);
+    zephyra::SetArrayElement(fromFive, 6, -8);
+    noElements.vt = VT_ARRAY | VT_I4;
+    noElements.parray = SafeArrayCreateVector(VT_I4, 0, 0);
+    nullArray.vt = VT_ARRAY | VT_I4;
+    const struct {
+        const KitValue& value;
+        const char* token;
+    } cases[] = {
+        {empty, "empty"},
+        {falseValue, "bool:false"},
+        {oddWord, "bool:0x1234"},
+        {fromFive, "array:5..6:[7,-8]"},
+        {noElements, "array:0..-1:[]"},
+        {nullArray, "raw:03200000000000000000000000000000"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(session::ValueToken(c.value), c.token);
+    zephyra::ReleaseValue(fromFive);
+    SafeArrayDestroy(noElements.parray);
+}
+
 TEST(SessionValue, TokensThatAreNoValueAreRefused) {
     session::ParsedValue parsed;
     std::string error;

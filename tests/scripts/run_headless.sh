@@ -17,7 +17,7 @@ test_slots_prepare_template || fail "no prepared Wine prefix to copy"
 test_slots_copy_template "$(test_slots_template)" "$work/wine"
 export WINEPREFIX=$work/wine
 log=$work/run.log
-# A session of its own, so that Ctrl-C reaches the script as it would from a
+# A process group of its own (setsid), so that Ctrl-C reaches the script as it would from a
 # terminal, and nothing it leaves is mistaken for another test's.
 setsid env -u DISPLAY bash "$src/scripts/run.sh" --built >"$log" 2>&1 &
 run=$!
@@ -55,7 +55,7 @@ echo "ok: the screenshot of the tester with its panel is at $shot"
 kill -INT -- -"$run"
 for _ in $(seq 1 50); do kill -0 "$run" 2>/dev/null || break; sleep 0.2; done
 kill -0 "$run" 2>/dev/null && fail "run.sh did not end on Ctrl-C"
-# What is left of the session, ended processes (zombies) aside.
+# What is left of that process group, ended processes (zombies) aside.
 left=
 for _ in $(seq 1 25); do
   left=$(ps -s "$run" -o pid=,stat=,args= | awk '$2 !~ /^Z/' || true)

@@ -40,7 +40,7 @@ RecordedOpenDialog Inspect(HWND dialog) {
     char folder[MAX_PATH] = {};
     if (SendMessageA(dialog, CDM_GETFOLDERPATH, sizeof folder, reinterpret_cast<LPARAM>(folder)) > 0)
         seen.folder = std::string(folder) + (folder[0] && folder[std::strlen(folder) - 1] != '\\' ? "\\" : "");
-    seen.fileName = hostkit::WindowTextOf(GetDlgItem(dialog, FileNameBoxId(dialog)));
+    seen.fileName = hostdesktop::WindowTextOf(GetDlgItem(dialog, FileNameBoxId(dialog)));
     const HWND types = GetDlgItem(dialog, cmb1);
     const int count = static_cast<int>(SendMessageA(types, CB_GETCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
@@ -71,7 +71,7 @@ void DialogRecorder::Answer(HWND dialog) {
 }
 
 void DialogRecorder::RecordAndConfirmBox(HWND box) {
-    boxes_.push_back({hostkit::WindowTextOf(box), hostkit::MessageBoxTextOf(box), IconOf(box),
+    boxes_.push_back({hostdesktop::WindowTextOf(box), hostdesktop::MessageBoxTextOf(box), IconOf(box),
                       watched_ && IsWindowEnabled(watched_) != FALSE});
     if (beforeConfirming_) beforeConfirming_(box);
     PostMessageA(box, WM_COMMAND, IDOK, 0);

@@ -68,7 +68,7 @@ private:
     std::vector<RecordedOpenDialog> openDialogs_;
     std::string openAnswer_;
     std::function<void(HWND)> beforeConfirming_;
-    hostkit::DialogCatcher catcher_;  // last: hooks the thread once the rest is ready
+    hostdesktop::DialogCatcher catcher_;  // last: hooks the thread once the rest is ready
 };
 
 }  // namespace testsupport

@@ -29,7 +29,7 @@ BOOL CALLBACK CollectPanel(HWND window, LPARAM panels) {
 
 }  // namespace
 
-std::string BesideTestExecutable(const char* file) { return hostkit::ProgramFolder() + file; }
+std::string BesideTestExecutable(const char* file) { return hosttext::ProgramFolder() + file; }
 
 std::string LoadedPlugin::Path() { return BesideTestExecutable("demoplugin.dll"); }
 

@@ -52,7 +52,7 @@ TEST(AutoLoad, LoadsActivatesAndOpensByKind) {
         {"two arguments: the second from the program folder", "fx_recorder.dll",
          "\"C:\\elsewhere\\plugintester.exe\" anything fx_recorder.dll", kProgramPluginRoad, {}},
         {"two arguments, the second absolute: joined, so it does not load", "fx_recorder.dll",
-         "plugintester.exe anything " + fullPath, {}, {LoadFailed(hostkit::ProgramFolder() + fullPath)}},
+         "plugintester.exe anything " + fullPath, {}, {LoadFailed(hosttext::ProgramFolder() + fullPath)}},
         {"three arguments", "fx_recorder.dll", "plugintester.exe a fx_recorder.dll c", {}, {}},
         {"output plugin: one DLLIdentify, then DLLConfigure", "fx_output.dll", "plugintester.exe fx_output.dll",
          {"DLLCreate", "DLLStart", "DLLIdentify", "DLLConfigure"}, {}},

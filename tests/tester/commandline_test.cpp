@@ -74,13 +74,13 @@ TEST(ProgramFolder, CutsAfterTheLastBackslashOrDriveColon) {
         {"\\\\server\\share\\plugintester.exe", "\\\\server\\share\\"},
         {"plugintester.exe", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.folder, hostkit::FolderOf(c.path)) << c.path;
+    for (const Case& c : cases) EXPECT_EQ(c.folder, hosttext::FolderOf(c.path)) << c.path;
 }
 
 TEST(ProgramFolder, IsTheFolderOfTheRunningProgram) {
     char path[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, path, MAX_PATH);
-    const std::string folder = hostkit::ProgramFolder();
+    const std::string folder = hosttext::ProgramFolder();
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ('\\', folder.back());
     EXPECT_EQ(0u, std::string(path).rfind(folder, 0));

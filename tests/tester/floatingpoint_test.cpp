@@ -25,12 +25,12 @@ void ExpectTesterGoesOn(TesterWindow& tester) {
     tester.Click("btnDLLGetName");
     ASSERT_EQ(1u, tester.dialogs().Boxes().size());
     EXPECT_EQ("Broken", tester.dialogs().Boxes()[0].text);
-    EXPECT_EQ(hostkit::kHostX87ControlWord, KitX87ControlWord());
+    EXPECT_EQ(hostcontract::kHostX87ControlWord, KitX87ControlWord());
 }
 
 TEST(FloatingPoint, TheTesterRunsUnderTheHostsWord) {
     TesterWindow tester;
-    EXPECT_EQ(hostkit::kHostX87ControlWord, KitX87ControlWord());
+    EXPECT_EQ(hostcontract::kHostX87ControlWord, KitX87ControlWord());
 }
 
 TEST(FloatingPoint, ADivisionByZeroInAnEntryPointEndsInTheErrorBox) {

@@ -103,22 +103,22 @@ TEST(HostCallbacks, RemoveExactlyTheirArgumentBytes) {
     struct Case {
         const char* name;
         const void* fn;
-        hostkit::StackImage args;
+        probes::StackImage args;
         int bytes;
     };
     const Case cases[] = {
         {"CallbackSetDLLValues", reinterpret_cast<const void*>(&plugintester::CallbackSetDLLValues),
-         hostkit::StackImage().Int(1).Int(0).Int(255).Int(5000).Int(0), 20},
+         probes::StackImage().Int(1).Int(0).Int(255).Int(5000).Int(0), 20},
         {"CallbackGetDLLValueEvent", reinterpret_cast<const void*>(&plugintester::CallbackGetDLLValueEvent),
-         hostkit::StackImage().Int(1).Int(2), 8},
+         probes::StackImage().Int(1).Int(2), 8},
         {"CallbackGetDLLNames", reinterpret_cast<const void*>(&plugintester::CallbackGetDLLNames),
-         hostkit::StackImage().Int(1).Pointer("Kanal"), 8},
-        {"CallbackSetDLLValue", reinterpret_cast<const void*>(&plugintester::CallbackSetDLLValue), hostkit::StackImage().Int(1), 4},
+         probes::StackImage().Int(1).Pointer("Kanal"), 8},
+        {"CallbackSetDLLValue", reinterpret_cast<const void*>(&plugintester::CallbackSetDLLValue), probes::StackImage().Int(1), 4},
         {"CallbackSendMessage", reinterpret_cast<const void*>(&plugintester::CallbackSendMessage),
-         hostkit::StackImage().Word(270).Value(one).Value(one), 36},
+         probes::StackImage().Word(270).Value(one).Value(one), 36},
     };
     for (const Case& c : cases) {
-        const hostkit::ProbeResult result = c.args.Call(c.fn);
+        const probes::ProbeResult result = c.args.Call(c.fn);
         EXPECT_EQ(c.bytes, result.bytesRemoved) << c.name;
         EXPECT_EQ(c.name, tester.InfoLines().at(0)) << c.name;
     }

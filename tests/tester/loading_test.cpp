@@ -114,7 +114,7 @@ TEST(Loading, EveryOpenDialogStartsInTheProgramFolderWithAnEmptyFileName) {
     const auto& dialogs = tester.dialogs().OpenDialogs();
     ASSERT_EQ(3u, dialogs.size());
     for (size_t i = 0; i < dialogs.size(); ++i) {
-        EXPECT_EQ(0, lstrcmpiA(hostkit::ProgramFolder().c_str(), dialogs[i].folder.c_str())) << i << ": " << dialogs[i].folder;
+        EXPECT_EQ(0, lstrcmpiA(hosttext::ProgramFolder().c_str(), dialogs[i].folder.c_str())) << i << ": " << dialogs[i].folder;
         EXPECT_EQ("", dialogs[i].fileName) << i;
     }
     tester.Close();

@@ -11,8 +11,8 @@ namespace testertests {
 
 namespace {
 
-using hostkit::CurrentProcessFootprint;
-using hostkit::ProcessFootprint;
+using processwatch::CurrentProcessFootprint;
+using processwatch::ProcessFootprint;
 
 constexpr long kAllowedGrowth = 16 * 1024;
 

@@ -25,7 +25,7 @@ public:
         std::string commandLine = "\"" + BinPath("plugintester.exe") + "\" " + arguments;
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
-        if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, hostkit::ProgramFolder().c_str(),
+        if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, hosttext::ProgramFolder().c_str(),
                             &startup, &process_))
             throw std::runtime_error("cannot start plugintester.exe");
         SetEnvironmentVariableA("FIXTURE_LOG_FILE", nullptr);
@@ -124,7 +124,7 @@ TEST(Program, ReportsAnUnloadableLibraryInItsErrorBoxAndGoesOn) {
     EXPECT_EQ(0, program.WaitForExit());
 }
 
-TEST(Program, TheEndOfTheSessionDestroysAndReleasesThePluginAsClosingDoes) {
+TEST(Program, LoggingOffDestroysAndReleasesThePluginAsClosingDoes) {
     RunningProgram program("fx_recorder.dll");
     const HWND window = program.WaitForWindow("TForm1");
     ASSERT_NE(nullptr, window);
@@ -139,9 +139,9 @@ TEST(Program, TheEndOfTheSessionDestroysAndReleasesThePluginAsClosingDoes) {
 // The open dialog's library and the message values' library load only when
 // first used in the program: both still work there.
 TEST(Program, TheOpenDialogAndTheMessageValuesWorkWhenFirstUsed) {
-    hostkit::PeFacts file;
+    pereader::PeFacts file;
     std::string error;
-    ASSERT_TRUE(hostkit::ReadPeFile(BinPath("plugintester.exe"), file, error)) << error;
+    ASSERT_TRUE(pereader::ReadPeFile(BinPath("plugintester.exe"), file, error)) << error;
     for (const std::string& dll : file.importedDlls)
         for (const char* later : {"oleaut32.dll", "comdlg32.dll"})
             EXPECT_NE(0, lstrcmpiA(dll.c_str(), later)) << dll << " is loaded at start";

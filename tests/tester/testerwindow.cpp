@@ -7,7 +7,7 @@
 
 namespace testertests {
 
-std::string BinPath(const std::string& fileName) { return hostkit::ProgramFolder() + fileName; }
+std::string BinPath(const std::string& fileName) { return hosttext::ProgramFolder() + fileName; }
 
 std::string SystemLibrary(const char* fileName) {
     char system[MAX_PATH];
@@ -23,7 +23,7 @@ const char* const kPluginControls[5] = {"GroupBox4", "GroupBox3", "GroupBox2", "
 
 TesterWindow::TesterWindow(const std::string& commandLine) {
     // As the program does at start: the plugin runs under the host's word.
-    hostkit::TakeHostFloatingWords();
+    hostcontract::TakeHostFloatingWords();
     forms::Application::Instance().SetTitle(plugintester::kTesterTitle);
     form_ = std::make_unique<plugintester::TForm1>(commandLine);
     plugintester::Form1 = form_.get();

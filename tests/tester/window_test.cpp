@@ -32,7 +32,7 @@ std::vector<HWND> AllControls(HWND form) {
 TEST(Window, HasItsCaptionAndClientSizeAndAFixedBorder) {
     TesterWindow tester;
     const HWND form = tester.form().Handle();
-    EXPECT_EQ("ZEPHYRA2012 Plugintester", hostkit::WindowTextOf(form));
+    EXPECT_EQ("ZEPHYRA2012 Plugintester", hostdesktop::WindowTextOf(form));
     RECT client;
     GetClientRect(form, &client);
     EXPECT_EQ(713, client.right);
@@ -94,7 +94,7 @@ TEST(Window, ControlsSitWhereTheLayoutPutsThem) {
         EXPECT_EQ(row.bounds.top, r.top) << row.name;
         EXPECT_EQ(row.bounds.right, r.right) << row.name;
         EXPECT_EQ(row.bounds.bottom, r.bottom) << row.name;
-        EXPECT_EQ(row.caption, hostkit::WindowTextOf(tester.Control(row.name))) << row.name;
+        EXPECT_EQ(row.caption, hostdesktop::WindowTextOf(tester.Control(row.name))) << row.name;
     }
     EXPECT_EQ(tester.Control("GroupBox4"), GetParent(tester.Control("btnDLLConfigure")));
     EXPECT_EQ(tester.Control("GroupBox2"), GetParent(tester.Control("Memo1")));
@@ -189,7 +189,7 @@ TEST(OpenDialog, OpensInTheProgramFolderEveryTimeWithItsFilter) {
     const auto& seen = tester.dialogs().OpenDialogs();
     ASSERT_EQ(2u, seen.size());
     for (const testsupport::RecordedOpenDialog& dialog : seen) {
-        EXPECT_EQ(hostkit::ProgramFolder(), dialog.folder);
+        EXPECT_EQ(hosttext::ProgramFolder(), dialog.folder);
         EXPECT_EQ((std::vector<std::string>{"ZEPHYRA2010 Plugins (*.dll)", "Alle Dateien (*.*)"}),
                   dialog.filterEntries);
         EXPECT_EQ(0, dialog.selectedFilter);

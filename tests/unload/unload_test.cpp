@@ -22,8 +22,8 @@ namespace {
 using namespace testsupport;
 using callguard::CallFailure;
 using callguard::Guarded;
-using hostkit::CurrentProcessFootprint;
-using hostkit::ProcessFootprint;
+using processwatch::CurrentProcessFootprint;
+using processwatch::ProcessFootprint;
 
 constexpr int kCycles = 50;
 constexpr long kAllowedGrowth = 16 * 1024;

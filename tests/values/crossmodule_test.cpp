@@ -187,7 +187,7 @@ TEST_F(CrossModule, TheCalleeReadsTheStackImageAndRemovesThirtySixBytes) {
     std::memcpy(&slots[1], &data1.get(), 16);
     std::memcpy(&slots[5], &data2.get(), 16);
 
-    int removed = hostkit::ProbeStdcall(reinterpret_cast<const void*>(b_.sendMessage), slots, 9).bytesRemoved;
+    int removed = probes::ProbeStdcall(reinterpret_cast<const void*>(b_.sendMessage), slots, 9).bytesRemoved;
     const PeerObservation& seen = *b_.lastObservation();
 
     EXPECT_EQ(36, removed);

@@ -15,13 +15,13 @@ namespace valuetests {
 
 namespace {
 
-using hostkit::kMessageCatalogue;
-using hostkit::MessageRow;
+using hostcontract::kMessageCatalogue;
+using hostcontract::MessageRow;
 
 static_assert(std::is_same<decltype(MSG_NEW), KitMessageNumber>::value, "message numbers are of the message number type");
 
 // A content a sender builds as one value kind.
-bool NamesOneKind(KitMessageData data) { return hostkit::KindOf(data) != VT_EMPTY; }
+bool NamesOneKind(KitMessageData data) { return hostcontract::KindOf(data) != VT_EMPTY; }
 
 TEST(MessageCatalogue, EveryNumberHasOneRowInRisingOrder) {
     std::set<int> numbers;
@@ -32,12 +32,12 @@ TEST(MessageCatalogue, EveryNumberHasOneRowInRisingOrder) {
         EXPECT_TRUE(numbers.insert(row.msg).second);
         EXPECT_GT(row.msg, previous);
         previous = row.msg;
-        EXPECT_EQ(hostkit::FindMessage(row.msg), &row);
-        EXPECT_EQ(hostkit::FindMessage(256u * 3 + row.msg), &row) << "only the low byte of the slot counts";
+        EXPECT_EQ(hostcontract::FindMessage(row.msg), &row);
+        EXPECT_EQ(hostcontract::FindMessage(256u * 3 + row.msg), &row) << "only the low byte of the slot counts";
     }
     // The tester's default 14, and 1 and 99 have no row.
-    for (unsigned none : {1u, 14u, 99u}) EXPECT_EQ(hostkit::FindMessage(none), nullptr) << none;
-    EXPECT_EQ(hostkit::FindMessage(270), nullptr) << "270 arrives as 14";
+    for (unsigned none : {1u, 14u, 99u}) EXPECT_EQ(hostcontract::FindMessage(none), nullptr) << none;
+    EXPECT_EQ(hostcontract::FindMessage(270), nullptr) << "270 arrives as 14";
 }
 
 TEST(MessageCatalogue, EveryRowCanBeSentAndRead) {
@@ -68,12 +68,12 @@ TEST(MessageCatalogue, TheNumbersTheContractNames) {
     EXPECT_EQ(MSG_GRAND_MASTER, 5);
     EXPECT_EQ(MSG_NEW, 10);
     EXPECT_EQ(MSG_AUDIO_TIMECODE, 19);
-    const MessageRow* grand = hostkit::FindMessage(MSG_GRAND_MASTER);
+    const MessageRow* grand = hostcontract::FindMessage(MSG_GRAND_MASTER);
     ASSERT_NE(grand, nullptr);
     EXPECT_EQ(grand->low, 0);
     EXPECT_EQ(grand->high, 255);
-    EXPECT_EQ(hostkit::FindMessage(MSG_PLUGINSCENE_RENAME)->direction, KIT_MESSAGE_BOTH);
-    EXPECT_EQ(hostkit::FindMessage(MSG_PLUGINSCENE_NEW)->data2, KIT_DATA_TEXT);
+    EXPECT_EQ(hostcontract::FindMessage(MSG_PLUGINSCENE_RENAME)->direction, KIT_MESSAGE_BOTH);
+    EXPECT_EQ(hostcontract::FindMessage(MSG_PLUGINSCENE_NEW)->data2, KIT_DATA_TEXT);
     EXPECT_EQ(ZEPHYRA_MESSAGE_ROWS, static_cast<int>(std::size(kMessageCatalogue)));
 }
 

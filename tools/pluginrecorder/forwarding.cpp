@@ -68,7 +68,7 @@ Forwarded Forward(const void* fn, const uint32_t* words, int count, const char* 
     frame.told = false;
     g_pluginDepth = side == Side::Plugin ? g_pluginDepth + 1 : 0;
     sehframe::SetChainHead(&frame.registration);
-    hostkit::ProbeResult probe = hostkit::ProbeStdcall(fn, words, count);
+    probes::ProbeResult probe = probes::ProbeStdcall(fn, words, count);
     sehframe::SetChainHead(frame.registration.Next);
     g_pluginDepth = frame.depthBefore;
     Forwarded result;

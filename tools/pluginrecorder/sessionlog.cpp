@@ -4,7 +4,7 @@
 
 #include "sessionfile/sessionfile.h"
 #include "sessionfile/sessiontext.h"
-#include "sessionfile/x87control_gcc.h"
+#include "sessionfile/x87control.h"
 
 namespace recorder {
 

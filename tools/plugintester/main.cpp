@@ -27,7 +27,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // (fonts, dialogs, the open dialog, message boxes, the info box) runs
     // under them unharmed, so there is no need to switch words around each
     // call into the plugin.
-    hostkit::TakeHostFloatingWords();
+    hostcontract::TakeHostFloatingWords();
     forms::Application& application = forms::Application::Instance();
     application.SetTitle(plugintester::kTesterTitle);
     try {

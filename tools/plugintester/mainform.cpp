@@ -15,7 +15,7 @@
 
 namespace plugintester {
 
-using hostkit::EntryName;
+using hostcontract::EntryName;
 
 TForm1* Form1 = nullptr;
 
@@ -169,7 +169,7 @@ void TForm1::OpenByKind() {
 }
 
 void TForm1::FormShow() {
-    const auto path = AutoLoadPath(CommandLineArguments(commandLine_.c_str()), hostkit::ProgramFolder());
+    const auto path = AutoLoadPath(CommandLineArguments(commandLine_.c_str()), hosttext::ProgramFolder());
     if (!path) return;
     LoadPlugin(*path);
     // A failure from here on ends the load with the error box and leaves the
@@ -190,7 +190,7 @@ void TForm1::FormClose() {
 }
 
 void TForm1::Button4Click() {
-    OpenDialog1.initialDir = hostkit::ProgramFolder();
+    OpenDialog1.initialDir = hosttext::ProgramFolder();
     if (!OpenDialog1.Execute(Handle())) return;
     LoadChosen(OpenDialog1.fileName);
 }
@@ -239,7 +239,7 @@ void TForm1::Button6Click() {
 
 void TForm1::btnDLLSenddataClick() {
     // Read in this order, so a bad field that comes first here is the one named.
-    const KitNameBlock name = hostkit::MakeNameBlock(Edit5.Text());
+    const KitNameBlock name = hostcontract::MakeNameBlock(Edit5.Text());
     const int fadeTimeMs = zephyra::TextToInteger(Edit4.Text());
     const int endValue = zephyra::TextToInteger(Edit3.Text());
     const int startValue = zephyra::TextToInteger(Edit2.Text());

@@ -6,7 +6,7 @@
 // kit's platform exception (KIT_EXCEPTION_CODE, <zephyra/messagevalue.h>)
 // carrying the exception's text, raised after the catch block has ended. The
 // caller runs each call under a structured-exception guard of its own (the
-// host's business; the kit's hosts use hostkit's GuardedCall).
+// host's business; the kit's hosts use callguard's GuardedCall).
 // Nothing that must be freed may live in a frame that a platform exception
 // crosses: the frames it unwinds run no C++ destructors.
 //

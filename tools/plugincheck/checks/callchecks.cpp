@@ -64,14 +64,14 @@ Verdict JudgeBooleans(const std::vector<LoggedCall>& calls) {
         const EntryInfo& info = InfoOf(call.entry);
         if (info.result != EntryResult::Boolean || !call.outcome.returned) continue;
         uint32_t eax = call.outcome.eax, al = eax & 0xFF;
-        std::string line = std::string(info.name) + " AL " + hostkit::Hex(al, 2) + " (EAX " + hostkit::Hex(eax, 8) + ")";
+        std::string line = std::string(info.name) + " AL " + hosttext::Hex(al, 2) + " (EAX " + hosttext::Hex(eax, 8) + ")";
         if (!seen.insert(line).second) continue;
         AppendItem(figure, line, ", ");
         if (al == 0 && TrueOutsideAl(eax))
-            AppendItem(failures, std::string(info.name) + " leaves AL 0 (false) but EAX " + hostkit::Hex(eax, 8) +
+            AppendItem(failures, std::string(info.name) + " leaves AL 0 (false) but EAX " + hosttext::Hex(eax, 8) +
                                      ": its true lies outside AL, a host reads false; return a one-byte boolean");
         else if (al > 1)
-            AppendItem(warnings, std::string(info.name) + " returns AL " + hostkit::Hex(al, 2) +
+            AppendItem(warnings, std::string(info.name) + " returns AL " + hosttext::Hex(al, 2) +
                         ": reads as true, but the contract's true is 1");
     }
     if (figure.empty()) return MakeVerdict(CheckStatus::Skipped, "no boolean entry point returned");

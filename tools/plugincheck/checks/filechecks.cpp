@@ -17,7 +17,7 @@ constexpr uint16_t kMachineI386 = 0x014C;
 constexpr uint16_t kPe32Magic = 0x010B;
 constexpr uint16_t kDllFlag = 0x2000;
 
-bool Exports(const hostkit::PeFacts& facts, const char* name) {
+bool Exports(const pereader::PeFacts& facts, const char* name) {
     return std::find(facts.exportNames.begin(), facts.exportNames.end(), name) != facts.exportNames.end();
 }
 
@@ -26,7 +26,7 @@ bool Exports(const hostkit::PeFacts& facts, const char* name) {
 bool IsCompilerRuntime(const std::string& dll) {
     static const char* const prefixes[] = {"libstdc++", "libgcc", "libwinpthread", "msvcp", "vcruntime",
                                            "ucrtbased", "msvcr1", "libc++", "libunwind"};
-    std::string lower = hostkit::Lowered(dll);
+    std::string lower = hosttext::Lowered(dll);
     return std::any_of(std::begin(prefixes), std::end(prefixes),
                        [&](const char* p) { return lower.compare(0, std::string(p).size(), p) == 0; });
 }
@@ -40,12 +40,12 @@ bool LooksLikeDllexport(const NearMiss& miss) {
 
 }  // namespace
 
-Verdict CheckX86Dll(const hostkit::PeFacts& facts) {
-    std::string figure = "machine " + hostkit::Hex(facts.machine, 4) + ", optional header " + hostkit::Hex(facts.optionalMagic, 3) +
-                         ", characteristics " + hostkit::Hex(facts.characteristics, 4);
+Verdict CheckX86Dll(const pereader::PeFacts& facts) {
+    std::string figure = "machine " + hosttext::Hex(facts.machine, 4) + ", optional header " + hosttext::Hex(facts.optionalMagic, 3) +
+                         ", characteristics " + hosttext::Hex(facts.characteristics, 4);
     if (facts.machine != kMachineI386)
         return MakeVerdict(CheckStatus::Fail,
-                      "built for machine " + hostkit::Hex(facts.machine, 4) + ", not i386: build it for 32-bit x86 (i686)", figure);
+                      "built for machine " + hosttext::Hex(facts.machine, 4) + ", not i386: build it for 32-bit x86 (i686)", figure);
     if (facts.optionalMagic != kPe32Magic)
         return MakeVerdict(CheckStatus::Fail, "not a PE32 image", figure);
     if ((facts.characteristics & kDllFlag) == 0)
@@ -53,7 +53,7 @@ Verdict CheckX86Dll(const hostkit::PeFacts& facts) {
     return MakeVerdict(CheckStatus::Pass, "32-bit x86 DLL", figure);
 }
 
-Verdict CheckExportsFound(const hostkit::PeFacts& facts) {
+Verdict CheckExportsFound(const pereader::PeFacts& facts) {
     std::string found;
     int count = 0;
     for (const EntryInfo& entry : ContractEntries())
@@ -62,7 +62,7 @@ Verdict CheckExportsFound(const hostkit::PeFacts& facts) {
         }
     std::string figure = std::to_string(count) + " of " + std::to_string(kEntryCount) + (count ? ": " + found : "");
     // The three a host calls on its road without looking first.
-    using hostkit::EntryName;
+    using hostcontract::EntryName;
     std::vector<std::string> missing;
     for (const char* name : {EntryName::DLLCreate, EntryName::DLLIdentify, EntryName::DLLDestroy}) {
         const EntryInfo& entry = *FindEntryByName(name);
@@ -78,7 +78,7 @@ Verdict CheckExportsFound(const hostkit::PeFacts& facts) {
     return MakeVerdict(CheckStatus::Pass, "create, identify and destroy are exported", figure);
 }
 
-Verdict CheckNearMisses(const hostkit::PeFacts& facts) {
+Verdict CheckNearMisses(const pereader::PeFacts& facts) {
     std::vector<NearMiss> misses = FindNearMisses(facts.exportNames);
     if (misses.empty()) return MakeVerdict(CheckStatus::Pass, "no decorated or miscased contract names", "0");
     std::string reason, summarised, defLines;
@@ -105,7 +105,7 @@ Verdict CheckNearMisses(const hostkit::PeFacts& facts) {
                   std::to_string(misses.size()));
 }
 
-Verdict CheckRuntimeImports(const hostkit::PeFacts& facts) {
+Verdict CheckRuntimeImports(const pereader::PeFacts& facts) {
     std::string runtimes;
     for (const std::string& dll : facts.importedDlls)
         if (IsCompilerRuntime(dll)) AppendItem(runtimes, dll, ", ");
@@ -118,7 +118,7 @@ Verdict CheckRuntimeImports(const hostkit::PeFacts& facts) {
 
 FileFacts ReadFileFacts(const std::string& path) {
     FileFacts file;
-    file.read = hostkit::ReadPeFile(path, file.facts, file.error);
+    file.read = pereader::ReadPeFile(path, file.facts, file.error);
     return file;
 }
 
@@ -130,7 +130,7 @@ std::string WhyNotLoadable(const FileFacts& file) {
 
 namespace {
 
-template <Verdict (*Check)(const hostkit::PeFacts&)>
+template <Verdict (*Check)(const pereader::PeFacts&)>
 Verdict OnFacts(const FileFacts& file) {
     if (!file.read) return MakeVerdict(CheckStatus::Skipped, "the file could not be read as a PE image");
     return Check(file.facts);

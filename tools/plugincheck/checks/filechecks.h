@@ -15,7 +15,7 @@ namespace plugincheck {
 struct FileFacts {
     bool read = false;
     std::string error;  // why it could not be read as a PE image
-    hostkit::PeFacts facts;
+    pereader::PeFacts facts;
 };
 
 FileFacts ReadFileFacts(const std::string& path);
@@ -27,9 +27,9 @@ std::string WhyNotLoadable(const FileFacts& file);
 std::vector<CheckResult> RunFileGroup(const FileFacts& file, const std::set<std::string>& run);
 
 // One check each, on facts already read (for the tests).
-Verdict CheckX86Dll(const hostkit::PeFacts& facts);
-Verdict CheckExportsFound(const hostkit::PeFacts& facts);
-Verdict CheckNearMisses(const hostkit::PeFacts& facts);
-Verdict CheckRuntimeImports(const hostkit::PeFacts& facts);
+Verdict CheckX86Dll(const pereader::PeFacts& facts);
+Verdict CheckExportsFound(const pereader::PeFacts& facts);
+Verdict CheckNearMisses(const pereader::PeFacts& facts);
+Verdict CheckRuntimeImports(const pereader::PeFacts& facts);
 
 }  // namespace plugincheck

@@ -39,9 +39,9 @@ struct FpGroupState : HostedState {
 
 void SendFloatingValues(FpGroupState& s) {
     const KitValue byte0 = ByteImage(0);
-    for (const hostkit::MessageRow& row : hostkit::kMessageCatalogue) {
+    for (const hostcontract::MessageRow& row : hostcontract::kMessageCatalogue) {
         if (!row.ToPlugin()) continue;
-        for (const hostkit::FloatingValue& value : hostkit::FloatingValues()) {
+        for (const hostcontract::FloatingValue& value : hostcontract::FloatingValues()) {
             const std::string name = std::string(row.name) + ", " + value.name;
             s.log.Call(s.library, Entry::DLLSendMessage, SendMessageArgs(row.msg, value.image, byte0),
                        "DLLSendMessage(" + name + ", byte 0)");
@@ -54,7 +54,7 @@ void SendFloatingValues(FpGroupState& s) {
 void DriveRoad(FpGroupState& s) {
     if (s.driven) return;
     s.driven = true;
-    const hostkit::UnderHostFloatingWords host;
+    const hostcontract::UnderHostFloatingWords host;
     ProbedRoad road;
     road.sendMessages = [&s] { SendFloatingValues(s); };
     if (!DriveProbedRoad(s, road)) return;
@@ -68,7 +68,7 @@ void DriveRoad(FpGroupState& s) {
 Verdict JudgeFloatingState(FpGroupState& s) {
     DriveRoad(s);
     const std::string figure = std::to_string(StateWatch::probed()) + " calls probed under the x87 control word " +
-                               hostkit::Hex(hostkit::kHostX87ControlWord, 4);
+                               hosttext::Hex(hostcontract::kHostX87ControlWord, 4);
     if (!s.library.loaded() && s.log.calls().empty())
         return MakeVerdict(CheckStatus::Skipped, "the plugin did not load: " + s.loadError, figure);
     std::vector<std::string> problems;

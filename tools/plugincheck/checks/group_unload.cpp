@@ -26,9 +26,9 @@ bool LoadUnloadCycles(UnloadState& s, int cycles) {
 
 Verdict LoadUnloadFlat(UnloadState& s) {
     if (!LoadUnloadCycles(s, kWarmUpCycles)) return MakeVerdict(CheckStatus::Fail, s.loadError);
-    hostkit::ProcessFootprint before = hostkit::CurrentProcessFootprint();
+    processwatch::ProcessFootprint before = processwatch::CurrentProcessFootprint();
     if (!LoadUnloadCycles(s, kMeasuredCycles)) return MakeVerdict(CheckStatus::Fail, s.loadError);
-    hostkit::ProcessFootprint after = hostkit::CurrentProcessFootprint();
+    processwatch::ProcessFootprint after = processwatch::CurrentProcessFootprint();
     long long growth = static_cast<long long>(after.privateBytesInUse) - static_cast<long long>(before.privateBytesInUse);
     long long committed = static_cast<long long>(after.privateBytes) - static_cast<long long>(before.privateBytes);
     long long slots = static_cast<long long>(after.nextFreeTlsSlot) - static_cast<long long>(before.nextFreeTlsSlot);

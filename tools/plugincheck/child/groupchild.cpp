@@ -34,9 +34,9 @@ LONG WINAPI EndOnUnhandledFault(EXCEPTION_POINTERS* pointers) {
 // and its next LoadLibrary load them again, every cycle. Loaded only for
 // such a plugin: for the others they would only lengthen each child's start.
 void LoadCommonControlsFirst(const std::string& plugin) {
-    hostkit::PeFacts facts;
+    pereader::PeFacts facts;
     std::string error;
-    if (!hostkit::ReadPeFile(plugin, facts, error)) return;
+    if (!pereader::ReadPeFile(plugin, facts, error)) return;
     for (const std::string& dll : facts.importedDlls)
         if (_stricmp(dll.c_str(), "comctl32.dll") == 0) LoadLibraryA("comctl32.dll");
 }
@@ -53,7 +53,7 @@ struct NamedRun {
     ChildRun run;
 };
 
-constexpr NamedRun kOtherRuns[] = {{kSoakRun, &RunSoakGroup}, {kBenchRun, &RunBenchGroup}};
+constexpr NamedRun kOtherRuns[] = {{kSoakRun, &RunSoakGroup}, {kEntryCostsRun, &RunEntryCostsGroup}};
 
 // The run of a check group or of one of the other runs; null for a name that is neither.
 ChildRun FindChildRun(const std::string& name) {

@@ -55,9 +55,9 @@ const CheckGroup& GroupOfRows(const char* name) {
 // What a child process started with --group NAME runs: a check group's rows,
 // or one of these two runs, which check nothing and report their own lines.
 constexpr const char* kSoakRun = "soak";
-constexpr const char* kBenchRun = "bench";
+constexpr const char* kEntryCostsRun = "bench";  // named after its option, as the soak's
 void RunSoakGroup(const ChildOptions& options);
-void RunBenchGroup(const ChildOptions& options);
+void RunEntryCostsGroup(const ChildOptions& options);
 
 // Runs the named group or run in this process and ends it; the library is
 // not unloaded at the end unless a check does it.

@@ -33,7 +33,7 @@ void EmitCallback(const std::string& call);
 void EmitStateNote(const StateNote& note);
 void EmitResult(const CheckResult& result);
 void EmitDone();
-// A line of the child's own (the soak's figures, the bench's table), written
+// A line of the child's own (the soak's figures, the entry costs' table), written
 // at once like every line above.
 void EmitLine(const std::string& line);
 // Bytes that end in their own line break, written at once without allocating

@@ -13,7 +13,7 @@ namespace plugincheck {
 namespace {
 
 std::string CommandLine(const std::string& group, const GroupSettings& settings, const RunPlan& plan) {
-    std::string line = QuoteArgument(hostkit::ProgramPath()) + " --group " + group + " --run " + JoinNames(plan.run);
+    std::string line = QuoteArgument(hosttext::ProgramPath()) + " --group " + group + " --run " + JoinNames(plan.run);
     if (!plan.crashed.empty()) line += " --omit " + JoinNames(plan.crashed);
     if (settings.verbose) line += " --verbose";
     return line + " " + QuoteArgument(settings.plugin);

@@ -43,12 +43,6 @@ void BufferStandardStreams() {
     std::setvbuf(stderr, nullptr, _IOFBF, 1 << 12);
 }
 
-std::string FullPath(const std::string& path) {
-    char full[MAX_PATH];
-    DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
-    return length > 0 && length < MAX_PATH ? std::string(full, length) : path;
-}
-
 unsigned JobCount(const Options& options, size_t groups) {
     unsigned jobs = options.jobs ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
     return static_cast<unsigned>(std::min<size_t>(jobs, std::max<size_t>(groups, 1)));
@@ -58,7 +52,7 @@ unsigned JobCount(const Options& options, size_t groups) {
 // time, the longest first.
 std::vector<CheckResult> RunLoadingGroups(const std::vector<std::pair<const CheckGroup*, std::set<std::string>>>& work,
                                           const GroupSettings& settings, unsigned jobs) {
-    // The session's desktop (its window and the process that serves it)
+    // The Wine desktop (its window and the process that serves it)
     // comes with the first window made. Children that all make their first
     // window at once each start a desktop process of their own, and all but
     // one of them end again; asked for here, on a thread of its own, while
@@ -174,8 +168,8 @@ int RunChecks(const Options& options) {
     ReportFiles files;
     if (!files.Open(targets, error)) return UsageError(error);
     RunReport report;
-    report.plugin = FullPath(options.plugin);
-    report.paths = PathsOf(report.plugin, FullPath(options.sourceRoot.empty() ? "." : options.sourceRoot));
+    report.plugin = hosttext::FullPath(options.plugin);
+    report.paths = PathsOf(report.plugin, hosttext::FullPath(options.sourceRoot.empty() ? "." : options.sourceRoot));
     FileFacts file = ReadFileFacts(report.plugin);
     std::string whyNotLoadable = WhyNotLoadable(file);
     std::vector<CheckResult> results;
@@ -225,7 +219,7 @@ void PrintShrunk(const Shrunk& shrunk, const std::string& plugin, unsigned long 
                     shrunk.replays, shrunk.elapsedMs);
         return;
     }
-    std::string file = FullPath("plugincheck-replay-seed" + std::to_string(shrunk.list.seed) + ".session");
+    std::string file = hosttext::FullPath("plugincheck-replay-seed" + std::to_string(shrunk.list.seed) + ".session");
     ReplayOutcome replay;
     std::string error;
     bool written = RecordShrunkSession(shrunk.list, {plugin, callTimeoutMs}, file, replay, error);
@@ -242,7 +236,7 @@ void PrintShrunk(const Shrunk& shrunk, const std::string& plugin, unsigned long 
 int RunSessionReplay(const Options& options) {
     session::Session recorded;
     std::string error;
-    std::string plugin = FullPath(options.plugin);
+    std::string plugin = hosttext::FullPath(options.plugin);
     SessionReplayOutcome outcome;
     auto start = std::chrono::steady_clock::now();
     if (!session::ReadSession(options.replayFile, recorded, error) ||
@@ -255,7 +249,7 @@ int RunSessionReplay(const Options& options) {
     if (!files.Open(targets, error)) return UsageError(error);
     RunReport report;
     report.plugin = plugin;
-    report.paths = PathsOf(report.plugin, FullPath(options.sourceRoot.empty() ? "." : options.sourceRoot));
+    report.paths = PathsOf(report.plugin, hosttext::FullPath(options.sourceRoot.empty() ? "." : options.sourceRoot));
     report.results = ReplayResults(outcome, options.replayFile);
     report.durationMs = MillisecondsSince(start);
     WriteReports(targets, files, report, {});
@@ -263,7 +257,7 @@ int RunSessionReplay(const Options& options) {
     return outcome.differences.empty() && outcome.breaches.empty() ? 0 : 1;
 }
 
-// The soak and the bench load the plugin in a child: a file that cannot be
+// The soak and the entry costs load the plugin in a child: a file that cannot be
 // a plugin gets one line instead. True when it said so.
 bool SaidNotLoadable(const std::string& plugin) {
     std::string whyNotLoadable = WhyNotLoadable(ReadFileFacts(plugin));
@@ -272,7 +266,7 @@ bool SaidNotLoadable(const std::string& plugin) {
 }
 
 int RunSoakInChild(const Options& options) {
-    std::string plugin = FullPath(options.plugin);
+    std::string plugin = hosttext::FullPath(options.plugin);
     std::vector<OutputTarget> targets = TargetsOf(options);
     ReportFiles files;
     std::string error;
@@ -300,12 +294,12 @@ int RunSoakInChild(const Options& options) {
     return figures.passed() && crash.empty() ? 0 : 1;
 }
 
-// The bench runs in a child like every group; its table comes back as its output.
-int RunBenchInChild(const Options& options) {
-    std::string plugin = FullPath(options.plugin);
+// The entry costs run in a child like every group; their table comes back as its output.
+int RunEntryCostsInChild(const Options& options) {
+    std::string plugin = hosttext::FullPath(options.plugin);
     if (SaidNotLoadable(plugin)) return 1;
     ChildOutcome outcome = RunCheckerChild(
-        QuoteArgument(hostkit::ProgramPath()) + " --group " + kBenchRun + " " + QuoteArgument(plugin), options.timeoutSeconds * 1000u);
+        QuoteArgument(hosttext::ProgramPath()) + " --group " + kEntryCostsRun + " " + QuoteArgument(plugin), options.timeoutSeconds * 1000u);
     GroupReport report = ParseGroupOutput(outcome.lines);
     std::printf("plugincheck --bench %s\n", plugin.c_str());
     for (const std::string& line : report.otherLines) std::printf("%s\n", line.c_str());
@@ -353,7 +347,7 @@ int main(int argc, char** argv) {
                            options.replaySteps};
         RunGroupChildAndExit(options.group, child);
     }
-    if (options.bench) return RunBenchInChild(options);
+    if (options.entryCosts) return RunEntryCostsInChild(options);
     if (!options.replayFile.empty()) return RunSessionReplay(options);
     return options.soakSteps > 0 ? RunSoakInChild(options) : RunChecks(options);
 }

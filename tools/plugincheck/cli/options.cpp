@@ -73,7 +73,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (arg == "--list") o.list = true;
         else if (arg == "--reference") o.reference = true;
         else if (arg == "--verbose") o.verbose = true;
-        else if (arg == "--bench") o.bench = true;
+        else if (arg == "--bench") o.entryCosts = true;
         else if (arg == "--help" || arg == "-h") o.help = true;
         else if (arg == "--version") o.version = true;
         else if (arg == "--only") { ok = value(); o.only = SplitNames(v); }

@@ -24,7 +24,7 @@ struct Options {
     bool help = false;
     bool version = false;
     bool verbose = false;
-    bool bench = false;
+    bool entryCosts = false;
     std::vector<OutputTarget> outputs;  // none given: text on standard output
     std::vector<std::string> only, skip;
     std::string sourceRoot;  // the reports' paths are relative to it; empty: the current folder

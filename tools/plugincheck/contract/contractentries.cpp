@@ -108,7 +108,7 @@ std::vector<NearMiss> FindNearMisses(const std::vector<std::string>& exportNames
         if (FindEntryByName(exported) != nullptr) continue;
         Decorated d = Undecorate(exported);
         for (const EntryInfo& entry : ContractEntries()) {
-            if (!hostkit::EqualIgnoringCase(d.core, entry.name)) continue;
+            if (!hosttext::EqualIgnoringCase(d.core, entry.name)) continue;
             bool exactToo = std::find(exportNames.begin(), exportNames.end(), entry.name) != exportNames.end();
             misses.push_back({exported, &entry, exactToo, FixFor(d, entry)});
         }

@@ -4,6 +4,7 @@
 
 #include "plugincheck/catalogue/checkresult.h"
 #include "hostcontract/messagecatalogue.h"
+#include "hostcontract/valuecontents.h"
 
 namespace plugincheck {
 
@@ -34,27 +35,28 @@ bool ReservedClear(const KitValue& value) {
 }  // namespace
 
 std::string MessageName(unsigned msg) {
-    const hostkit::MessageRow* row = hostkit::FindMessage(msg);
+    const hostcontract::MessageRow* row = hostcontract::FindMessage(msg);
     return row ? row->name : std::to_string(msg & 0xFF);
 }
 
 std::string DescribeValue(const KitValue& value) {
-    switch (value.vt) {
-    case kInteger: return "integer " + std::to_string(value.lVal);
-    case kByte: return "one-byte " + std::to_string(value.bVal);
-    case kBoolean: return std::string("boolean ") + (value.boolVal ? "true" : "false");
-    case kText: return value.byref ? "text \"" + std::string(static_cast<const char*>(value.byref)) + "\"" : "empty text";
+    switch (hostcontract::KindOf(value)) {
+    case hostcontract::ValueKind::Integer: return "integer " + std::to_string(value.lVal);
+    case hostcontract::ValueKind::Byte: return "one-byte " + std::to_string(value.bVal);
+    case hostcontract::ValueKind::Boolean: return std::string("boolean ") + (value.boolVal ? "true" : "false");
+    case hostcontract::ValueKind::Text:
+        return value.byref ? "text \"" + std::string(static_cast<const char*>(value.byref)) + "\"" : "empty text";
     default: return KindName(value.vt);
     }
 }
 
 std::string JudgeMessageToHost(KitMsgSlot msg, const KitValue& data1, const KitValue& data2) {
-    const hostkit::MessageRow* row = hostkit::FindMessage(msg);
+    const hostcontract::MessageRow* row = hostcontract::FindMessage(msg);
     if (row == nullptr) return "message " + std::to_string(msg & 0xFF) + " has no row in the catalogue";
     std::string name = row->name;
     if (!row->ToHost()) return "message " + std::to_string(msg & 0xFF) + " (" + name + ") only goes to a plugin";
     std::string problems;
-    const VARTYPE kind1 = hostkit::KindOf(row->data1), kind2 = hostkit::KindOf(row->data2);
+    const VARTYPE kind1 = hostcontract::KindOf(row->data1), kind2 = hostcontract::KindOf(row->data2);
     if (data1.vt != kind1)
         AppendItem(problems, name + " Data1 is " + KindName(data1.vt) + ", the catalogue says " + KindName(kind1));
     if (data2.vt != kind2)

@@ -1,5 +1,5 @@
 // The catalogue's messages as the checker, standing in for a host, reads
-// them (hostkit/messagecatalogue.h): whether a message a plugin sends
+// them (hostcontract/messagecatalogue.h): whether a message a plugin sends
 // through CallbackSendMessage keeps to its row, and the names of every
 // number for decoding a call either way.
 #pragma once

@@ -34,7 +34,7 @@ PluginKind KindOf(const std::string& text) {
 std::string WhyNoKind(const std::string& text) {
     for (const char* kind : {KIT_KIND_PROGRAM_PLUGIN, KIT_KIND_OUTPUT_PLUGIN}) {
         if (Trimmed(text) == kind) return "\"" + text + "\" has blanks around \"" + kind + "\": return exactly \"" + kind + "\"";
-        if (hostkit::Lowered(Trimmed(text)) == hostkit::Lowered(kind))
+        if (hosttext::Lowered(Trimmed(text)) == hosttext::Lowered(kind))
             return "\"" + text + "\" differs from \"" + kind + "\" in letter case: hosts compare case-sensitively";
     }
     return "\"" + text + "\" names no plugin kind: return \"Input\" for a program plugin or \"Output\" for an output plugin";

@@ -81,7 +81,7 @@ namespace {
 using V = TestValue;
 
 // A case of a catalogue message, under the catalogue's name.
-MessageCase Named(KitMsg msg, V data1, V data2) { return {msg, hostkit::FindMessage(msg)->name, data1, data2}; }
+MessageCase Named(KitMsg msg, V data1, V data2) { return {msg, hostcontract::FindMessage(msg)->name, data1, data2}; }
 
 // The values worth sending for each content a message to a plugin carries.
 std::vector<V> ValuesFor(KitMessageData data) {
@@ -99,7 +99,7 @@ const std::vector<MessageCase>& MessagesToPlugin() {
     static const std::vector<MessageCase> cases = [] {
         std::vector<MessageCase> list;
         // Every row to a plugin with each value of its Data1; Data2 a name where it carries a text.
-        for (const hostkit::MessageRow& row : hostkit::kMessageCatalogue) {
+        for (const hostcontract::MessageRow& row : hostcontract::kMessageCatalogue) {
             if (!row.ToPlugin()) continue;
             V data2 = row.data2 == KIT_DATA_TEXT ? V::TextName : V::Byte0;
             for (V data1 : ValuesFor(row.data1)) list.push_back({row.msg, row.name, data1, data2});

@@ -25,7 +25,7 @@ BoxWatch::BoxWatch(std::function<void(const ClosedBox&)> onBox)
     : onBox_(std::move(onBox)), catcher_([this](HWND box) { Close(box); }) {}
 
 void BoxWatch::Close(HWND box) {
-    ClosedBox recorded{hostkit::WindowTextOf(box), hostkit::MessageBoxTextOf(box)};
+    ClosedBox recorded{hostdesktop::WindowTextOf(box), hostdesktop::MessageBoxTextOf(box)};
     if (recorded.text.empty()) EnumChildWindows(box, &TakeLongestStatic, reinterpret_cast<LPARAM>(&recorded.text));
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     if (onBox_) onBox_(recorded);

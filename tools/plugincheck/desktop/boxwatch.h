@@ -22,7 +22,7 @@ private:
     void Close(HWND box);
 
     std::function<void(const ClosedBox&)> onBox_;
-    hostkit::DialogCatcher catcher_;  // last: hooks the thread once the rest is ready
+    hostdesktop::DialogCatcher catcher_;  // last: hooks the thread once the rest is ready
 };
 
 }  // namespace plugincheck

@@ -6,8 +6,8 @@
 
 namespace plugincheck {
 
-hostkit::StackImage CreateArgs(const HostCallbacks& c) {
-    hostkit::StackImage image;
+probes::StackImage CreateArgs(const HostCallbacks& c) {
+    probes::StackImage image;
     image.Pointer(reinterpret_cast<const void*>(c.CallbackSetDLLValues))
         .Pointer(reinterpret_cast<const void*>(c.CallbackGetDLLValueEvent))
         .Pointer(reinterpret_cast<const void*>(c.CallbackGetDLLNames))
@@ -16,14 +16,14 @@ hostkit::StackImage CreateArgs(const HostCallbacks& c) {
     return image;
 }
 
-hostkit::StackImage SendDataArgs(int address, int startValue, int endValue, int fadeTimeMs, const void* name) {
-    hostkit::StackImage image;
+probes::StackImage SendDataArgs(int address, int startValue, int endValue, int fadeTimeMs, const void* name) {
+    probes::StackImage image;
     image.Int(address).Int(startValue).Int(endValue).Int(fadeTimeMs).Pointer(name);
     return image;
 }
 
-hostkit::StackImage SendMessageArgs(KitMsgSlot msg, const KitValue& data1, const KitValue& data2) {
-    hostkit::StackImage image;
+probes::StackImage SendMessageArgs(KitMsgSlot msg, const KitValue& data1, const KitValue& data2) {
+    probes::StackImage image;
     image.Word(msg).Value(data1).Value(data2);
     return image;
 }

@@ -9,9 +9,9 @@
 
 namespace plugincheck {
 
-hostkit::StackImage CreateArgs(const HostCallbacks& callbacks);
-hostkit::StackImage SendDataArgs(int address, int startValue, int endValue, int fadeTimeMs, const void* name);
-hostkit::StackImage SendMessageArgs(KitMsgSlot msg, const KitValue& data1, const KitValue& data2);
+probes::StackImage CreateArgs(const HostCallbacks& callbacks);
+probes::StackImage SendDataArgs(int address, int startValue, int endValue, int fadeTimeMs, const void* name);
+probes::StackImage SendMessageArgs(KitMsgSlot msg, const KitValue& data1, const KitValue& data2);
 
 // Values that own nothing, built from 16 zero bytes as every sender builds them.
 KitValue IntegerImage(int32_t value);

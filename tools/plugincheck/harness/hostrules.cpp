@@ -13,7 +13,7 @@ bool HostChanged(const State& before, const State& after) {
     return before.*Field != after.*Field;
 }
 
-std::string ShownValue(uintptr_t value) { return hostkit::Hex(static_cast<uint32_t>(value), 8); }
+std::string ShownValue(uintptr_t value) { return hosttext::Hex(static_cast<uint32_t>(value), 8); }
 std::string ShownValue(long value) { return std::to_string(value); }
 std::string ShownValue(HWND window) { return window == nullptr ? "none" : "window " + ShownValue(reinterpret_cast<uintptr_t>(window)); }
 std::string ShownValue(const std::string& text) { return text.empty() ? "none" : "\"" + text + "\""; }
@@ -31,8 +31,8 @@ bool LocaleChanged(const State& before, const State& after) {
     return before.threadLocale != after.threadLocale || before.uiLanguage != after.uiLanguage;
 }
 std::string LocaleSeen(const State& before, const State& after) {
-    return hostkit::Hex(after.threadLocale, 4) + " with UI language " + hostkit::Hex(after.uiLanguage, 4) +
-           ", the host had " + hostkit::Hex(before.threadLocale, 4) + " with " + hostkit::Hex(before.uiLanguage, 4);
+    return hosttext::Hex(after.threadLocale, 4) + " with UI language " + hosttext::Hex(after.uiLanguage, 4) +
+           ", the host had " + hosttext::Hex(before.threadLocale, 4) + " with " + hosttext::Hex(before.uiLanguage, 4);
 }
 
 // The block's variables one by one: "NAME=value", in the order the block keeps.

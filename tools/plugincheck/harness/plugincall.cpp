@@ -11,15 +11,15 @@
 
 namespace plugincheck {
 
-CallOutcome CallProbed(const void* fn, const hostkit::StackImage& args, const std::string& what) {
+CallOutcome CallProbed(const void* fn, const probes::StackImage& args, const std::string& what) {
     CallOutcome outcome;
-    hostkit::StateProbe probe = {};
-    hostkit::ProbeMark mark = hostkit::ProbesInProgress();
+    probes::StateProbe probe = {};
+    probes::ProbeMark mark = probes::ProbesInProgress();
     HostWatch::Begin();
     outcome.returned = callguard::Guarded([&] { probe = args.ProbeState(fn); }, outcome.failure);
     HostWatch::Judge(what);  // a failed call's leftovers are its own too
     if (!outcome.returned) {
-        hostkit::ResumeProbesAt(mark);  // the failure left the probe before its end
+        probes::ResumeProbesAt(mark);  // the failure left the probe before its end
         return outcome;
     }
     StateWatch::Judge(what, probe);
@@ -72,7 +72,7 @@ std::string FailedInWindowProcedure(const std::string& turn, const CallOutcome& 
            "; a window procedure catches what it raises, and never touches what is gone";
 }
 
-CallOutcome CallLog::Call(const PluginLibrary& library, Entry entry, const hostkit::StackImage& args, const std::string& what) {
+CallOutcome CallLog::Call(const PluginLibrary& library, Entry entry, const probes::StackImage& args, const std::string& what) {
     CallOutcome outcome;
     CallTraces traces;
     {
@@ -88,7 +88,7 @@ CallOutcome CallLog::Call(const PluginLibrary& library, Entry entry, const hostk
 }
 
 CallOutcome CallLog::Call(const PluginLibrary& library, Entry entry) {
-    return Call(library, entry, hostkit::StackImage(), InfoOf(entry).name);
+    return Call(library, entry, probes::StackImage(), InfoOf(entry).name);
 }
 
 CallOutcome TurnMessageLoop(const std::string& what, ImageRange plugin, DWORD milliseconds, int* timerMessages) {

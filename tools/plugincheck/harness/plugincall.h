@@ -28,7 +28,7 @@ struct CallOutcome {
 };
 
 // `what` names the call in a breach of the processor state (statewatch.h).
-CallOutcome CallProbed(const void* fn, const hostkit::StackImage& args, const std::string& what);
+CallOutcome CallProbed(const void* fn, const probes::StackImage& args, const std::string& what);
 
 // The x87's exceptions: raised in code built for masked exceptions that
 // runs under a host's word that unmasks them.
@@ -96,7 +96,7 @@ struct LoggedCall {
 // happened in.
 class CallLog {
 public:
-    CallOutcome Call(const PluginLibrary& library, Entry entry, const hostkit::StackImage& args, const std::string& what);
+    CallOutcome Call(const PluginLibrary& library, Entry entry, const probes::StackImage& args, const std::string& what);
     // The same for an entry with no arguments.
     CallOutcome Call(const PluginLibrary& library, Entry entry);
     const std::vector<LoggedCall>& calls() const noexcept { return calls_; }

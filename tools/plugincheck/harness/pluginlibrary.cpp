@@ -13,7 +13,7 @@ bool PluginLibrary::Load(const std::string& path, std::string& error) {
         code = GetLastError();  // before the probe's own work can change it
     });
     if (module_ == nullptr) {
-        const std::string reason = hostkit::SystemErrorText(code, path);
+        const std::string reason = hosttext::SystemErrorText(code, path);
         error = "LoadLibrary refused the file (error " + std::to_string(code) + (reason.empty() ? "" : ": " + reason) + ")";
         return false;
     }

@@ -6,7 +6,7 @@ namespace plugincheck {
 
 namespace {
 
-using hostkit::ProcessorState;
+using probes::ProcessorState;
 
 // A register or a word of the state, compared and shown in as many hex
 // digits as it has.
@@ -18,7 +18,7 @@ bool Changed(const ProcessorState& before, const ProcessorState& after) {
 template <auto Field>
 std::string Values(const ProcessorState& before, const ProcessorState& after) {
     constexpr int digits = 2 * static_cast<int>(sizeof(ProcessorState{}.*Field));
-    return hostkit::Hex(after.*Field, digits) + ", the caller had " + hostkit::Hex(before.*Field, digits);
+    return hosttext::Hex(after.*Field, digits) + ", the caller had " + hosttext::Hex(before.*Field, digits);
 }
 
 bool DirectionSet(const ProcessorState&, const ProcessorState& after) { return after.directionFlag; }
@@ -30,8 +30,8 @@ bool X87Left(const ProcessorState& before, const ProcessorState& after) {
 std::string X87Seen(const ProcessorState& before, const ProcessorState& after) {
     int left = 0;
     for (unsigned bits = after.x87InUse & ~before.x87InUse; bits != 0; bits &= bits - 1) ++left;
-    return "holding " + std::to_string(left) + " value(s) (tag bits " + hostkit::Hex(after.x87InUse, 2) + ", the caller had " +
-           hostkit::Hex(before.x87InUse, 2) + ")";
+    return "holding " + std::to_string(left) + " value(s) (tag bits " + hosttext::Hex(after.x87InUse, 2) + ", the caller had " +
+           hosttext::Hex(before.x87InUse, 2) + ")";
 }
 
 #define KEEP_REGISTER(name)                                                                                   \

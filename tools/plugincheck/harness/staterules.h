@@ -22,9 +22,9 @@ struct StateRuleInfo {
     const char* check;        // its row (group "state"; "fpstate" for the two words), where every breach of it is reported
     const char* what;         // "EBX", "the direction flag"
     const char* kept;         // the row's reason when every call kept it
-    bool (*broken)(const hostkit::ProcessorState& before, const hostkit::ProcessorState& after);
+    bool (*broken)(const probes::ProcessorState& before, const probes::ProcessorState& after);
     // what follows `what`: "0x00000000, the caller had 0x5EB05EB0"
-    std::string (*seen)(const hostkit::ProcessorState& before, const hostkit::ProcessorState& after);
+    std::string (*seen)(const probes::ProcessorState& before, const probes::ProcessorState& after);
     const char* cure;
 };
 

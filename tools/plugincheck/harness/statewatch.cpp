@@ -27,7 +27,7 @@ std::string Describe(const StateRuleInfo& info, const StateBreach& breach) {
 
 }  // namespace
 
-void StateWatch::Judge(const std::string& call, const hostkit::StateProbe& probe) {
+void StateWatch::Judge(const std::string& call, const probes::StateProbe& probe) {
     BreachRecord& record = TheRecord();
     ++record.probed;
     bool broke = false;

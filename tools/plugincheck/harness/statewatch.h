@@ -19,13 +19,13 @@ namespace plugincheck {
 
 struct StateBreach {
     std::string call;  // the first call that broke the rule
-    hostkit::ProcessorState before = {}, after = {};
+    probes::ProcessorState before = {}, after = {};
     long long calls = 0;  // how many did
 };
 
 class StateWatch {
 public:
-    static void Judge(const std::string& call, const hostkit::StateProbe& probe);
+    static void Judge(const std::string& call, const probes::StateProbe& probe);
     // Told the first breach of each rule as it happens (a group's child
     // passes it on, so the state rows judge the calls of every group).
     static void SetFirstBreachSink(std::function<void(const StateNote&)> sink);
@@ -40,7 +40,7 @@ public:
 template <class F>
 void Probed(const std::string& call, F&& f) {
     HostWatch::Begin();
-    StateWatch::Judge(call, hostkit::ProbeState(std::forward<F>(f)));
+    StateWatch::Judge(call, probes::ProbeState(std::forward<F>(f)));
     HostWatch::Judge(call);
 }
 

@@ -22,7 +22,7 @@ GuardedNameBlock::GuardedNameBlock() {
 GuardedNameBlock::~GuardedNameBlock() { VirtualFree(pages_, 0, MEM_RELEASE); }
 
 const KitNameBlock* GuardedNameBlock::Counted(const std::string& name) {
-    KitNameBlock block = hostkit::MakeNameBlock(name);
+    KitNameBlock block = hostcontract::MakeNameBlock(name);
     return Place(block.bytes, KIT_NAME_BLOCK_SIZE);
 }
 
@@ -31,7 +31,7 @@ const KitNameBlock* GuardedNameBlock::Raw(const unsigned char (&bytes)[KIT_NAME_
 }
 
 const KitNameBlock* GuardedNameBlock::Tight(const std::string& name, bool countZero) {
-    KitNameBlock block = hostkit::MakeNameBlock(name);
+    KitNameBlock block = hostcontract::MakeNameBlock(name);
     if (countZero) block.bytes[0] = 0;
     return Place(block.bytes, countZero ? 1 : block.bytes[0] + 1u);
 }

@@ -103,7 +103,7 @@ bool ReplayArguments::Build(int entry, const std::vector<std::string>& tokens, c
         std::string text;
         fits = tokens.size() == 5 && Integers(tokens, 4, words_) && (tokens[4] == "null" || session::Unquote(tokens[4], 0, text));
         if (fits && tokens[4] != "null") {
-            name_.reset(new KitNameBlock(hostkit::MakeNameBlock(text)));
+            name_.reset(new KitNameBlock(hostcontract::MakeNameBlock(text)));
             words_.push_back(reinterpret_cast<uint32_t>(name_.get()));
         } else {
             words_.push_back(0);

@@ -19,7 +19,7 @@
 #include "sessionfile/sessiontext.h"
 #include "probes/stackprobe.h"
 #include "useraction.h"
-#include "sessionfile/x87control_gcc.h"
+#include "sessionfile/x87control.h"
 
 namespace plugincheck {
 
@@ -139,7 +139,7 @@ private:
         bool normal = callguard::Guarded(
             [&] {
                 session::LoadControlWord(controlWord);
-                hostkit::ProbeResult probe = hostkit::ProbeStdcall(fn, arguments.words(), info.words);
+                probes::ProbeResult probe = probes::ProbeStdcall(fn, arguments.words(), info.words);
                 returned.eax = probe.eax;
                 returned.removed = static_cast<uint32_t>(probe.bytesRemoved);
             },

@@ -37,7 +37,7 @@ HWND FindControl(Wanted& wanted) {
     EnumThreadWindows(GetCurrentThreadId(), &ConsiderWindow, reinterpret_cast<LPARAM>(&wanted));
     if (wanted.found.size() <= 1 || wanted.caption.empty()) return wanted.found.empty() ? nullptr : wanted.found.front();
     for (HWND control : wanted.found)
-        if (hostkit::WindowTextOf(control) == wanted.caption) return control;
+        if (hostdesktop::WindowTextOf(control) == wanted.caption) return control;
     return nullptr;
 }
 

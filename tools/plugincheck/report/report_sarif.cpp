@@ -21,7 +21,7 @@ constexpr const char* kRootId = "SRCROOT";
 // where the kit installs it beside the checker (bin/../share/doc/zephyra), or
 // in the source tree a build folder lies in.
 std::string GuideUri() {
-    const std::string folder = hostkit::ProgramFolder();
+    const std::string folder = hosttext::ProgramFolder();
     const char* candidates[] = {"..\\share\\doc\\zephyra\\guide.md", "..\\..\\doc\\guide.md"};
     std::string chosen = folder + candidates[0];
     for (const char* candidate : candidates)
@@ -29,10 +29,7 @@ std::string GuideUri() {
             chosen = folder + candidate;
             break;
         }
-    char full[MAX_PATH];
-    DWORD length = GetFullPathNameA(chosen.c_str(), MAX_PATH, full, nullptr);
-    if (length > 0 && length < MAX_PATH) chosen.assign(full, length);
-    return PathsOf(chosen, folder).pluginUri;
+    return PathsOf(hosttext::FullPath(chosen), folder).pluginUri;
 }
 
 // The DLL's location: relative to the source root when it lies under it.

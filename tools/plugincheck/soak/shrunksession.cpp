@@ -36,7 +36,7 @@ bool RecordShrunkSession(const ReplayList& list, const ReplaySettings& settings,
     const std::string name = FileNameOf(settings.plugin);
     const std::string front = folder + name, real = folder + name.substr(0, name.rfind('.')) + ".real.dll";
     CreateDirectoryA(folder.c_str(), nullptr);
-    if (!CopyFileA((hostkit::ProgramFolder() + "pluginrecorder.dll").c_str(), front.c_str(), FALSE) ||
+    if (!CopyFileA((hosttext::ProgramFolder() + "pluginrecorder.dll").c_str(), front.c_str(), FALSE) ||
         !CopyFileA(settings.plugin.c_str(), real.c_str(), FALSE)) {
         error = "pluginrecorder.dll is not beside plugincheck.exe, or the plugin cannot be copied";
         RemoveDirectoryA(folder.c_str());

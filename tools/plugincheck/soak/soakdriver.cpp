@@ -132,7 +132,7 @@ private:
         }
 
     private:
-        std::optional<hostkit::UnderHostFloatingWords> host_;
+        std::optional<hostcontract::UnderHostFloatingWords> host_;
     };
 
     // The breaches so far, the host's count of late callbacks included.
@@ -160,7 +160,7 @@ private:
         reading_ = false;
         return Reading{heap, static_cast<long long>(WindowsOfProcess().size()),
                        static_cast<long long>(ThreadsOfProcess().size()),
-                       static_cast<long long>(hostkit::CurrentProcessFootprint().nextHandle / 4), LiveGuiObjects()};
+                       static_cast<long long>(processwatch::CurrentProcessFootprint().nextHandle / 4), LiveGuiObjects()};
     }
 
     Action Draw() {
@@ -186,7 +186,7 @@ private:
         if (!outcome.returned) ++(IsFaultCode(outcome.failure.code) ? figures_.crashes : figures_.platformExceptions);
     }
 
-    CallOutcome Call(Entry entry, const hostkit::StackImage& args = hostkit::StackImage(), const std::string& what = {}) {
+    CallOutcome Call(Entry entry, const probes::StackImage& args = probes::StackImage(), const std::string& what = {}) {
         if (!library_.Has(entry)) return CallOutcome{true, InfoOf(entry).argBytes, 0, {}};
         const std::string name = what.empty() ? InfoOf(entry).name : what;
         CallOutcome outcome;
@@ -291,7 +291,7 @@ private:
         Call(Entry::DLLSendMessage, SendMessageArgs(10, IntegerImage(1), ByteImage(0)));
         Call(Entry::DLLSendMessage, SendMessageArgs(19, IntegerImage(0), ByteImage(0)));
         Turn("a turn of the message loop", 0);
-        return hostkit::ProcessHeapBytesInUse();
+        return processwatch::ProcessHeapBytesInUse();
     }
 
     // A second DLLCreate without DLLDestroy is left out: the contract leaves

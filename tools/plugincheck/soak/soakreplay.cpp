@@ -31,7 +31,7 @@ SoakChildRun RunSoakChild(const std::string& arguments, const std::string& plugi
     // than `silenceLimitMs` between them.
     CallWatchdog watchdog(callTimeoutMs, silenceLimitMs);
     run.outcome = RunCheckerChild(
-        QuoteArgument(hostkit::ProgramPath()) + " --group " + kSoakRun + " " + arguments + " " + QuoteArgument(plugin), INFINITE,
+        QuoteArgument(hosttext::ProgramPath()) + " --group " + kSoakRun + " " + arguments + " " + QuoteArgument(plugin), INFINITE,
         &watchdog);
     run.report = ParseGroupOutput(run.outcome.lines);
     bool reported = false;

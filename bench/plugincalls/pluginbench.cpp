@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bestofrounds.h"
+#include "processwatch/bestofrounds.h"
 #include "findexport.h"
 #include "plugincheck/desktop/boxwatch.h"
 #include "plugincheck/harness/callimages.h"
@@ -54,13 +54,13 @@ int main(int argc, char** argv) {
     }
     auto emptyData = Find<DLLSendDataFn>(empty, "EmptySendData");
     auto emptyMessage = Find<DLLSendMessageFn>(empty, "EmptySendMessage");
-    auto sendData = Find<DLLSendDataFn>(plugin, hostkit::EntryName::DLLSendData);
-    auto sendMessage = Find<DLLSendMessageFn>(plugin, hostkit::EntryName::DLLSendMessage);
+    auto sendData = Find<DLLSendDataFn>(plugin, hostcontract::EntryName::DLLSendData);
+    auto sendMessage = Find<DLLSendMessageFn>(plugin, hostcontract::EntryName::DLLSendMessage);
     HostCallbacks callbacks = RecordingHost::Callbacks();
-    Find<DLLCreateFn>(plugin, hostkit::EntryName::DLLCreate)(
+    Find<DLLCreateFn>(plugin, hostcontract::EntryName::DLLCreate)(
         callbacks.CallbackSetDLLValues, callbacks.CallbackGetDLLValueEvent, callbacks.CallbackGetDLLNames,
         callbacks.CallbackSetDLLValue, callbacks.CallbackSendMessage);
-    Find<DLLActionFn>(plugin, hostkit::EntryName::DLLShow)();
+    Find<DLLActionFn>(plugin, hostcontract::EntryName::DLLShow)();
     PumpMessages(100);
 
     GuardedNameBlock nameBlock;
@@ -130,12 +130,12 @@ int main(int argc, char** argv) {
 
     // Heap growth over 10 million calls: channel data and ignored messages, after one warm-up round.
     for (long i = 0; i < 1024; ++i) sendData(1 + (i & 511), 0, 255, 0, &names[i & 15]);
-    size_t heapBefore = hostkit::ProcessHeapBytesInUse();
+    size_t heapBefore = processwatch::ProcessHeapBytesInUse();
     for (long i = 0; i < 5000000; ++i) {
         sendData(1 + (i & 511), 0, 255, 0, &names[i & 15]);
         sendMessage(14, (i & 1) ? integer : textValue, byte0);
     }
-    size_t heapAfter = hostkit::ProcessHeapBytesInUse();
+    size_t heapAfter = processwatch::ProcessHeapBytesInUse();
     std::printf("heap growth over 10,000,000 calls: %lld bytes\n",
                 static_cast<long long>(heapAfter) - static_cast<long long>(heapBefore));
     std::printf("targets: %s\n", met && heapAfter <= heapBefore ? "met" : "MISSED");

@@ -1,6 +1,6 @@
-// Timing for the benchmarks, read from the performance counter: a clock in
-// milliseconds for whole steps, and the best of five rounds, the least
-// disturbed one, for short calls.
+// Timing read from the performance counter, for the benchmark programs and
+// the checker's --bench: a clock in milliseconds for whole steps, and the
+// best of five rounds, the least disturbed one, for short calls.
 #pragma once
 
 #include <windows.h>

@@ -5,13 +5,13 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <functional>
 #include <string>
 
 #include "plugincheck/harness/callimages.h"
 #include "plugincheck/memory/checkertext.h"
 #include "plugincheck/checks/groupstate.h"
 #include "plugincheck/memory/nameblocks.h"
+#include "processwatch/bestofrounds.h"
 
 namespace plugincheck {
 
@@ -21,22 +21,6 @@ void KIT_CALL EmptySendData(int, int, int, int, const KitNameBlock*) {}
 void KIT_CALL EmptySendMessage(KitMsgSlot, KitValue, KitValue) {}
 const char* KIT_CALL EmptyText() { return ""; }
 KitBool KIT_CALL EmptyBoolean() { return 0; }
-
-double NanosecondsPer(long repetitions, const std::function<void(long)>& body) {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    double best = 1e300;
-    for (int round = 0; round < 5; ++round) {  // the least disturbed of five rounds
-        LARGE_INTEGER start, end;
-        QueryPerformanceCounter(&start);
-        body(repetitions);
-        QueryPerformanceCounter(&end);
-        double ns = static_cast<double>(end.QuadPart - start.QuadPart) * 1e9 / static_cast<double>(frequency.QuadPart) /
-                    static_cast<double>(repetitions);
-        if (ns < best) best = ns;
-    }
-    return best;
-}
 
 void PrintRow(const std::string& what, double ns, double emptyNs) {
     char line[256];
@@ -51,7 +35,7 @@ Fn Typed(const void* address) {
 
 }  // namespace
 
-void RunBenchGroup(const ChildOptions& options) {
+void RunEntryCostsGroup(const ChildOptions& options) {
     HostedState s(options);
     std::string problem = Prepare(s);
     if (!problem.empty()) {
@@ -72,23 +56,23 @@ void RunBenchGroup(const ChildOptions& options) {
     EmitLine("|---|---:|---:|---:|");
     if (s.library.Has(Entry::DLLSendData)) {
         auto send = Typed<DLLSendDataFn>(s.library.Address(Entry::DLLSendData));
-        PrintRow(InfoOf(Entry::DLLSendData).name, NanosecondsPer(calls, [&](long n) {
+        PrintRow(InfoOf(Entry::DLLSendData).name, BestNanosecondsPer(calls, [&](long n) {
                      for (long i = 0; i < n; ++i) send(1 + (i & 511), 0, 255, 0, name);
                  }),
-                 NanosecondsPer(calls, [&](long n) {
+                 BestNanosecondsPer(calls, [&](long n) {
                      for (long i = 0; i < n; ++i) emptyData(1 + (i & 511), 0, 255, 0, name);
                  }));
     }
     if (s.library.Has(Entry::DLLSendMessage)) {
         auto send = Typed<DLLSendMessageFn>(s.library.Address(Entry::DLLSendMessage));
-        double empty = NanosecondsPer(calls, [&](long n) {
+        double empty = BestNanosecondsPer(calls, [&](long n) {
             for (long i = 0; i < n; ++i) emptyMessage(14, integer, byte0);
         });
-        PrintRow("DLLSendMessage, integer values (number 14, ignored)", NanosecondsPer(calls, [&](long n) {
+        PrintRow("DLLSendMessage, integer values (number 14, ignored)", BestNanosecondsPer(calls, [&](long n) {
                      for (long i = 0; i < n; ++i) send(14, integer, byte0);
                  }),
                  empty);
-        PrintRow("DLLSendMessage, text values (number 14, ignored)", NanosecondsPer(calls, [&](long n) {
+        PrintRow("DLLSendMessage, text values (number 14, ignored)", BestNanosecondsPer(calls, [&](long n) {
                      for (long i = 0; i < n; ++i) send(14, textValue, textValue);
                  }),
                  empty);
@@ -96,19 +80,19 @@ void RunBenchGroup(const ChildOptions& options) {
     for (Entry entry : {Entry::DLLIdentify, Entry::DLLGetName, Entry::DLLGetVersion})
         if (s.library.Has(entry)) {
             auto get = Typed<DLLTextFn>(s.library.Address(entry));
-            PrintRow(InfoOf(entry).name, NanosecondsPer(calls, [&](long n) {
+            PrintRow(InfoOf(entry).name, BestNanosecondsPer(calls, [&](long n) {
                          for (long i = 0; i < n; ++i) get();
                      }),
-                     NanosecondsPer(calls, [&](long n) {
+                     BestNanosecondsPer(calls, [&](long n) {
                          for (long i = 0; i < n; ++i) emptyText();
                      }));
         }
     if (s.library.Has(Entry::DLLIsSending)) {
         auto sending = Typed<DLLIsSendingFn>(s.library.Address(Entry::DLLIsSending));
-        PrintRow(InfoOf(Entry::DLLIsSending).name, NanosecondsPer(calls, [&](long n) {
+        PrintRow(InfoOf(Entry::DLLIsSending).name, BestNanosecondsPer(calls, [&](long n) {
                      for (long i = 0; i < n; ++i) sending();
                  }),
-                 NanosecondsPer(calls, [&](long n) {
+                 BestNanosecondsPer(calls, [&](long n) {
                      for (long i = 0; i < n; ++i) emptyBoolean();
                  }));
     }

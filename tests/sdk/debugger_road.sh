@@ -4,7 +4,7 @@
 # script that breaks on the plugin's DLLSendMessage, the tester's
 # DLLSendMessage button clicked from outside; gdb must stop in the plugin's
 # function and show its source file and line in the backtrace.
-#   debug_session.sh BUILD_DIR
+#   debugger_road.sh BUILD_DIR
 set -euo pipefail
 source "$(dirname "$0")/sdktest.sh"
 build=$1
