@@ -3,12 +3,14 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <memory>
 
 #include "plugincheck/desktop/boxwatch.h"
 #include "plugincheck/catalogue/checkcatalogue.h"
 #include "pereader/peimage.h"
 #include "plugincheck/harness/recordinghost.h"
 #include "plugincheck/harness/statewatch.h"
+#include "outputring.h"
 
 namespace plugincheck {
 
@@ -45,32 +47,42 @@ using ChildRun = void (*)(const ChildOptions&);
 struct NamedRun {
     const char* name;
     ChildRun run;
+    bool watchesBoxes;  // the run records the plugin's boxes itself (one watch a thread)
 };
 
-constexpr NamedRun kOtherRuns[] = {{kSoakRun, &RunSoakGroup}, {kBenchRun, &RunBenchGroup}};
+constexpr NamedRun kOtherRuns[] = {{kSoakRun, &RunSoakGroup, false},
+                                   {kBenchRun, &RunBenchGroup, false},
+                                   {kSessionReplayRun, &RunSessionReplayGroup, true}};
 
-// The run of a check group or of one of the other runs; null for a name that is neither.
-ChildRun FindChildRun(const std::string& name) {
-    if (const CheckGroup* group = FindGroup(name)) return group->runInChild;
+// The run of a check group or of one of the other runs; a null run for a name that is neither.
+NamedRun FindChildRun(const std::string& name) {
+    if (const CheckGroup* group = FindGroup(name)) return {group->name, group->runInChild, false};
     for (const NamedRun& other : kOtherRuns)
-        if (name == other.name) return other.run;
-    return nullptr;
+        if (name == other.name) return other;
+    return {nullptr, nullptr, false};
 }
 
 }  // namespace
 
-void RunGroupChildAndExit(const std::string& group, const ChildOptions& options) {
+void RunGroupChildAndExit(const ChildOptions& options) {
+    // Without a ring (a child started by hand) the lines go to standard output.
+    if (!options.outputRing.empty() && !AttachOutputRing(options.outputRing)) {
+        std::fprintf(stderr, "plugincheck: the output ring %s cannot be attached\n", options.outputRing.c_str());
+        std::fflush(stderr);
+        TerminateProcess(GetCurrentProcess(), 2);
+    }
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     SetUnhandledExceptionFilter(&EndOnUnhandledFault);
     LoadCommonControlsFirst(options.plugin);
     UINT exitCode = 2;
     {
-        BoxWatch boxes([](const ClosedBox& box) { EmitBox(box); });
+        const NamedRun run = FindChildRun(options.run);
+        std::unique_ptr<BoxWatch> boxes;
+        if (!run.watchesBoxes) boxes.reset(new BoxWatch([](const ClosedBox& box) { EmitBox(box); }));
         if (options.verbose) RecordingHost::SetDecodedSink(&EmitCallback);
         StateWatch::SetFirstBreachSink(&EmitStateNote);
-        ChildRun run = FindChildRun(group);
-        if (run != nullptr) {
-            run(options);
+        if (run.run != nullptr) {
+            run.run(options);
             EmitDone();
             exitCode = 0;
         }
