@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <memory>
+#include <optional>
 
 #include "plugincheck/desktop/boxwatch.h"
 #include "plugincheck/catalogue/checkcatalogue.h"
@@ -77,8 +77,8 @@ void RunGroupChildAndExit(const ChildOptions& options) {
     UINT exitCode = 2;
     {
         const NamedRun run = FindChildRun(options.run);
-        std::unique_ptr<BoxWatch> boxes;
-        if (!run.watchesBoxes) boxes.reset(new BoxWatch([](const ClosedBox& box) { EmitBox(box); }));
+        std::optional<BoxWatch> boxes;
+        if (!run.watchesBoxes) boxes.emplace([](const ClosedBox& box) { EmitBox(box); });
         if (options.verbose) RecordingHost::SetDecodedSink(&EmitCallback);
         StateWatch::SetFirstBreachSink(&EmitStateNote);
         if (run.run != nullptr) {
