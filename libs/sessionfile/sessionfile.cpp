@@ -70,14 +70,24 @@ bool ParseEvent(const std::string& text, Event& event, std::string& error) {
     return false;
 }
 
+// Exactly "ZEPHYRA-SESSION <version>", the version in decimal digits.
 bool ParseHeader(const std::string& line, Session& session, std::string& error) {
-    if (line.compare(0, std::strlen(kMagic), kMagic) != 0) {
-        error = "is no session file (its first line is not \"" + std::string(kMagic) + " " + std::to_string(kVersion) + "\")";
+    const std::string magic = kMagic;
+    const std::string expected = "\"" + magic + " " + std::to_string(kVersion) + "\"";
+    if (line.compare(0, magic.size(), magic) != 0) {
+        error = "is no session file (its first line is not " + expected + ")";
         return false;
     }
-    session.version = std::atoi(line.c_str() + std::strlen(kMagic));
+    const std::string version = line.substr(magic.size());
+    const bool digits = version.size() > 1 && version.size() <= 10 && version[0] == ' ' &&
+                        version.find_first_not_of("0123456789", 1) == std::string::npos;
+    if (!digits) {
+        error = "line 1: the header names no version (it must read " + expected + ")";
+        return false;
+    }
+    session.version = std::atoi(version.c_str() + 1);
     if (session.version != kVersion) {
-        error = "is a session of version " + line.substr(std::strlen(kMagic) + 1) + "; this reader knows version " +
+        error = "is a session of version " + version.substr(1) + "; this reader knows version " +
                 std::to_string(kVersion) + " only";
         return false;
     }

@@ -541,6 +541,9 @@ TEST(CheckerReports, EveryUsageOrOutputErrorExitsTwo) {
         {"--output checks.json demoplugin.dll", "follows no --format"},
         {"--call-timeout 0 demoplugin.dll", "--call-timeout needs a whole number"},
         {"--nosuch demoplugin.dll", "unknown option --nosuch"},
+        // The children's options are no user's.
+        {"--group road demoplugin.dll", "unknown option --group"},
+        {"--output-ring 12 demoplugin.dll", "unknown option --output-ring"},
     };
     for (const Case& c : cases) {
         CheckerRun run = RunCheckerText(c.arguments);

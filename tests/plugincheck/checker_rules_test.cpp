@@ -176,8 +176,7 @@ TEST(PluginKinds, NearMissesOfTheKindTexts) {
 TEST(GroupProtocol, AnOpenStageAndTheRuntimesLastWordsNameTheCrash) {
     GroupReport report = ParseGroupOutput({
         "@stage road-create", "@result road-create\x1fpass\x1f" "created\x1f" "DLLCreate\x1f" "12", "@stage road-show",
-        "@call DLLShow", "@box plugincheck\x1fHallo", "terminate called after throwing an instance of 'X'",
-        "  what():  kaputt"});
+        "@call DLLShow", "@box plugincheck\x1fHallo"});
     ASSERT_EQ(report.results.size(), 1u);
     EXPECT_EQ(report.results[0].status(), CheckStatus::Pass);
     EXPECT_EQ(report.results[0].durationMs, 12);
@@ -185,11 +184,20 @@ TEST(GroupProtocol, AnOpenStageAndTheRuntimesLastWordsNameTheCrash) {
     EXPECT_EQ(report.lastCall, "DLLShow");
     ASSERT_EQ(report.openBoxes.size(), 1u);
     EXPECT_EQ(report.openBoxes[0].text, "Hallo");
+    // The runtime's last words come on the plugin's standard error, apart from the protocol.
     ChildOutcome ended;
     ended.exitCode = 3;
+    ended.output = {"terminate called after throwing an instance of 'X'", "  what():  kaputt"};
     std::string reason = CrashReason(ended, 30000, 2000, report);
     EXPECT_NE(reason.find("during DLLShow"), std::string::npos) << reason;
     EXPECT_NE(reason.find("C++ exception"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("kaputt"), std::string::npos) << reason;
+    // What the plugin printed last is quoted as its output.
+    ChildOutcome printed;
+    printed.exitCode = 1;
+    printed.output = {"@result road-show\x1fpass", "bye"};
+    std::string quoted = CrashReason(printed, 30000, 2000, report);
+    EXPECT_NE(quoted.find("the plugin's last output: \"@result road-show?pass bye\""), std::string::npos) << quoted;
     ChildOutcome timedOut;
     timedOut.timedOut = true;
     EXPECT_NE(CrashReason(timedOut, 5000, 2000, report).find("no answer within 5 s"), std::string::npos);
@@ -313,6 +321,43 @@ TEST(OutputRing, HandsOnEveryByteInOrderAcrossItsEndAndWhileFull) {
     EXPECT_FALSE(AttachOutputRing("12x"));
     EXPECT_FALSE(AttachOutputRing(""));
     EXPECT_FALSE(OutputRing().Create(error, 3000)) << "a size the counters do not wrap with";
+}
+
+// The child's process may write over the ring's header (the plugin runs
+// there): the checker reads nothing it does not bound by its own copies,
+// and says the ring was overwritten.
+TEST(OutputRing, AHeaderWrittenOverIsSeenAndNothingIsReadThroughIt) {
+    struct Scribble {
+        const char* what;
+        size_t offset;
+        uint32_t value;
+    } scribbles[] = {
+        {"the written count far past the size", 0, 0x7FFFFFF0u},
+        {"the taken count", 4, 12345u},
+        {"the size", 12, 0x40000000u},
+    };
+    for (const Scribble& s : scribbles) {
+        OutputRing ring;
+        std::string error;
+        ASSERT_TRUE(ring.Create(error, 4096)) << error;
+        ASSERT_TRUE(AttachOutputRing(ring.HandleArgument()));
+        ASSERT_TRUE(WriteToRing("@stage road-create\n", 19));
+        std::string got;
+        ring.Drain(got);
+        EXPECT_EQ(got, "@stage road-create\n");
+        EXPECT_FALSE(ring.overwritten());
+        // As the plugin would: through a view of its own on the handle.
+        HANDLE mapping = reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(std::stoul(ring.HandleArgument())));
+        char* view = static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0));
+        ASSERT_NE(view, nullptr);
+        std::memcpy(view + s.offset, &s.value, sizeof s.value);
+        UnmapViewOfFile(view);
+        got.clear();
+        ring.Drain(got);
+        EXPECT_TRUE(ring.overwritten()) << s.what;
+        EXPECT_TRUE(got.empty()) << s.what << ": " << got.size() << " bytes read";
+        DetachOutputRing();
+    }
 }
 
 // The host's two floating-point words are judged together, in the

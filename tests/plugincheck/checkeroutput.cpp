@@ -27,7 +27,7 @@ CheckerRun RunCheckerText(const std::string& arguments) {
     std::string folder = hosttext::ProgramFolder();
     ChildOutcome outcome = RunChild(QuoteArgument(folder + "plugincheck.exe") + " " + arguments, 120000, folder.c_str());
     run.exitCode = outcome.exitCode;
-    for (const std::string& line : outcome.lines) run.output += line + "\n";
+    for (const std::string& line : outcome.output) run.output += line + "\n";
     return run;
 }
 

@@ -28,6 +28,17 @@ void TakeLastLines(std::string& pending, std::vector<std::string>& lines) {
     TakeLines(pending, lines);
 }
 
+// The plugin's output, kept within bounds while it comes: a line cut to its
+// limit, the oldest lines dropped, and a partial line that grows past the
+// limit cut before it grows further.
+void KeepBounded(std::string& pending, std::vector<std::string>& lines) {
+    if (pending.size() > kKeptOutputLineBytes && pending.find('\n') == std::string::npos)
+        pending.erase(kKeptOutputLineBytes);
+    for (std::string& line : lines)
+        if (line.size() > kKeptOutputLineBytes) line.erase(kKeptOutputLineBytes);
+    if (lines.size() > kKeptOutputLines) lines.erase(lines.begin(), lines.end() - kKeptOutputLines);
+}
+
 // How long to sleep before a limit comes due: the watchdog's, the child's whole limit.
 DWORD WaitBeforeDue(const CallWatchdog* watchdog, DWORD timeoutMs, DWORD startTick, DWORD now) {
     DWORD wait = watchdog != nullptr ? watchdog->MsUntilDue(now) : INFINITE;
@@ -66,7 +77,8 @@ ChildOutcome RunWithChannels(std::string commandLine, DWORD timeoutMs, const cha
             TakeLines(ringPending, outcome.lines);
         }
         pipe.Collect(pending);
-        TakeLines(pending, outcome.lines);
+        TakeLines(pending, outcome.output);
+        if (ring != nullptr) KeepBounded(pending, outcome.output);
     };
     DWORD startTick = GetTickCount();
     if (watchdog != nullptr) watchdog->Start(startTick);
@@ -83,6 +95,11 @@ ChildOutcome RunWithChannels(std::string commandLine, DWORD timeoutMs, const cha
         size_t seen = outcome.lines.size();
         collect();
         DWORD now = GetTickCount();
+        if (ring != nullptr && ring->overwritten()) {
+            outcome.ringOverwritten = true;
+            end();
+            break;
+        }
         if (watchdog != nullptr) {
             for (size_t i = seen; i < outcome.lines.size(); ++i) watchdog->OnLine(outcome.lines[i], now);
             if (watchdog->CallOverdue(now)) {
@@ -108,7 +125,11 @@ ChildOutcome RunWithChannels(std::string commandLine, DWORD timeoutMs, const cha
         TakeLastLines(ringPending, outcome.lines);
     }
     pipe.CollectRest(pending);
-    TakeLastLines(pending, outcome.lines);
+    TakeLastLines(pending, outcome.output);
+    if (ring != nullptr) {
+        KeepBounded(pending, outcome.output);
+        outcome.ringOverwritten = outcome.ringOverwritten || ring->overwritten();
+    }
     GetExitCodeProcess(process.hProcess, &outcome.exitCode);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
@@ -117,8 +138,8 @@ ChildOutcome RunWithChannels(std::string commandLine, DWORD timeoutMs, const cha
 
 }  // namespace
 
-ChildOutcome RunChild(const std::string& commandLine, DWORD timeoutMs, const char* folder, CallWatchdog* watchdog) {
-    return RunWithChannels(commandLine, timeoutMs, folder, watchdog, nullptr);
+ChildOutcome RunChild(const std::string& commandLine, DWORD timeoutMs, const char* folder) {
+    return RunWithChannels(commandLine, timeoutMs, folder, nullptr, nullptr);
 }
 
 ChildOutcome RunCheckerChild(const std::string& commandLine, DWORD timeoutMs, CallWatchdog* watchdog) {

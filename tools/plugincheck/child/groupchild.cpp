@@ -4,12 +4,14 @@
 #include <objbase.h>
 
 #include <cstdio>
+#include <optional>
 
 #include "plugincheck/desktop/boxwatch.h"
 #include "plugincheck/catalogue/checkcatalogue.h"
 #include "pereader/peimage.h"
 #include "plugincheck/harness/recordinghost.h"
 #include "plugincheck/harness/statewatch.h"
+#include "outputring.h"
 
 namespace plugincheck {
 
@@ -51,35 +53,45 @@ using ChildRun = void (*)(const ChildOptions&);
 struct NamedRun {
     const char* name;
     ChildRun run;
+    bool watchesBoxes;  // the run records the plugin's boxes itself (one watch a thread)
 };
 
-constexpr NamedRun kOtherRuns[] = {{kSoakRun, &RunSoakGroup}, {kEntryCostsRun, &RunEntryCostsGroup}};
+constexpr NamedRun kOtherRuns[] = {{kSoakRun, &RunSoakGroup, false},
+                                   {kEntryCostsRun, &RunEntryCostsGroup, false},
+                                   {kSessionReplayRun, &RunSessionReplayGroup, true}};
 
-// The run of a check group or of one of the other runs; null for a name that is neither.
-ChildRun FindChildRun(const std::string& name) {
-    if (const CheckGroup* group = FindGroup(name)) return group->runInChild;
+// The run of a check group or of one of the other runs; a null run for a name that is neither.
+NamedRun FindChildRun(const std::string& name) {
+    if (const CheckGroup* group = FindGroup(name)) return {group->name, group->runInChild, false};
     for (const NamedRun& other : kOtherRuns)
-        if (name == other.name) return other.run;
-    return nullptr;
+        if (name == other.name) return other;
+    return {nullptr, nullptr, false};
 }
 
 }  // namespace
 
-void RunGroupChildAndExit(const std::string& group, const ChildOptions& options) {
+void RunGroupChildAndExit(const ChildOptions& options) {
+    // Without a ring (a child started by hand) the lines go to standard output.
+    if (!options.outputRing.empty() && !AttachOutputRing(options.outputRing)) {
+        std::fprintf(stderr, "plugincheck: the output ring %s cannot be attached\n", options.outputRing.c_str());
+        std::fflush(stderr);
+        TerminateProcess(GetCurrentProcess(), 2);
+    }
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     SetUnhandledExceptionFilter(&EndOnUnhandledFault);
     LoadCommonControlsFirst(options.plugin);
     InitialiseHostApartment();
     UINT exitCode = 2;
     {
-        BoxWatch boxes([](const ClosedBox& box) { EmitBox(box); });
+        const NamedRun run = FindChildRun(options.run);
+        std::optional<BoxWatch> boxes;
+        if (!run.watchesBoxes) boxes.emplace([](const ClosedBox& box) { EmitBox(box); });
         if (options.verbose) RecordingHost::SetDecodedSink(&EmitCallback);
         StateWatch::SetFirstBreachSink(&EmitStateNote);
         HostWatch::SetFirstBreachSink(&EmitStateNote);
         HostWatch::Begin();  // the host as it set itself up, before the plugin's first call
-        ChildRun run = FindChildRun(group);
-        if (run != nullptr) {
-            run(options);
+        if (run.run != nullptr) {
+            run.run(options);
             EmitDone();
             exitCode = 0;
         }

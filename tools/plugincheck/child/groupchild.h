@@ -8,20 +8,11 @@
 #include <vector>
 
 #include "plugincheck/catalogue/checkresult.h"
+#include "childoptions.h"
 #include "groupprotocol.h"
 #include "plugincheck/catalogue/rowrunner.h"
 
 namespace plugincheck {
-
-struct ChildOptions {
-    std::string plugin;
-    RunPlan plan;
-    long long soakSteps = 0;
-    unsigned soakSeed = 1;
-    bool verbose = false;  // tell every callback the plugin makes
-    bool replay = false;   // run only these soak steps (none: only the start)
-    std::vector<long long> replaySteps;
-};
 
 template <class State, size_t N>
 void RunRowsInChild(const CheckRow<State> (&rows)[N], State& state, const ChildOptions& options) {
@@ -52,15 +43,20 @@ const CheckGroup& GroupOfRows(const char* name) {
     return group;
 }
 
-// What a child process started with --group NAME runs: a check group's rows,
-// or one of these two runs, which check nothing and report their own lines.
+// What a child process started in the hidden mode (childoptions.h) runs: a
+// check group's rows, or one of these runs, which check nothing of the
+// catalogue and report their own lines (the replay its own results).
 constexpr const char* kSoakRun = "soak";
 constexpr const char* kEntryCostsRun = "bench";  // named after its option, as the soak's
+constexpr const char* kSessionReplayRun = "session-replay";
 void RunSoakGroup(const ChildOptions& options);
 void RunEntryCostsGroup(const ChildOptions& options);
+void RunSessionReplayGroup(const ChildOptions& options);
 
 // Runs the named group or run in this process and ends it; the library is
-// not unloaded at the end unless a check does it.
-[[noreturn]] void RunGroupChildAndExit(const std::string& group, const ChildOptions& options);
+// not unloaded at the end unless a check does it. A ring that cannot be
+// attached ends the child with one line on standard error and exit code 2:
+// its lines would reach the checker as the plugin's output.
+[[noreturn]] void RunGroupChildAndExit(const ChildOptions& options);
 
 }  // namespace plugincheck

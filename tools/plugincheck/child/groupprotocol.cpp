@@ -55,6 +55,7 @@ void EmitCall(const std::string& what) { EmitLine("@call " + LineField(what)); }
 void EmitReturned() { EmitLine("@returned"); }
 void EmitBox(const ClosedBox& box) { EmitLine("@box " + LineField(box.caption) + kSeparator + LineField(box.text)); }
 void EmitDone() { EmitLine("@done"); }
+void EmitRefused(const std::string& reason) { EmitLine("@refused " + LineField(reason)); }
 void EmitCallback(const std::string& call) { EmitLine("@callback " + LineField(call)); }
 void EmitStateNote(const StateNote& note) { EmitLine("@state " + LineField(note.check) + kSeparator + LineField(note.reason)); }
 
@@ -130,6 +131,8 @@ GroupReport ParseGroupOutput(const std::vector<std::string>& lines) {
             lastStarted.clear();
             report.lastCall.clear();
             report.callOpen = false;
+        } else if (StartsWith(line, "@refused ", rest)) {
+            report.refused = rest;
         } else if (line == "@done") {
             report.done = true;
         } else if (!line.empty()) {

@@ -11,10 +11,14 @@
 //   @callback CALL                   the plugin called back (with --verbose only), decoded
 //   @state CHECK <US> REASON         a call broke the processor state (the first time for that rule)
 //   @result NAME <US> STATUS <US> REASON <US> FIGURE <US> MILLISECONDS
+//   @refused REASON                  the run cannot be done at all (a session the plugin
+//                                    cannot play), said in one line
 //   @done                            every check ran
 // <US> is the unit separator 0x1F; fields never hold it or a line break.
-// Any other line is what the plugin or its runtime wrote (on a crash, the
-// runtime's last words).
+// Any other line in the ring is the child's own (the soak's figures, the
+// bench's table, a fault outside every guarded call). What the plugin or its
+// runtime writes to standard output or error never comes here: it is the
+// child's pipe, kept apart (childprocess.h).
 #pragma once
 
 #include <string>
@@ -32,6 +36,7 @@ void EmitBox(const ClosedBox& box);
 void EmitCallback(const std::string& call);
 void EmitStateNote(const StateNote& note);
 void EmitResult(const CheckResult& result);
+void EmitRefused(const std::string& reason);
 void EmitDone();
 // A line of the child's own (the soak's figures, the entry costs' table), written
 // at once like every line above.
@@ -84,6 +89,7 @@ struct GroupReport {
     std::vector<std::string> openCallbacks;
     std::vector<StateNote> openStateNotes;
     std::vector<std::string> otherLines;
+    std::string refused;
     bool done = false;
 };
 

@@ -5,7 +5,7 @@
 
 #include "plugincheck/catalogue/checkcatalogue.h"
 #include "groupprotocol.h"
-#include "hosttext/programpath.h"
+#include "childoptions.h"
 #include "plugincheck/catalogue/rowrunner.h"
 
 namespace plugincheck {
@@ -13,42 +13,56 @@ namespace plugincheck {
 namespace {
 
 std::string CommandLine(const std::string& group, const GroupSettings& settings, const RunPlan& plan) {
-    std::string line = QuoteArgument(hosttext::ProgramPath()) + " --group " + group + " --run " + JoinNames(plan.run);
-    if (!plan.crashed.empty()) line += " --omit " + JoinNames(plan.crashed);
-    if (settings.verbose) line += " --verbose";
-    return line + " " + QuoteArgument(settings.plugin);
+    std::string arguments = "--run " + JoinNames(plan.run);
+    if (!plan.crashed.empty()) arguments += " --omit " + JoinNames(plan.crashed);
+    if (settings.verbose) arguments += " --verbose";
+    return ChildCommandLine(group, arguments, settings.plugin);
 }
 
 bool Reported(const std::vector<CheckResult>& results, const std::string& name) {
     return std::any_of(results.begin(), results.end(), [&](const CheckResult& r) { return r.name == name; });
 }
 
-// What the runtime said before the end: the C++ runtime's terminate message
-// names an exception that left the plugin.
-std::string LastWords(const std::vector<std::string>& lines) {
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].find("terminate called") != std::string::npos) {
-            std::string words = lines[i];
-            if (i + 1 < lines.size()) words += " " + lines[i + 1];
-            return "a C++ exception left the plugin; the runtime ended the process (\"" + words + "\")";
+// One line of the plugin's output as a report quotes it: cut, and no
+// control characters.
+std::string Quotable(const std::string& line) {
+    std::string quoted = line.substr(0, 120);
+    for (char& c : quoted)
+        if (static_cast<unsigned char>(c) < 0x20) c = '?';
+    return quoted;
+}
+
+// The last two lines of `lines` as one quote.
+std::string LastTwo(const std::vector<std::string>& lines) {
+    std::string words = Quotable(lines.back());
+    if (lines.size() > 1) words = Quotable(lines[lines.size() - 2]) + " " + words;
+    return words;
+}
+
+// What the plugin's process said before the end: the C++ runtime's terminate
+// message on its standard error names an exception that left the plugin;
+// else the last of its output; and the child's own last line (a fault
+// outside every guarded call).
+std::string LastWords(const std::vector<std::string>& output, const std::vector<std::string>& childLines) {
+    std::string words;
+    for (size_t i = 0; i < output.size() && words.empty(); ++i)
+        if (output[i].find("terminate called") != std::string::npos) {
+            std::string said = Quotable(output[i]);
+            if (i + 1 < output.size()) said += " " + Quotable(output[i + 1]);
+            words = "a C++ exception left the plugin; the runtime ended the process (\"" + said + "\")";
         }
-    if (lines.empty()) return {};
-    std::string words = lines.back();
-    if (lines.size() > 1) words = lines[lines.size() - 2] + " " + words;
-    return "last output: \"" + words + "\"";
+    if (words.empty() && !output.empty()) words = "the plugin's last output: \"" + LastTwo(output) + "\"";
+    if (!childLines.empty()) words += (words.empty() ? "" : "; ") + std::string("last output: \"") + LastTwo(childLines) + "\"";
+    return words;
 }
 
 }  // namespace
 
 CheckResult Unreported(const std::string& name, const std::vector<std::string>& otherLines) {
     std::string reason = "the check's child finished without a result for it";
-    if (!otherLines.empty()) {
-        std::string first = otherLines.front().substr(0, 120);
-        for (char& c : first)
-            if (static_cast<unsigned char>(c) < 0x20) c = '?';
+    if (!otherLines.empty())
         reason += "; it wrote " + std::to_string(otherLines.size()) +
-                  " line(s) that are not the checker's, the first: \"" + first + "\"";
-    }
+                  " line(s) that are not the checker's, the first: \"" + Quotable(otherLines.front()) + "\"";
     CheckResult result;
     result.name = name;
     result.verdict = MakeVerdict(CheckStatus::Crashed, reason);
@@ -62,12 +76,15 @@ std::string JoinNames(const std::set<std::string>& names) {
 }
 
 CheckStatus EndStatus(const ChildOutcome& outcome) {
+    if (outcome.ringOverwritten) return CheckStatus::Crashed;
     return outcome.timedOut || outcome.silent || !outcome.hungCall.empty() ? CheckStatus::Hung : CheckStatus::Crashed;
 }
 
 std::string CrashReason(const ChildOutcome& outcome, DWORD timeoutMs, DWORD callTimeoutMs, const GroupReport& report) {
     char head[128];
-    if (!outcome.hungCall.empty())
+    if (outcome.ringOverwritten)
+        std::snprintf(head, sizeof head, "%s, ended by the checker", kWroteOverTheChecker);
+    else if (!outcome.hungCall.empty())
         std::snprintf(head, sizeof head, "hung: no return within %lu ms, ended by the checker",
                       static_cast<unsigned long>(callTimeoutMs));
     else if (outcome.timedOut || outcome.silent)
@@ -79,9 +96,11 @@ std::string CrashReason(const ChildOutcome& outcome, DWORD timeoutMs, DWORD call
     std::string reason = head;
     if (!outcome.hungCall.empty())
         reason += " during " + outcome.hungCall;
+    else if (outcome.ringOverwritten && !report.lastCall.empty())
+        reason += "; the last call it reported before: " + report.lastCall;  // the ring may have lost later ones
     else if (!report.lastCall.empty())
         reason += (report.callOpen ? " during " : " after the return of ") + report.lastCall;
-    std::string words = LastWords(report.otherLines);
+    std::string words = LastWords(outcome.output, report.otherLines);
     if (!words.empty()) reason += "; " + words;
     return reason;
 }
@@ -108,9 +127,10 @@ std::vector<CheckResult> RunGroupInChild(const std::string& group, const std::se
         ended.boxes = report.openBoxes;
         ended.verdict.reason =
             outcome.started ? CrashReason(outcome, settings.timeoutMs, settings.callTimeoutMs, report) : outcome.startError;
-        if (report.openStage.empty() || Reported(results, report.openStage) || oneRoad) {
+        if (report.openStage.empty() || Reported(results, report.openStage) || oneRoad || outcome.ringOverwritten) {
             // Nothing to leave out next time (a group of one road would drive
-            // the same road into the same end): every check not reported shares the end.
+            // the same road into the same end; a plugin that wrote over the
+            // ring would again): every check not reported shares the end.
             for (const std::string& name : plan.run)
                 if (!Reported(results, name)) {
                     ended.name = name;

@@ -1,5 +1,5 @@
 // The checker's side of a check group: runs the group in a child process of
-// its own (this executable, hidden argument --group) with a watchdog on each
+// its own (this executable in its hidden mode, childoptions.h) with a watchdog on each
 // call and a limit on the whole child. When the child crashes or hangs, the
 // check it was in is reported as crashed or hung and the group runs again
 // without that check, so the checks after it still run.
@@ -28,6 +28,8 @@ std::vector<CheckResult> RunGroupInChild(const std::string& group, const std::se
                                          const GroupSettings& settings);
 
 // The status and reason of a child that ended without reporting its stage.
+// A child whose ring header was overwritten crashed, with this reason first.
+constexpr const char* kWroteOverTheChecker = "the plugin wrote over the checker's memory";
 CheckStatus EndStatus(const ChildOutcome& outcome);
 std::string CrashReason(const ChildOutcome& outcome, DWORD timeoutMs, DWORD callTimeoutMs, const GroupReport& report);
 

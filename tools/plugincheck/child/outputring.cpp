@@ -31,6 +31,7 @@ constexpr DWORD kRingLockWaitMs = 1000;
 constexpr DWORD kRingFullWaitMs = 60000;
 
 RingHeader* attached = nullptr;
+DWORD attachedBytes = 0;  // the child's own copy of the size, read before the plugin loads
 
 }  // namespace
 
@@ -52,6 +53,7 @@ bool OutputRing::Create(std::string& error, DWORD bytes) {
         return false;
     }
     header_->bytes = bytes;  // the mapping starts zeroed: both counters at 0
+    bytes_ = bytes;
     return true;
 }
 
@@ -60,15 +62,19 @@ std::string OutputRing::HandleArgument() const {
 }
 
 void OutputRing::Drain(std::string& pending) {
-    if (header_ == nullptr) return;
+    if (header_ == nullptr || overwritten_) return;
     const DWORD written = LoadCount(header_->written);
-    const DWORD taken = static_cast<DWORD>(header_->taken);
-    const DWORD waiting = written - taken;
+    const DWORD waiting = written - taken_;
+    if (header_->bytes != bytes_ || LoadCount(header_->taken) != taken_ || waiting > bytes_) {
+        overwritten_ = true;
+        return;
+    }
     if (waiting == 0) return;
-    const DWORD at = taken & (header_->bytes - 1);
-    const DWORD first = std::min(waiting, header_->bytes - at);
+    const DWORD at = taken_ & (bytes_ - 1);
+    const DWORD first = std::min(waiting, bytes_ - at);
     pending.append(RingData(header_) + at, first);
     pending.append(RingData(header_), waiting - first);
+    taken_ = written;
     InterlockedExchange(&header_->taken, static_cast<LONG>(written));
 }
 
@@ -78,6 +84,16 @@ bool AttachOutputRing(const std::string& handleArgument) {
     if (end == handleArgument.c_str() || *end != '\0') return false;
     void* view = MapViewOfFile(reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(value)), FILE_MAP_WRITE, 0, 0, 0);
     if (view == nullptr) return false;
+    // The size the header gives, if the view holds that much and it is one
+    // the checker can make: every write is bounded by it from now on.
+    MEMORY_BASIC_INFORMATION region = {};
+    const DWORD bytes = static_cast<RingHeader*>(view)->bytes;
+    if (VirtualQuery(view, &region, sizeof region) == 0 || bytes == 0 || (bytes & (bytes - 1)) != 0 ||
+        bytes > region.RegionSize - kRingDataOffset) {
+        UnmapViewOfFile(view);
+        return false;
+    }
+    attachedBytes = bytes;
     attached = static_cast<RingHeader*>(view);
     return true;
 }
@@ -101,7 +117,8 @@ bool WriteToRing(const char* bytes, size_t length) noexcept {
     size_t done = 0;
     while (done < length) {
         const DWORD written = static_cast<DWORD>(ring->written);
-        const DWORD space = ring->bytes - (written - LoadCount(ring->taken));
+        const DWORD waiting = written - LoadCount(ring->taken);
+        const DWORD space = waiting > attachedBytes ? 0 : attachedBytes - waiting;
         if (space == 0) {
             const DWORD now = GetTickCount();
             if (!full) fullSince = now;
@@ -112,8 +129,8 @@ bool WriteToRing(const char* bytes, size_t length) noexcept {
         }
         full = false;
         const DWORD count = static_cast<DWORD>(std::min<size_t>(space, length - done));
-        const DWORD at = written & (ring->bytes - 1);
-        const DWORD first = std::min(count, ring->bytes - at);
+        const DWORD at = written & (attachedBytes - 1);
+        const DWORD first = std::min(count, attachedBytes - at);
         std::memcpy(RingData(ring) + at, bytes + done, first);
         std::memcpy(RingData(ring), bytes + done + first, count - first);
         InterlockedExchangeAdd(&ring->written, static_cast<LONG>(count));  // the bytes, then their count

@@ -6,7 +6,13 @@
 // drains it whenever it wakes, and wakes at least every kRingPollMs while
 // the child runs. A child that crashes loses nothing it wrote: the memory
 // is the checker's as well. What the plugin or its runtime writes to
-// standard output still comes through the pipe.
+// standard output comes through the pipe, apart, and is never read as a
+// protocol line.
+//
+// The plugin runs in the process that writes the ring and may write over it.
+// Neither side trusts the header for anything it copies: each keeps its own
+// copy of the ring's size, the checker its own count of what it took, and a
+// header that no longer agrees with them marks the ring overwritten.
 #pragma once
 
 #include <windows.h>
@@ -41,11 +47,19 @@ public:
     // The value of the child's --output-ring option.
     std::string HandleArgument() const;
     // Appends to `pending` what the child has written since the last drain.
+    // Nothing once the header was found overwritten.
     void Drain(std::string& pending);
+    // The header's size or taken count is not what the checker set, or more
+    // is said to wait than the ring holds: something in the child's process
+    // wrote over it.
+    bool overwritten() const noexcept { return overwritten_; }
 
 private:
     HANDLE mapping_ = nullptr;
     RingHeader* header_ = nullptr;
+    DWORD bytes_ = 0;
+    DWORD taken_ = 0;
+    bool overwritten_ = false;
 };
 
 // The child's side. From a successful call on, WriteToRing writes into the

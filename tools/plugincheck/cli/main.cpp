@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "plugincheck/catalogue/checkcatalogue.h"
+#include "plugincheck/child/childoptions.h"
 #include "plugincheck/report/checkreference.h"
 #include "plugincheck/child/childprocess.h"
 #include "plugincheck/catalogue/elapsed.h"
@@ -21,7 +22,7 @@
 #include "options.h"
 #include "plugincheck/child/outputring.h"
 #include "hosttext/programpath.h"
-#include "plugincheck/replay/replayreport.h"
+#include "plugincheck/replay/replayrun.h"
 #include "plugincheck/report/report.h"
 #include "reportfiles.h"
 #include "selection.h"
@@ -234,27 +235,26 @@ void PrintShrunk(const Shrunk& shrunk, const std::string& plugin, unsigned long 
 
 // A recorded session: its replay's results in the formats asked for.
 int RunSessionReplay(const Options& options) {
-    session::Session recorded;
-    std::string error;
-    std::string plugin = hosttext::FullPath(options.plugin);
-    SessionReplayOutcome outcome;
     auto start = std::chrono::steady_clock::now();
-    if (!session::ReadSession(options.replayFile, recorded, error) ||
-        !ReplaySession(recorded, plugin, outcome, error)) {
-        std::fprintf(stderr, "plugincheck: %s: %s\n", options.replayFile.c_str(), error.c_str());
+    std::string plugin = hosttext::FullPath(options.plugin);
+    ReplayRun run = RunReplayInChild({options.replayFile, plugin, options.callTimeoutMs,
+                                      options.timeoutGiven ? options.timeoutSeconds * 1000u : kSoakSilenceLimitMs});
+    if (!run.refused.empty()) {
+        std::fprintf(stderr, "plugincheck: %s: %s\n", options.replayFile.c_str(), run.refused.c_str());
         return 1;
     }
     std::vector<OutputTarget> targets = TargetsOf(options);
     ReportFiles files;
+    std::string error;
     if (!files.Open(targets, error)) return UsageError(error);
     RunReport report;
     report.plugin = plugin;
     report.paths = PathsOf(report.plugin, hosttext::FullPath(options.sourceRoot.empty() ? "." : options.sourceRoot));
-    report.results = ReplayResults(outcome, options.replayFile);
+    report.results = std::move(run.results);
     report.durationMs = MillisecondsSince(start);
     WriteReports(targets, files, report, {});
     if (!files.Close(error)) return UsageError(error);
-    return outcome.differences.empty() && outcome.breaches.empty() ? 0 : 1;
+    return Summarise(report.results).failed() ? 1 : 0;
 }
 
 // The soak and the entry costs load the plugin in a child: a file that cannot be
@@ -298,8 +298,7 @@ int RunSoakInChild(const Options& options) {
 int RunEntryCostsInChild(const Options& options) {
     std::string plugin = hosttext::FullPath(options.plugin);
     if (SaidNotLoadable(plugin)) return 1;
-    ChildOutcome outcome = RunCheckerChild(
-        QuoteArgument(hosttext::ProgramPath()) + " --group " + kEntryCostsRun + " " + QuoteArgument(plugin), options.timeoutSeconds * 1000u);
+    ChildOutcome outcome = RunCheckerChild(ChildCommandLine(kEntryCostsRun, "", plugin), options.timeoutSeconds * 1000u);
     GroupReport report = ParseGroupOutput(outcome.lines);
     std::printf("plugincheck --bench %s\n", plugin.c_str());
     for (const std::string& line : report.otherLines) std::printf("%s\n", line.c_str());
@@ -313,8 +312,16 @@ int RunEntryCostsInChild(const Options& options) {
 
 int main(int argc, char** argv) {
     BufferStandardStreams();
-    Options options;
     std::string error;
+    if (IsChildCommandLine(argc, argv)) {
+        ChildOptions child;
+        if (!ParseChildOptions(argc, argv, child, error)) {
+            std::fprintf(stderr, "plugincheck: %s\n", error.c_str());
+            return 2;
+        }
+        RunGroupChildAndExit(child);
+    }
+    Options options;
     if (!ParseOptions(argc, argv, options, error)) {
         std::fprintf(stderr, "plugincheck: %s\n%s", error.c_str(), UsageText());
         return 2;
@@ -334,18 +341,6 @@ int main(int argc, char** argv) {
     if (options.reference) {
         PrintReference(stdout);
         return 0;
-    }
-    if (!options.group.empty()) {
-        // Without a ring (a child started by hand) the lines go to standard output.
-        if (!options.outputRing.empty()) AttachOutputRing(options.outputRing);
-        ChildOptions child{options.plugin,
-                           {{options.run.begin(), options.run.end()}, {options.omit.begin(), options.omit.end()}},
-                           options.soakSteps,
-                           options.seed,
-                           options.verbose,
-                           options.replay,
-                           options.replaySteps};
-        RunGroupChildAndExit(options.group, child);
     }
     if (options.entryCosts) return RunEntryCostsInChild(options);
     if (!options.replayFile.empty()) return RunSessionReplay(options);

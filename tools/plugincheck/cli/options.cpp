@@ -78,17 +78,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (arg == "--version") o.version = true;
         else if (arg == "--only") { ok = value(); o.only = SplitNames(v); }
         else if (arg == "--skip") { ok = value(); o.skip = SplitNames(v); }
-        else if (arg == "--run") { ok = value(); o.run = SplitNames(v); }
-        else if (arg == "--omit") { ok = value(); o.omit = SplitNames(v); }
-        else if (arg == "--group") { ok = value(); o.group = v; }
-        else if (arg == "--output-ring") { ok = value(); o.outputRing = v; }
         else if (arg == "--source-root") { ok = value(); o.sourceRoot = v; }
         else if (arg == "--replay") { ok = value(); o.replayFile = v; }
-        else if (arg == "--replay-steps") {
-            ok = value();
-            o.replay = true;
-            for (const std::string& step : SplitNames(v == "-" ? "" : v)) o.replaySteps.push_back(std::atoll(step.c_str()));
-        }
         else if (arg == "--timeout") { ok = number(1, 86400, o.timeoutSeconds); o.timeoutGiven = true; }
         else if (arg == "--call-timeout") { unsigned seconds = 0; ok = number(1, 3600, seconds); o.callTimeoutMs = seconds * 1000; }
         else if (arg == "--jobs") ok = number(1, 64, o.jobs);
@@ -105,7 +96,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         error = "more than one format on standard output: give each but one an --output FILE";
         return false;
     }
-    if (o.soakSteps > 0 && o.group.empty() &&
+    if (o.soakSteps > 0 &&
         (o.outputs.size() > 1 || (o.outputs.size() == 1 && o.outputs[0].format != "text" && o.outputs[0].format != "json"))) {
         error = "--soak writes one report, text or json";
         return false;
@@ -121,18 +112,21 @@ const char* UsageText() {
     return "usage: plugincheck [--format F [--output FILE]]... [--source-root DIR] [--only NAMES] [--skip NAMES] [--verbose]\n"
            "                  [--call-timeout SECONDS] [--timeout SECONDS] [--jobs N] PLUGIN.dll\n"
            "       plugincheck --soak STEPS [--seed N] [--format text|json [--output FILE]] [--timeout SECONDS] PLUGIN.dll\n"
-           "       plugincheck --replay SESSION [--format F [--output FILE]]... PLUGIN.dll\n"
+           "       plugincheck --replay SESSION [--format F [--output FILE]]... [--call-timeout SECONDS] [--timeout SECONDS]\n"
+           "                  PLUGIN.dll\n"
            "       plugincheck --bench PLUGIN.dll\n"
            "       plugincheck --list | --reference | --help | --version\n"
            "F: text (default), json, junit, sarif or github; several at once, each but one with --output FILE.\n"
+           "--json: the same as --format json.\n"
            "--source-root: the folder the reports' paths are relative to (SARIF's SRCROOT, the GitHub annotations'\n"
            "  file); default the current folder. Under Wine every path is written as Linux writes it.\n"
            "NAMES: comma-separated check names, each may end in '*'; a name that matches no check is an error.\n"
            "  A check that a chosen check needs runs too, reported as needed.\n"
            "--call-timeout: a call into the plugin that has not returned by then is reported hung (default 2, or the\n"
            "  seconds in the environment variable ZEPHYRA_CALL_TIMEOUT).\n"
-           "--timeout: the limit for one group's child process as a whole (default 30); in the soak, the longest\n"
-           "  the child may go without a word between its calls (every call and turn is announced).\n"
+           "--timeout: the limit for one group's child process as a whole (default 30); in the soak and the\n"
+           "  replay, the longest the child may go without a word between its calls (every call and turn is\n"
+           "  announced; default 30).\n"
            "--jobs: groups run side by side, each in its own process (default: the number of cores).\n"
            "--reference: every check as markdown: what it asks, why a host needs it, the cure (doc/checks.md).\n"
            "--bench: what each entry point costs against an empty call of the same shape, as a table.\n"
@@ -148,8 +142,10 @@ const char* UsageText() {
            "  through pluginrecorder.dll and written as the session plugincheck-replay-seedN.session.\n"
            "--replay SESSION: plays a session that pluginrecorder.dll recorded in a host, or a shrunk soak's, against\n"
            "  the plugin; it fails on each host event where the plugin does other than recorded, and on a call that\n"
-           "  breaks the contract as the soak judges it. A session that cannot be played (truncated, another\n"
-           "  version, an entry point the plugin lacks) exits 1.\n"
+           "  breaks the contract as the soak judges it. The plugin runs in a child process with a watchdog on\n"
+           "  every call (--call-timeout); one that hangs, crashes or ends its process is reported hung or\n"
+           "  crashed at the session's line it was in. A session that cannot be played (no header or another\n"
+           "  version, truncated, an entry point the plugin lacks) gives one line and exits 1.\n"
            "Exit code: 0 nothing failed, 1 a check failed, crashed or hung, 2 the command line is wrong or a report\n"
            "  cannot be written.\n";
 }

@@ -1,4 +1,6 @@
-// The checker's command line; UsageText() is its help.
+// The checker's command line as its user gives it; UsageText() is its help,
+// and names every option. The checker's own children have a command line of
+// their own (child/childoptions.h).
 #pragma once
 
 #include <string>
@@ -34,12 +36,6 @@ struct Options {
     unsigned jobs = 0;  // 0: one per core
     long long soakSteps = 0;
     unsigned seed = 1;
-    // For the checker's own child processes.
-    std::string group;
-    std::vector<std::string> run, omit;
-    bool replay = false;                // --replay-steps given: run only these soak steps
-    std::vector<long long> replaySteps;  // none: only the start
-    std::string outputRing;              // the handle of the ring for the protocol lines (outputring.h)
     std::string replayFile;
 };
 

@@ -15,7 +15,7 @@ std::string Told(const ReplayDifference& d) {
 std::vector<CheckResult> ReplayResults(const SessionReplayOutcome& outcome, const std::string& sessionFile) {
     std::vector<CheckResult> results;
     CheckResult summary;
-    summary.name = "session-replays";
+    summary.name = kSessionReplays;
     std::string figure = std::to_string(outcome.hostEvents) + " host events, " + std::to_string(outcome.pluginEvents) +
                          " lines of the plugin's side, " + std::to_string(outcome.differences.size()) + " differences";
     if (outcome.differences.empty()) {
@@ -26,7 +26,7 @@ std::vector<CheckResult> ReplayResults(const SessionReplayOutcome& outcome, cons
     }
     results.push_back(summary);
     CheckResult contract;
-    contract.name = "session-contract";
+    contract.name = kSessionContract;
     contract.verdict =
         outcome.breaches.empty()
             ? MakeVerdict(CheckStatus::Pass, "no call of the replay broke the contract (argument bytes, faults, text "
@@ -45,8 +45,8 @@ std::vector<CheckResult> ReplayResults(const SessionReplayOutcome& outcome, cons
 
 
 const char* ReplayDescriptionOf(const std::string& name) {
-    if (name == "session-replays") return "the plugin does what the recorded session says, host event by host event";
-    if (name == "session-contract") return "no call of the replay breaks the contract";
+    if (name == kSessionReplays) return "the plugin does what the recorded session says, host event by host event";
+    if (name == kSessionContract) return "no call of the replay breaks the contract";
     if (name.compare(0, 13, "session-line-") == 0) return "the plugin's answer to the host event on this line of the session";
     return nullptr;
 }

@@ -12,6 +12,10 @@
 
 namespace plugincheck {
 
+// The two rows every replay reports.
+constexpr const char* kSessionReplays = "session-replays";
+constexpr const char* kSessionContract = "session-contract";
+
 std::vector<CheckResult> ReplayResults(const SessionReplayOutcome& outcome, const std::string& sessionFile);
 
 // The description of a replay's result by its name, null for a name that is

@@ -11,13 +11,12 @@
 
 #include "plugincheck/desktop/boxwatch.h"
 #include "sessionfile/entrytable.h"
-#include "callguard/guardedcall.h"
 #include "guidbinding.h"
-#include "plugincheck/desktop/messagepump.h"
+#include "plugincheck/harness/plugincall.h"
+#include "plugincheck/harness/statewatch.h"
 #include "replayargs.h"
 #include "sessionfile/sessionlines.h"
 #include "sessionfile/sessiontext.h"
-#include "probes/stackprobe.h"
 #include "useraction.h"
 #include "sessionfile/x87control.h"
 
@@ -93,31 +92,53 @@ void KIT_CALL TellSendMessageToHost(KitMsgSlot msg, KitValue data1, KitValue dat
 
 const HostCallbacks kCallbacks = {&TellSetDLLValues, &TellGetDLLValueEvent, &TellGetDLLNames, &TellSetDLLValue, &TellSendMessageToHost};
 
+// "line N (EVENT)", the event cut to a length a report can quote.
+std::string Where(const session::Event& event) {
+    constexpr size_t kQuoted = 160;
+    std::string body = event.Body();
+    if (body.size() > kQuoted) body = body.substr(0, kQuoted) + "...";
+    return "line " + std::to_string(event.line) + " (" + body + ")";
+}
+
+// The host's side, played through the checker's harness: every load, call,
+// user action and turn of the message loop is announced with its session
+// line (the watchdog names it when the plugin hangs or ends the process
+// there), guarded, and probed for the processor state it leaves.
 class Player {
 public:
-    Player(const std::string& plugin) : plugin_(plugin) {}
-    ~Player() {
-        if (module_) FreeLibrary(module_);
-    }
+    explicit Player(const std::string& plugin) : plugin_(plugin) {}
 
     void Do(const session::Event& event, std::vector<std::string>& lines) {
         std::vector<std::string> tokens;
         for (const std::string& arg : event.args) tokens.push_back(binding.Translated(arg));
-        g_host.where = "line " + std::to_string(event.line) + " (" + event.Body() + ")";
+        g_host.where = Where(event);
+        AnnouncedCall announced(g_host.where);
         if (event.kind == "load") {
             g_host.destroyed = false;
-            if (module_ == nullptr) module_ = LoadLibraryA(plugin_.c_str());
-            if (module_ == nullptr) lines.push_back("error: the plugin does not load");
+            std::string error;
+            if (!library_.loaded() && !LoadAnnounced(library_, plugin_, error)) lines.push_back("error: the plugin does not load");
         } else if (event.kind == "unload") {
-            if (module_) FreeLibrary(module_);
-            module_ = nullptr;
+            if (library_.loaded()) UnloadAnnounced(library_);
         } else if (event.kind == "call") {
             Call(EntryIndex(tokens[0]), std::vector<std::string>(tokens.begin() + 1, tokens.end()), event.controlWord,
                  lines);
         } else {
             std::string error;
-            if (!DoUserAction(tokens, error)) lines.push_back("error: " + error);
+            bool done = false;
+            CallOutcome outcome =
+                AnnouncedAndGuarded("the user's work", library_.image(), [&] { done = DoUserAction(tokens, error); });
+            if (!outcome.returned)
+                Breach(FailedInWindowProcedure("the user's work", outcome));
+            else if (!done)
+                lines.push_back("error: " + error);
         }
+    }
+
+    // The host's message loop after an event: what the plugin posted runs.
+    void Turn() {
+        const char* const turn = "a turn of the message loop";
+        CallOutcome outcome = TurnMessageLoop(g_host.where + ": " + turn, library_.image(), 0);
+        if (!outcome.returned) Breach(FailedInWindowProcedure(turn, outcome));
     }
 
     GuidBinding binding;
@@ -125,7 +146,7 @@ public:
 private:
     void Call(int entry, const std::vector<std::string>& args, unsigned controlWord, std::vector<std::string>& lines) {
         const session::EntryInfo& info = session::Entry(entry);
-        const void* fn = module_ ? reinterpret_cast<const void*>(GetProcAddress(module_, info.name)) : nullptr;
+        const void* fn = library_.loaded() ? reinterpret_cast<const void*>(GetProcAddress(library_.module(), info.name)) : nullptr;
         ReplayArguments arguments;
         std::string error;
         if (fn == nullptr || !arguments.Build(entry, args, kCallbacks, error)) {
@@ -133,36 +154,34 @@ private:
             return;
         }
         if (entry == session::kDLLCreate || entry == session::kDLLActivate) g_host.destroyed = false;
-        session::Returned returned;
+        probes::StackImage image;
+        for (int i = 0; i < info.words; ++i) image.Word(arguments.words()[i]);
         unsigned own = session::ReadControlWord();
-        callguard::CallFailure failure;
-        bool normal = callguard::Guarded(
-            [&] {
-                session::LoadControlWord(controlWord);
-                probes::ProbeResult probe = probes::ProbeStdcall(fn, arguments.words(), info.words);
-                returned.eax = probe.eax;
-                returned.removed = static_cast<uint32_t>(probe.bytesRemoved);
-            },
-            failure);
+        session::LoadControlWord(controlWord);
+        CallOutcome outcome = CallProbed(fn, image, g_host.where);
         session::LoadControlWord(own);
-        if (normal) {
+        if (outcome.returned) {
+            session::Returned returned;
+            returned.eax = outcome.eax;
+            returned.removed = static_cast<uint32_t>(outcome.bytesRemoved);
             lines.push_back(session::EntryBackLine(entry, returned));
             if (returned.removed != static_cast<uint32_t>(info.words) * 4)
                 Breach(std::string(info.name) + " removed " + std::to_string(returned.removed) +
                        " bytes of arguments, the contract says " + std::to_string(info.words * 4));
             if (entry == session::kDLLDestroy || entry == session::kDLLDeactivate) g_host.destroyed = true;
         } else {
+            const callguard::CallFailure& failure = outcome.failure;
             bool carried = failure.code == KIT_EXCEPTION_CODE;
             lines.push_back(session::RaisedLine(info.name, failure.code, carried ? failure.text.data() : nullptr,
                                                 carried ? failure.text.size() : 0));
-            if (!carried) Breach(std::string(info.name) + " faulted: " + failure.text);
+            if (!carried) Breach(std::string(info.name) + " faulted: " + DescribeCallOutcome(outcome));
         }
         std::string counts = arguments.TextCountBreach();
         if (!counts.empty()) Breach(std::string(info.name) + ": " + counts);
     }
 
     std::string plugin_;
-    HMODULE module_ = nullptr;
+    PluginLibrary library_;
 };
 
 // Every call's arguments and every user line's shape, before anything is
@@ -183,20 +202,32 @@ bool CheckArguments(const session::Session& recorded, std::string& error) {
     return true;
 }
 
+// Loaded once, announced, before anything is played: a plugin that does
+// not load, or lacks an entry point the session calls, cannot play it.
 bool CheckEntryPoints(const session::Session& recorded, const std::string& plugin, std::string& error) {
-    HMODULE module = LoadLibraryA(plugin.c_str());
-    if (module == nullptr) {
-        error = plugin + " does not load (system error " + std::to_string(GetLastError()) + ")";
+    PluginLibrary library;
+    std::string loadError;
+    if (!LoadAnnounced(library, plugin, loadError)) {
+        error = plugin + " does not load: " + loadError;
         return false;
     }
     std::string missing;
     for (const session::Event& event : recorded.events)
-        if (event.kind == "call" && GetProcAddress(module, event.args[0].c_str()) == nullptr && missing.empty())
+        if (event.kind == "call" && GetProcAddress(library.module(), event.args[0].c_str()) == nullptr && missing.empty())
             missing = "line " + std::to_string(event.line) + " calls " + event.args[0] + ", which " + plugin +
                       " does not export";
-    FreeLibrary(module);
+    UnloadAnnounced(library);
     error = missing;
     return missing.empty();
+}
+
+// The first call that broke each rule of the processor state, as a breach
+// of the contract (the call names its session line).
+void AddStateBreaches(std::vector<std::string>& breaches) {
+    for (const StateRuleInfo& info : StateRules()) {
+        std::string breach = DescribeBreach(info.rule);
+        if (!breach.empty()) breaches.push_back(breach);
+    }
 }
 
 // The first place where the plugin's answer to one host event differs.
@@ -242,7 +273,7 @@ bool ReplaySession(const session::Session& recorded, const std::string& plugin, 
             if (IsPluginSide(events[j])) expected.push_back(events[j].Body());
         replayed.clear();
         player.Do(events[i], replayed);
-        PumpMessages(0);
+        player.Turn();
         // A loader that runs the real plugin's unload after the recorder's
         // own (Wine does) leaves what the plugin does there unrecorded.
         if (events[i].kind == "unload" && expected.empty()) replayed.clear();
@@ -257,6 +288,7 @@ bool ReplaySession(const session::Session& recorded, const std::string& plugin, 
     }
     g_host.lines = nullptr;
     g_host.breaches = nullptr;
+    AddStateBreaches(outcome.breaches);
     return true;
 }
 

@@ -9,7 +9,6 @@
 #include "plugincheck/child/groupprotocol.h"
 #include "plugincheck/child/groupchild.h"
 #include "plugincheck/child/grouprunner.h"
-#include "hosttext/programpath.h"
 
 namespace plugincheck {
 
@@ -30,9 +29,7 @@ SoakChildRun RunSoakChild(const std::string& arguments, const std::string& plugi
     // each call has the call limit, and the child may not fall silent longer
     // than `silenceLimitMs` between them.
     CallWatchdog watchdog(callTimeoutMs, silenceLimitMs);
-    run.outcome = RunCheckerChild(
-        QuoteArgument(hosttext::ProgramPath()) + " --group " + kSoakRun + " " + arguments + " " + QuoteArgument(plugin), INFINITE,
-        &watchdog);
+    run.outcome = RunCheckerChild(ChildCommandLine(kSoakRun, arguments, plugin), INFINITE, &watchdog);
     run.report = ParseGroupOutput(run.outcome.lines);
     bool reported = false;
     for (const std::string& line : run.report.otherLines) reported |= ParseSoakLine(line, run.figures);

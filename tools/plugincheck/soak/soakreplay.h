@@ -13,7 +13,7 @@
 
 namespace plugincheck {
 
-// One child running the soak group with `arguments` (after "--group soak"),
+// One child running the soak group with `arguments` (after the soak run's name, childoptions.h),
 // a watchdog on each call and on silence between them.
 struct SoakChildRun {
     ChildOutcome outcome;

@@ -1,0 +1,22 @@
+// The run "session-replay": plays a session in this child process and
+// reports the replay's results as results, or in one line why it cannot be
+// played.
+#include "plugincheck/child/groupchild.h"
+#include "replayreport.h"
+#include "sessionreplay.h"
+
+namespace plugincheck {
+
+void RunSessionReplayGroup(const ChildOptions& options) {
+    session::Session recorded;
+    SessionReplayOutcome outcome;
+    std::string error;
+    if (!session::ReadSession(options.sessionFile, recorded, error) ||
+        !ReplaySession(recorded, options.plugin, outcome, error)) {
+        EmitRefused(error);
+        return;
+    }
+    for (const CheckResult& result : ReplayResults(outcome, options.sessionFile)) EmitResult(result);
+}
+
+}  // namespace plugincheck
