@@ -34,6 +34,7 @@ struct FixtureCase {
     bool othersMayFail;  // the fixture breaks so much that other checks fail too
 };
 
+// Plugins that keep every rule.
 const char* const kGoodPlugins[] = {"demoplugin.dll", "minimalplugin.dll", "cplugin.dll", "outputplugin.dll",
                                     "broken_none.dll", "slow_calls.dll"};
 
