@@ -6,7 +6,7 @@
 #   -DOBJECTS=a.obj;b.obj
 foreach(required NM BASE DEF OBJECTS)
   if(NOT DEFINED ${required})
-    message(FATAL_ERROR "PluginOptionalExports.cmake: ${required} is not set")
+    message(FATAL_ERROR "PluginExtraExports.cmake: ${required} is not set")
   endif()
 endforeach()
 

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "builtfiles.h"
 #include "plugincheck/catalogue/checkcatalogue.h"
 #include "checkeroutput.h"
 #include "hosttext/programpath.h"
@@ -32,6 +33,14 @@ struct FixtureCase {
     std::vector<Expected> expected;
     bool othersMayFail;  // the fixture breaks so much that other checks fail too
 };
+
+// Plugins that keep every rule.
+const char* const kGoodPlugins[] = {"demoplugin.dll", "minimalplugin.dll", "cplugin.dll", "outputplugin.dll",
+                                    "broken_none.dll", "slow_calls.dll"};
+
+// The recording fixtures that keep the contract but for the name block.
+const char* const kRecorderFixtures[] = {"fx_recorder.dll", "fx_activate.dll", "fx_both.dll",
+                                         "fx_callbacks.dll", "fx_nostart.dll", "fx_output.dll"};
 
 // Plugins that make no callback at all: the checks of what they send have nothing to judge.
 const std::set<std::string> kSendsNothing = {"minimalplugin.dll", "cplugin.dll", "outputplugin.dll", "broken_none.dll",
@@ -323,8 +332,7 @@ void ExpectReport(const FixtureCase& c) {
 }  // namespace
 
 TEST(CheckerOnGoodPlugins, EveryCheckPasses) {
-    for (const char* dll : {"demoplugin.dll", "minimalplugin.dll", "cplugin.dll", "outputplugin.dll", "broken_none.dll",
-                            "slow_calls.dll", "guest_keeps.dll"}) {
+    for (const char* dll : kGoodPlugins) {
         CheckerRun run = RunChecker(dll);
         EXPECT_EQ(run.checks.size(), CheckCatalogue().size()) << dll;
         EXPECT_EQ(run.exitCode, 0u) << dll << "\n" << run.output;
@@ -340,8 +348,7 @@ TEST(CheckerOnGoodPlugins, EveryCheckPasses) {
 // reported.
 TEST(CheckerOnGoodPlugins, TheRecorderFixturesPassAllButTheNameRows) {
     const std::set<std::string> copiesNames = {"name-count-zero", "name-block-tail"};
-    for (const char* dll : {"fx_recorder.dll", "fx_activate.dll", "fx_both.dll", "fx_callbacks.dll", "fx_nostart.dll",
-                            "fx_output.dll"}) {
+    for (const char* dll : kRecorderFixtures) {
         CheckerRun run = RunChecker(dll);
         EXPECT_EQ(run.checks.size(), CheckCatalogue().size()) << dll << "\n" << run.output;
         for (const auto& [name, check] : run.checks) {
@@ -357,10 +364,12 @@ namespace {
 // side (cmake/KitTests.cmake); each fixture is still checked in full.
 class BrokenPlugin : public testing::TestWithParam<size_t> {};
 
-// The fixture's file name, the last word of its arguments, as the test's name.
+// The fixture's file name: the last word of its arguments.
+std::string FixtureFile(const std::string& arguments) { return arguments.substr(arguments.rfind(' ') + 1); }
+
+// The fixture's file name as the test's name.
 std::string FixtureName(const testing::TestParamInfo<size_t>& info) {
-    std::string arguments = BrokenCases()[info.param].arguments;
-    std::string name = arguments.substr(arguments.rfind(' ') + 1);
+    std::string name = FixtureFile(BrokenCases()[info.param].arguments);
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".dll") == 0) name.resize(name.size() - 4);
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
@@ -709,4 +718,18 @@ TEST(CheckerSoak, AHangInTheWindowProcedureIsReportedInItsTurn) {
     EXPECT_NE(run.output.find("hung: no return within 2000 ms, ended by the checker during step "), std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find(": a turn of the message loop"), std::string::npos) << run.output;
+}
+
+// A row that names a file this build does not make fails here: it would pass
+// on a file an earlier build left in the folder, or fail elsewhere with no
+// word of the name.
+TEST(CheckerFixtureTables, EveryRowNamesAFileThisBuildMakes) {
+    const std::set<std::string> built(std::begin(kBuiltFiles), std::end(kBuiltFiles));
+    std::vector<std::string> named(kSendsNothing.begin(), kSendsNothing.end());
+    named.insert(named.end(), std::begin(kGoodPlugins), std::end(kGoodPlugins));
+    named.insert(named.end(), std::begin(kRecorderFixtures), std::end(kRecorderFixtures));
+    for (const FixtureCase& c : BrokenCases()) named.push_back(FixtureFile(c.arguments));
+    for (const SoakBreach& breach : kSoakBreaches) named.push_back(breach.dll);
+    for (const std::string& file : named)
+        EXPECT_TRUE(built.count(file)) << file << ": no target of this build makes it (tests/fixtures/broken_plugins/rules/)";
 }
