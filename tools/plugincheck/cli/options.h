@@ -40,6 +40,7 @@ struct Options {
     std::vector<long long> replaySteps;  // none: only the start
     std::string outputRing;              // the handle of the ring for the protocol lines (outputring.h)
     std::string replayFile;
+    std::string viewFile;  // a session shown as a page, played against nothing
 };
 
 // False with `error` set for a command line the checker cannot follow.
