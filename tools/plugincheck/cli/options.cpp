@@ -108,7 +108,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     if (o.soakSteps > 0 && o.group.empty() &&
         (o.outputs.size() > 1 || (o.outputs.size() == 1 && o.outputs[0].format != "text" && o.outputs[0].format != "json" &&
                                    o.outputs[0].format != "html"))) {
-        error = "--soak writes one report, text, json or html";
+        error = "--soak writes one report, text or json, or its page (html)";
         return false;
     }
     if (!o.viewFile.empty()) {
