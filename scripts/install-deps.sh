@@ -5,7 +5,8 @@
 # plugin-side sources are checked with; with clang-cl from clang-tools,
 # llvm's dlltool and nm, lld and Wine's headers from libwine-dev also the
 # Visual Studio ABI check), Python's jsonschema and yaml
-# (the checker's report tests, the sample CI workflows), the debugger pair
+# (the checker's report tests, the sample CI workflows), Chromium (the
+# checker's HTML pages opened headless in their test), the debugger pair
 # (gdbserver.exe for Wine, i686-w64-mingw32-gdb), x11vnc (to see the windows
 # of a virtual display; iproute2's ss shows the test where it listens) and
 # npm (unless one is there); and,
@@ -21,7 +22,7 @@ packages=(
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
   wine wine32:i386 xvfb xauth fonts-wine fonts-liberation
   cmake make ninja-build googletest imagemagick xdotool python3 python3-jsonschema python3-yaml clang clang-tools llvm lld libwine-dev
-  gdb-mingw-w64 gdb-mingw-w64-target x11vnc iproute2
+  gdb-mingw-w64 gdb-mingw-w64-target x11vnc iproute2 chromium
   fp-compiler fp-utils fpc-source-3.2.2
 )
 # npm from Debian only where there is none: a machine's own Node.js install

@@ -22,7 +22,8 @@
 #     warning and skip into the test's output and fails when a check failed,
 #     crashed or hung; CHECK_FATAL makes warnings, skips or both fatal too;
 #     with ZEPHYRA_CHECK_REPORTS set to a folder it also writes
-#     <TARGET>.sarif and <TARGET>.junit.xml there (for CI);
+#     <TARGET>.sarif, <TARGET>.junit.xml and the page <TARGET>.html
+#     there (for CI);
 #   * adds the target <TARGET>_run, which starts plugintester with the
 #     plugin (natively on Windows; under Wine on Linux, on a virtual display
 #     with a VNC server when there is no display), and on Linux
@@ -33,7 +34,8 @@
 #     in a host, or written by hand; a relative path is taken from the
 #     current source folder) the test <TARGET>_replay_<file name>: the
 #     checker plays the session against the built DLL and fails on every
-#     difference from the recording.
+#     difference from the recording (with ZEPHYRA_CHECK_REPORTS, its page
+#     <TARGET>_replay_<file name>.html there: the session's timeline).
 # EXPORTS defaults to the kind's default export set from the entry-point table
 # (<zephyra/entrypoints.h>) and, with GNU linkers, each entry point the
 # table calls EXTRA for the kind (DLLIsSending) that the plugin's own
@@ -43,7 +45,7 @@
 # The file works from the source tree (cmake/ beside include/) and from an
 # installed kit (lib/cmake/ZephyraPluginKit/, three levels below include/).
 include_guard(GLOBAL)
-set(ZEPHYRA_CHECK_REPORTS "" CACHE PATH "Folder for the CHECK tests' SARIF and JUnit reports (empty: none)")
+set(ZEPHYRA_CHECK_REPORTS "" CACHE PATH "Folder for the CHECK tests' SARIF, JUnit and HTML reports (empty: none)")
 set(ZEPHYRA_EXTRA_EXPORTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/PluginExtraExports.cmake)
 
 foreach(zephyra_candidate ${CMAKE_CURRENT_LIST_DIR}/../include ${CMAKE_CURRENT_LIST_DIR}/../../../include)
@@ -62,8 +64,10 @@ endif()
 # column calls REQUIRED or OPTIONAL), ZEPHYRA_ENTRY_NAMES to
 # every name and alternative, ZEPHYRA_EXTRA_NAMES_Input and
 # ZEPHYRA_EXTRA_NAMES_Output to the names each kind may export beyond that
-# set (EXTRA), and ZEPHYRA_SYMBOL_<name> to the stdcall
-# symbol Name@N behind each of them.
+# set (EXTRA), ZEPHYRA_REQUIRED_NAMES_<kind> and ZEPHYRA_UNUSED_NAMES_<kind>
+# to the names the kind must and never exports (the first name of a row; its
+# alternative in ZEPHYRA_ALTERNATIVE_<name>), and ZEPHYRA_SYMBOL_<name> to the
+# stdcall symbol Name@N behind each of them.
 function(zephyra_entry_points program_var output_var)
   # Each row is one X(...) of the table; the lines' continuation backslashes
   # stay outside the match.
@@ -81,14 +85,28 @@ function(zephyra_entry_points program_var output_var)
   set(output "")
   set(program_extra "")
   set(output_extra "")
+  foreach(rule REQUIRED UNUSED)
+    foreach(kind Input Output)
+      set(${rule}_${kind} "")
+    endforeach()
+  endforeach()
   foreach(row IN LISTS rows)
     string(REGEX MATCH "${row_pattern}" _ "${row}")
     list(APPEND names ${CMAKE_MATCH_1})
     set(ZEPHYRA_SYMBOL_${CMAKE_MATCH_1} ${CMAKE_MATCH_1}@${CMAKE_MATCH_3} PARENT_SCOPE)
+    set(ZEPHYRA_ALTERNATIVE_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}" PARENT_SCOPE)
     if(NOT CMAKE_MATCH_2 STREQUAL "")
       list(APPEND names ${CMAKE_MATCH_2})
       set(ZEPHYRA_SYMBOL_${CMAKE_MATCH_2} ${CMAKE_MATCH_2}@${CMAKE_MATCH_3} PARENT_SCOPE)
     endif()
+    foreach(rule REQUIRED UNUSED)
+      if(CMAKE_MATCH_5 STREQUAL rule)
+        list(APPEND ${rule}_Input ${CMAKE_MATCH_1})
+      endif()
+      if(CMAKE_MATCH_6 STREQUAL rule)
+        list(APPEND ${rule}_Output ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
     if(CMAKE_MATCH_5 IN_LIST default_set)
       list(APPEND program ${CMAKE_MATCH_1})
     elseif(CMAKE_MATCH_5 STREQUAL "EXTRA")
@@ -103,6 +121,11 @@ function(zephyra_entry_points program_var output_var)
   set(ZEPHYRA_ENTRY_NAMES ${names} PARENT_SCOPE)
   set(ZEPHYRA_EXTRA_NAMES_Input ${program_extra} PARENT_SCOPE)
   set(ZEPHYRA_EXTRA_NAMES_Output ${output_extra} PARENT_SCOPE)
+  foreach(rule REQUIRED UNUSED)
+    foreach(kind Input Output)
+      set(ZEPHYRA_${rule}_NAMES_${kind} ${${rule}_${kind}} PARENT_SCOPE)
+    endforeach()
+  endforeach()
   set(${program_var} ${program} PARENT_SCOPE)
   set(${output_var} ${output} PARENT_SCOPE)
 endfunction()
@@ -126,6 +149,49 @@ function(zephyra_def_exports var)
     endif()
   endforeach()
   set(${var} "${lines}" PARENT_SCOPE)
+endfunction()
+
+# zephyra_check_kind_exports(TARGET KIND name...): stops when an EXPORTS list
+# does not fit the kind: a name the kind never exports (a host never calls
+# it, and the plugin's sources seldom define it, so the link would fail on
+# it), or one the kind must export left out (a row's alternative name counts
+# for it).
+function(zephyra_check_kind_exports target kind)
+  zephyra_entry_points(unused_program unused_output)
+  set(kind_Input "a program plugin")
+  set(kind_Output "an output plugin")
+  set(other_Input Output)
+  set(other_Output Input)
+  set(never "")
+  foreach(name IN LISTS ARGN)
+    if(name IN_LIST ZEPHYRA_UNUSED_NAMES_${kind})
+      list(APPEND never ${name})
+    endif()
+  endforeach()
+  set(missing "")
+  foreach(name IN LISTS ZEPHYRA_REQUIRED_NAMES_${kind})
+    set(alternative "${ZEPHYRA_ALTERNATIVE_${name}}")
+    if(NOT name IN_LIST ARGN AND (alternative STREQUAL "" OR NOT alternative IN_LIST ARGN))
+      list(APPEND missing ${name})
+    endif()
+  endforeach()
+  if(NOT never AND NOT missing)
+    return()
+  endif()
+  set(problems "")
+  if(never)
+    list(JOIN never ", " names)
+    list(APPEND problems "it lists ${names}, which ${kind_${kind}} never exports")
+  endif()
+  if(missing)
+    list(JOIN missing ", " names)
+    list(APPEND problems "it lacks ${names}, which ${kind_${kind}} must export")
+  endif()
+  list(JOIN problems "; " problems)
+  set(other ${other_${kind}})
+  message(FATAL_ERROR "zephyra_plugin(${target} KIND ${kind}): the EXPORTS list does not fit the kind ${kind} "
+    "(${kind_${kind}}): ${problems}. Leave EXPORTS out for the kind's own set, or give KIND ${other} "
+    "if this is ${kind_${other}}")
 endfunction()
 
 function(zephyra_write_version_resource path library version description)
@@ -203,8 +269,13 @@ function(zephyra_add_plugin_replays target)
       message(FATAL_ERROR "zephyra_plugin(${target} REPLAY): the session ${session} does not exist")
     endif()
     get_filename_component(name ${session} NAME_WE)
+    set(page "")
+    if(ZEPHYRA_CHECK_REPORTS)
+      file(MAKE_DIRECTORY ${ZEPHYRA_CHECK_REPORTS})
+      set(page --format text --format html --output ${ZEPHYRA_CHECK_REPORTS}/${target}_replay_${name}.html)
+    endif()
     add_test(NAME ${target}_replay_${name}
-      COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${checker} --replay ${session} $<TARGET_FILE_NAME:${target}>
+      COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${checker} --replay ${session} ${page} $<TARGET_FILE_NAME:${target}>
       WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>)
     set_tests_properties(${target}_replay_${name} PROPERTIES TIMEOUT 300)
   endforeach()
@@ -320,6 +391,7 @@ function(zephyra_plugin target)
   endif()
 
   zephyra_def_exports(exports ${P_EXPORTS})
+  zephyra_check_kind_exports(${target} ${P_KIND} ${P_EXPORTS})
   set(generated ${CMAKE_CURRENT_BINARY_DIR}/${target}_plugin)
   set(def_text "LIBRARY ${target}\nEXPORTS\n${exports}")
   if(extra AND NOT MSVC)

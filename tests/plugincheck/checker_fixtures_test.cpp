@@ -546,6 +546,8 @@ TEST(CheckerReports, EveryUsageOrOutputErrorExitsTwo) {
         {"--format sarif --output nosuchfolder\\checks.sarif broken_bool.dll", "cannot write the sarif report to"},
         {"--soak 10 --format json --output nosuchfolder\\soak.json demoplugin.dll", "cannot write the json report"},
         {"--soak 10 --format sarif demoplugin.dll", "--soak writes one report, text or json"},
+        {"--view road.session --format json", "--view writes one page: --format html"},
+        {"--view road.session demoplugin.dll", "--view shows a session and runs no plugin"},
         {"--format yaml demoplugin.dll", "unknown format \"yaml\""},
         {"--output checks.json demoplugin.dll", "follows no --format"},
         {"--call-timeout 0 demoplugin.dll", "--call-timeout needs a whole number"},

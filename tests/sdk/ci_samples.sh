@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The guide's CI workflows, as an author's repository would run them: the
 # Linux one step by step on this machine against the SDK ZIP (a good plugin
-# passes every step and leaves SARIF and JUnit reports; a broken one fails
-# the check step, and its reports still name the failed check), the Windows
+# passes every step and leaves SARIF, JUnit and HTML reports; a broken one
+# fails the check step, and its reports still name the failed check), the Windows
 # one read and its checker command run here on a built plugin. And the
 # guide's table names every option the checker's --help names.
 #   ci_samples.sh BUILD_DIR VERSION
@@ -81,12 +81,14 @@ good=$work/good
 cp -r "$sdk/share/zephyra/examples/outputplugin" "$good"
 run_linux_workflow "$good" "$work/good.log" || { cat "$work/good.log"; fail "the Linux workflow failed on a good plugin"; }
 grep -q "workflow: every step passed" "$work/good.log" || { cat "$work/good.log"; fail "the Linux workflow's summary"; }
-for report in outputplugin.sarif outputplugin.junit.xml ctest.junit.xml; do
+for report in outputplugin.sarif outputplugin.junit.xml outputplugin.html ctest.junit.xml; do
   [ -s "$good/reports/$report" ] || { ls -l "$good/reports" || true; fail "the good run left no reports/$report"; }
 done
+grep -q 'data-check="plugin-kind" data-status="pass"' "$good/reports/outputplugin.html" ||
+  fail "the good plugin's page has no passed plugin-kind row"
 sarif_results "$good/reports/outputplugin.sarif" | grep '^error' && fail "the good plugin's SARIF has an error"
 [ "$(junit_failures "$good/reports/outputplugin.junit.xml")" = 0 ] || fail "the good plugin's JUnit report has failures"
-echo "ok: the Linux workflow passes every step with a good plugin and leaves SARIF and JUnit reports"
+echo "ok: the Linux workflow passes every step with a good plugin and leaves SARIF, JUnit and HTML reports"
 
 # The broken one: the kind in other letter case, which no host accepts.
 broken=$work/broken
@@ -98,7 +100,11 @@ grep -q "workflow: step Check failed" "$work/broken.log" || { cat "$work/broken.
 sarif_results "$broken/reports/outputplugin.sarif" | grep -x "error plugin-kind" >/dev/null ||
   { sarif_results "$broken/reports/outputplugin.sarif"; fail "the broken plugin's SARIF does not report plugin-kind as an error"; }
 [ "$(junit_failures "$broken/reports/outputplugin.junit.xml")" -gt 0 ] || fail "the broken plugin's JUnit report has no failure"
-grep -q "Upload SARIF: the service's action" "$work/broken.log" || fail "the upload steps are not run after a failed check"
+grep -q 'data-check="plugin-kind" data-status="fail"' "$broken/reports/outputplugin.html" ||
+  fail "the broken plugin's page does not show plugin-kind failed"
+for upload in "Upload SARIF" "Upload JUnit" "Upload pages"; do
+  grep -q "$upload: the service's action" "$work/broken.log" || fail "the step $upload is not run after a failed check"
+done
 echo "ok: the Linux workflow fails at its check step with a broken plugin, and its reports name plugin-kind"
 
 # The Windows workflow: its SDK folder is the ZIP's, and its checker command
@@ -111,7 +117,8 @@ assert str(job["env"]["SDK_VERSION"]) == sys.argv[3], job["env"]["SDK_VERSION"]
 steps = {step.get("name"): step for step in job["steps"]}
 folder = sys.argv[2].replace(sys.argv[3], "$env:SDK_VERSION")
 assert folder in steps["SDK"]["run"], steps["SDK"]["run"]
-assert all(steps[name].get("if") == "always()" for name in ("Upload SARIF", "Upload JUnit"))
+assert all(steps[name].get("if") == "always()" for name in ("Upload SARIF", "Upload JUnit", "Upload pages"))
+assert steps["Upload pages"]["with"]["path"] == "reports/*.html", steps["Upload pages"]
 line = next(l for l in steps["Check"]["run"].splitlines() if "plugincheck.exe" in l)
 # PowerShell words, backslashes kept: the arguments hold no quotes.
 arguments = line.split("plugincheck.exe\"", 1)[1].split()
@@ -122,7 +129,7 @@ mapfile -t windows_args <"$work/windows-check.args"
 mkdir -p "$good/build/reports"
 (cd "$good/build" && "$sdk/share/zephyra/toolchain/wine-run.sh" "$sdk/bin/plugincheck.exe" "${windows_args[@]}" \
   outputplugin.dll >"$work/windows-check.log" 2>&1) || { cat "$work/windows-check.log"; fail "the Windows workflow's check command"; }
-for report in myplugin.sarif myplugin.junit.xml; do
+for report in myplugin.sarif myplugin.junit.xml myplugin.html; do
   [ -s "$good/build/reports/$report" ] || fail "the Windows workflow's check command wrote no reports\\$report"
 done
 echo "ok: the Windows workflow takes the ZIP's folder, and its check command (${windows_args[*]}) passes the plugin"

@@ -10,12 +10,11 @@ toolchain=$sdk/share/zephyra/toolchain/mingw-i686.cmake
 valid_names="DLLCreate, DLLActivate, DLLStart, DLLDestroy, DLLDeactivate, DLLIdentify, DLLGetVersion, DLLGetName, \
 DLLConfigure, DLLShow, DLLAbout, DLLSendData, DLLIsSending, DLLSendMessage"
 
-# expect_stop NAME TOOLCHAIN_FILE REQUEST PLUGIN_CALL EXPECTED: a project with
-# find_package(REQUEST) and PLUGIN_CALL; its configure must fail and print
-# EXPECTED (whitespace folded, as CMake wraps its messages).
-expect_stop() {
-  local name=$1 toolchain_file=$2 request=$3 call=$4 expected=$5
-  local project=$work/$name
+# configure NAME TOOLCHAIN_FILE REQUEST PLUGIN_CALL: a project with
+# find_package(REQUEST) and PLUGIN_CALL, configured; its output in $project/log.
+configure() {
+  local name=$1 toolchain_file=$2 request=$3 call=$4
+  project=$work/$name
   mkdir -p "$project"
   : >"$project/plugin.cpp"
   cat >"$project/CMakeLists.txt" <<CMAKE
@@ -27,7 +26,14 @@ $call
 CMAKE
   local toolchain_arg=()
   [ -n "$toolchain_file" ] && toolchain_arg=(-DCMAKE_TOOLCHAIN_FILE="$toolchain_file")
-  if cmake -S "$project" -B "$project/build" "${toolchain_arg[@]}" -DCMAKE_PREFIX_PATH="$sdk" >"$project/log" 2>&1; then
+  cmake -S "$project" -B "$project/build" "${toolchain_arg[@]}" -DCMAKE_PREFIX_PATH="$sdk" >"$project/log" 2>&1
+}
+
+# expect_stop NAME TOOLCHAIN_FILE REQUEST PLUGIN_CALL EXPECTED: its configure
+# must fail and print EXPECTED (whitespace folded, as CMake wraps its messages).
+expect_stop() {
+  local name=$1 expected=$5
+  if configure "$1" "$2" "$3" "$4"; then
     fail "$name: configure went through"
   fi
   if ! tr -s ' \n' '  ' <"$project/log" | grep -qF -- "$expected"; then
@@ -69,3 +75,20 @@ expect_stop unknown_kind "$toolchain" "ZephyraPluginKit 1.0" "zephyra_plugin(plu
   "KIND \"Inptu\" is not a plugin kind; valid kinds: Input (program plugin), Output (output plugin)"
 expect_stop unknown_export "$toolchain" "ZephyraPluginKit 1.0" "zephyra_plugin(plugin KIND Input EXPORTS DLLCreate DLLSendDate)" \
   "\"DLLSendDate\" is no entry point of the contract; valid export names: $valid_names"
+
+# An EXPORTS list that does not fit its KIND stops with the kind and the
+# names; a list that fits, with a row's alternative names, configures.
+program_list="DLLCreate DLLStart DLLDestroy DLLIdentify DLLGetVersion DLLGetName DLLShow DLLSendData DLLSendMessage"
+output_list="DLLCreate DLLStart DLLDestroy DLLIdentify DLLGetVersion DLLGetName DLLConfigure DLLAbout DLLSendData DLLSendMessage"
+expect_stop program_with_output_list "$toolchain" "ZephyraPluginKit 1.0" "zephyra_plugin(plugin KIND Input EXPORTS $output_list)" \
+  "zephyra_plugin(plugin KIND Input): the EXPORTS list does not fit the kind Input (a program plugin): it lists DLLConfigure, DLLAbout, which a program plugin never exports; it lacks DLLShow, which a program plugin must export. Leave EXPORTS out for the kind's own set, or give KIND Output if this is an output plugin"
+expect_stop output_with_program_list "$toolchain" "ZephyraPluginKit 1.0" "zephyra_plugin(plugin KIND Output EXPORTS $program_list)" \
+  "zephyra_plugin(plugin KIND Output): the EXPORTS list does not fit the kind Output (an output plugin): it lists DLLShow, which an output plugin never exports; it lacks DLLConfigure, DLLAbout, which an output plugin must export."
+expect_stop program_without_sendmessage "$toolchain" "ZephyraPluginKit 1.0" \
+  "zephyra_plugin(plugin KIND Input EXPORTS ${program_list% DLLSendMessage})" \
+  "the kind Input (a program plugin): it lacks DLLSendMessage, which a program plugin must export. Leave"
+alternatives="DLLActivate DLLStart DLLDeactivate DLLIdentify DLLGetVersion DLLGetName DLLShow DLLSendData DLLIsSending DLLSendMessage"
+configure program_with_alternatives "$toolchain" "ZephyraPluginKit 1.0" "zephyra_plugin(plugin KIND Input EXPORTS $alternatives)" ||
+  { cat "$project/log"; fail "a program plugin's list with DLLActivate, DLLDeactivate and DLLIsSending does not configure"; }
+grep -q 'DLLActivate = DLLActivate@20' "$project/build/plugin_plugin.def" || fail "the alternatives' .def lacks DLLActivate"
+echo "ok: a program plugin's list with the alternative names and DLLIsSending configures"

@@ -24,6 +24,8 @@
 #include "hosttext/programpath.h"
 #include "plugincheck/replay/replayrun.h"
 #include "plugincheck/report/report.h"
+#include "plugincheck/report/sessiontimeline.h"
+#include "plugincheck/report/soakpage.h"
 #include "reportfiles.h"
 #include "selection.h"
 #include "plugincheck/soak/soakfigures.h"
@@ -214,23 +216,38 @@ int RunChecks(const Options& options) {
 constexpr size_t kShrunkLimit = 20;
 constexpr long kShrinkBudgetMs = 60000;
 
-void PrintShrunk(const Shrunk& shrunk, const std::string& plugin, unsigned long callTimeoutMs) {
+// What the shrinker found: its heading line, every call of the shrunk
+// replay, and the command that plays its session (or why none was written).
+struct ShrunkAccount {
+    std::string heading;
+    std::vector<std::string> calls;
+    std::string last;
+};
+
+ShrunkAccount ShrinkAndRecord(unsigned seed, long long lastStep, const std::string& plugin, unsigned long callTimeoutMs) {
+    Shrunk shrunk = ShrinkSoak(seed, lastStep, {plugin, callTimeoutMs}, kShrunkLimit, kShrinkBudgetMs);
+    ShrunkAccount account;
     if (!shrunk.found) {
-        std::printf("shrinking: no list of at most %zu steps that fails every time (%d replays in %ld ms)\n", kShrunkLimit,
-                    shrunk.replays, shrunk.elapsedMs);
-        return;
+        account.heading = "shrinking: no list of at most " + std::to_string(kShrunkLimit) + " steps that fails every time (" +
+                          std::to_string(shrunk.replays) + " replays in " + std::to_string(shrunk.elapsedMs) + " ms)";
+        return account;
     }
     std::string file = hosttext::FullPath("plugincheck-replay-seed" + std::to_string(shrunk.list.seed) + ".session");
     ReplayOutcome replay;
     std::string error;
     bool written = RecordShrunkSession(shrunk.list, {plugin, callTimeoutMs}, file, replay, error);
-    std::printf("shrunk to %zu steps (%d replays in %ld ms); every call of the replay:\n", shrunk.list.steps.size(),
-                shrunk.replays, shrunk.elapsedMs);
-    for (const std::string& call : replay.told) std::printf("  %s\n", call.c_str());
-    if (written)
-        std::printf("replay: plugincheck --replay %s %s\n", QuoteArgument(file).c_str(), QuoteArgument(plugin).c_str());
-    else
-        std::printf("no session written: %s\n", error.c_str());
+    account.heading = "shrunk to " + std::to_string(shrunk.list.steps.size()) + " steps (" + std::to_string(shrunk.replays) +
+                      " replays in " + std::to_string(shrunk.elapsedMs) + " ms); every call of the replay:";
+    account.calls = replay.told;
+    account.last = written ? "replay: plugincheck --replay " + QuoteArgument(file) + " " + QuoteArgument(plugin)
+                           : "no session written: " + error;
+    return account;
+}
+
+void PrintShrunk(const ShrunkAccount& account) {
+    std::printf("%s\n", account.heading.c_str());
+    for (const std::string& call : account.calls) std::printf("  %s\n", call.c_str());
+    if (!account.last.empty()) std::printf("%s\n", account.last.c_str());
 }
 
 // A recorded session: its replay's results in the formats asked for.
@@ -252,6 +269,8 @@ int RunSessionReplay(const Options& options) {
     report.paths = PathsOf(report.plugin, hosttext::FullPath(options.sourceRoot.empty() ? "." : options.sourceRoot));
     report.results = std::move(run.results);
     report.durationMs = MillisecondsSince(start);
+    SessionTimeline timeline{options.replayFile, &run.recorded, &run.replayed};
+    report.timeline = &timeline;
     WriteReports(targets, files, report, {});
     if (!files.Close(error)) return UsageError(error);
     return Summarise(report.results).failed() ? 1 : 0;
@@ -281,17 +300,53 @@ int RunSoakInChild(const Options& options) {
     figures.seed = options.seed;
     figures.boxes = static_cast<long long>(report.openBoxes.size());
     if (!crash.empty()) figures.crashes += 1;
-    bool json = targets.front().format == "json";
-    (json ? PrintSoakJson : PrintSoakText)(files.Stream(0), plugin, figures, crash, options.soakSteps);
-    if (!files.Close(error)) return UsageError(error);
-    if ((!crash.empty() || figures.breaches() > 0) && !json) {
-        // The breach's step, or for a child that ended the step of its last announced call.
-        long long lastStep = figures.firstFailureStep;
-        if (lastStep < 0 && report.lastCall.compare(0, 5, "step ") == 0) lastStep = std::atoll(report.lastCall.c_str() + 5);
-        PrintShrunk(ShrinkSoak(options.seed, lastStep, {plugin, options.callTimeoutMs}, kShrunkLimit, kShrinkBudgetMs),
-                    plugin, options.callTimeoutMs);
+    const std::string& format = targets.front().format;
+    bool failed = !crash.empty() || figures.breaches() > 0;
+    // The breach's step, or for a child that ended the step of its last announced call.
+    long long lastStep = figures.firstFailureStep;
+    if (lastStep < 0 && report.lastCall.compare(0, 5, "step ") == 0) lastStep = std::atoll(report.lastCall.c_str() + 5);
+    if (format == "html") {
+        // The page holds the shrunk calls too, so the shrinking comes first;
+        // on the console as well, unless the page itself goes there.
+        SoakPage page;
+        page.plugin = plugin;
+        page.figures = figures;
+        page.points = run.points;
+        page.crash = crash;
+        page.requestedSteps = options.soakSteps;
+        if (failed) {
+            ShrunkAccount shrunk = ShrinkAndRecord(options.seed, lastStep, plugin, options.callTimeoutMs);
+            if (!targets.front().file.empty()) PrintShrunk(shrunk);
+            page.shrinking = shrunk.heading;
+            page.shrunkCalls = shrunk.calls;
+            page.replayCommand = shrunk.last;
+        }
+        PrintSoakHtml(files.Stream(0), page);
+        if (!files.Close(error)) return UsageError(error);
+    } else {
+        bool json = format == "json";
+        (json ? PrintSoakJson : PrintSoakText)(files.Stream(0), plugin, figures, crash, options.soakSteps);
+        if (!files.Close(error)) return UsageError(error);
+        if (failed && !json) PrintShrunk(ShrinkAndRecord(options.seed, lastStep, plugin, options.callTimeoutMs));
     }
     return figures.passed() && crash.empty() ? 0 : 1;
+}
+
+// A recorded session as a page, played against nothing.
+int ViewSession(const Options& options) {
+    session::Session recorded;
+    std::string error;
+    if (!session::ReadSession(options.viewFile, recorded, error)) {
+        std::fprintf(stderr, "plugincheck: %s: %s\n", options.viewFile.c_str(), error.c_str());
+        return 1;
+    }
+    ReportFiles files;
+    if (!files.Open(options.outputs.empty() ? std::vector<OutputTarget>{{"html", ""}} : options.outputs, error))
+        return UsageError(error);
+    SessionTimeline timeline{options.viewFile, &recorded, nullptr};
+    PrintSessionPage(files.Stream(0), timeline);
+    if (!files.Close(error)) return UsageError(error);
+    return 0;
 }
 
 // The entry costs run in a child like every group; their table comes back as its output.
@@ -343,6 +398,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.entryCosts) return RunEntryCostsInChild(options);
+    if (!options.viewFile.empty()) return ViewSession(options);
     if (!options.replayFile.empty()) return RunSessionReplay(options);
     return options.soakSteps > 0 ? RunSoakInChild(options) : RunChecks(options);
 }

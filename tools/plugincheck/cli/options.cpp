@@ -58,7 +58,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (arg == "--format") {
             ok = value();
             if (ok && !KnownFormat(v)) {
-                error = "unknown format \"" + v + "\": text, json, junit, sarif or github";
+                error = "unknown format \"" + v + "\": text, json, junit, sarif, github or html";
                 return false;
             }
             if (ok) o.outputs.push_back({v, ""});
@@ -80,6 +80,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (arg == "--skip") { ok = value(); o.skip = SplitNames(v); }
         else if (arg == "--source-root") { ok = value(); o.sourceRoot = v; }
         else if (arg == "--replay") { ok = value(); o.replayFile = v; }
+        else if (arg == "--view") { ok = value(); o.viewFile = v; }
         else if (arg == "--timeout") { ok = number(1, 86400, o.timeoutSeconds); o.timeoutGiven = true; }
         else if (arg == "--call-timeout") { unsigned seconds = 0; ok = number(1, 3600, seconds); o.callTimeoutMs = seconds * 1000; }
         else if (arg == "--jobs") ok = number(1, 64, o.jobs);
@@ -97,9 +98,21 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         return false;
     }
     if (o.soakSteps > 0 &&
-        (o.outputs.size() > 1 || (o.outputs.size() == 1 && o.outputs[0].format != "text" && o.outputs[0].format != "json"))) {
-        error = "--soak writes one report, text or json";
+        (o.outputs.size() > 1 || (o.outputs.size() == 1 && o.outputs[0].format != "text" && o.outputs[0].format != "json" &&
+                                   o.outputs[0].format != "html"))) {
+        error = "--soak writes one report, text or json, or its page (html)";
         return false;
+    }
+    if (!o.viewFile.empty()) {
+        if (o.outputs.size() > 1 || (o.outputs.size() == 1 && o.outputs[0].format != "html")) {
+            error = "--view writes one page: --format html";
+            return false;
+        }
+        if (!o.plugin.empty()) {
+            error = "--view shows a session and runs no plugin: " + o.plugin;
+            return false;
+        }
+        return true;
     }
     if (!o.list && !o.reference && !o.help && !o.version && o.plugin.empty()) {
         error = "no plugin DLL named";
@@ -111,12 +124,16 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
 const char* UsageText() {
     return "usage: plugincheck [--format F [--output FILE]]... [--source-root DIR] [--only NAMES] [--skip NAMES] [--verbose]\n"
            "                  [--call-timeout SECONDS] [--timeout SECONDS] [--jobs N] PLUGIN.dll\n"
-           "       plugincheck --soak STEPS [--seed N] [--format text|json [--output FILE]] [--timeout SECONDS] PLUGIN.dll\n"
+           "       plugincheck --soak STEPS [--seed N] [--format text|json|html [--output FILE]] [--timeout SECONDS] PLUGIN.dll\n"
            "       plugincheck --replay SESSION [--format F [--output FILE]]... [--call-timeout SECONDS] [--timeout SECONDS]\n"
            "                  PLUGIN.dll\n"
+           "       plugincheck --view SESSION [--format html [--output FILE]]\n"
            "       plugincheck --bench PLUGIN.dll\n"
            "       plugincheck --list | --reference | --help | --version\n"
-           "F: text (default), json, junit, sarif or github; several at once, each but one with --output FILE.\n"
+           "F: text (default), json, junit, sarif, github or html; several at once, each but one with --output FILE.\n"
+           "  html is one page to open in a browser, nothing fetched from elsewhere: every check with its status,\n"
+           "  reason, figure and reproduce command, the callbacks (--verbose) and the boxes; for --soak its figures\n"
+           "  over the steps as plots; for --replay the session's timeline with the first difference marked.\n"
            "--json: the same as --format json.\n"
            "--source-root: the folder the reports' paths are relative to (SARIF's SRCROOT, the GitHub annotations'\n"
            "  file); default the current folder. Under Wine every path is written as Linux writes it.\n"
@@ -146,6 +163,8 @@ const char* UsageText() {
            "  every call (--call-timeout); one that hangs, crashes or ends its process is reported hung or\n"
            "  crashed at the session's line it was in. A session that cannot be played (no header or another\n"
            "  version, truncated, an entry point the plugin lacks) gives one line and exits 1.\n"
+           "--view SESSION: the session as a page (html, the default and only format): the timeline of its events,\n"
+           "  played against nothing.\n"
            "Exit code: 0 nothing failed, 1 a check failed, crashed or hung, 2 the command line is wrong or a report\n"
            "  cannot be written.\n";
 }

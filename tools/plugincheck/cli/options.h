@@ -37,6 +37,7 @@ struct Options {
     long long soakSteps = 0;
     unsigned seed = 1;
     std::string replayFile;
+    std::string viewFile;  // a session shown as a page, played against nothing
 };
 
 // False with `error` set for a command line the checker cannot follow.

@@ -1,7 +1,8 @@
 // The run "session-replay": plays a session in this child process and
-// reports the replay's results as results, or in one line why it cannot be
-// played.
+// reports the replay's results as results (and its differences, for the
+// page), or in one line why it cannot be played.
 #include "plugincheck/child/groupchild.h"
+#include "replaydifferences.h"
 #include "replayreport.h"
 #include "sessionreplay.h"
 
@@ -16,6 +17,7 @@ void RunSessionReplayGroup(const ChildOptions& options) {
         EmitRefused(error);
         return;
     }
+    for (const ReplayDifference& difference : outcome.differences) EmitLine(FormatDifference(difference));
     for (const CheckResult& result : ReplayResults(outcome, options.sessionFile)) EmitResult(result);
 }
 

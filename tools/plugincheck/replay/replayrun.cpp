@@ -7,6 +7,7 @@
 #include "plugincheck/child/groupchild.h"
 #include "plugincheck/child/groupprotocol.h"
 #include "plugincheck/child/grouprunner.h"
+#include "replaydifferences.h"
 #include "replayreport.h"
 #include "sessionfile/sessionfile.h"
 
@@ -15,12 +16,12 @@ namespace plugincheck {
 ReplayRun RunReplayInChild(const ReplayRunSettings& settings) {
     ReplayRun run;
     // Read here first: a session that cannot be read never starts the plugin.
-    session::Session recorded;
-    if (!session::ReadSession(settings.sessionFile, recorded, run.refused)) return run;
+    if (!session::ReadSession(settings.sessionFile, run.recorded, run.refused)) return run;
     CallWatchdog watchdog(settings.callTimeoutMs, settings.silenceLimitMs);
     ChildOutcome outcome = RunCheckerChild(
         ChildCommandLine(kSessionReplayRun, "--session " + QuoteArgument(settings.sessionFile), settings.plugin), INFINITE,
         &watchdog);
+    TakeDifferences(outcome.lines, run.replayed.differences);
     GroupReport report = ParseGroupOutput(outcome.lines);
     if (!report.refused.empty()) {
         run.refused = report.refused;

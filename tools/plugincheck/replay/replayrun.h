@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "plugincheck/catalogue/checkresult.h"
+#include "sessionfile/sessionfile.h"
+#include "sessionreplay.h"
 
 namespace plugincheck {
 
@@ -22,6 +24,8 @@ struct ReplayRunSettings {
 struct ReplayRun {
     std::string refused;  // one line: why the session cannot be played; empty when it was played
     std::vector<CheckResult> results;
+    session::Session recorded;     // the session as read here
+    SessionReplayOutcome replayed;  // the differences the child reported, for the page
 };
 
 ReplayRun RunReplayInChild(const ReplayRunSettings& settings);

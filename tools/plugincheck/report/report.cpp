@@ -35,7 +35,7 @@ struct Writer {
 };
 
 constexpr Writer kWriters[] = {{"text", &PrintText},   {"json", &PrintJson},     {"junit", &PrintJunit},
-                               {"sarif", &PrintSarif}, {"github", &PrintGithub}};
+                               {"sarif", &PrintSarif}, {"github", &PrintGithub}, {"html", &PrintHtml}};
 
 const Writer* FindWriter(const std::string& format) {
     for (const Writer& w : kWriters)

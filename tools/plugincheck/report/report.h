@@ -1,6 +1,6 @@
 // The checker's reports of one run, in every format CI reads: text for a
 // person, JSON, JUnit XML (CTest, GitLab, Jenkins), SARIF 2.1.0 (code
-// scanning) and GitHub workflow annotations.
+// scanning), GitHub workflow annotations, and a page to open (HTML).
 #pragma once
 
 #include <cstdio>
@@ -23,17 +23,20 @@ struct Summary {
     bool failed() const noexcept;
 };
 
+struct SessionTimeline;
+
 struct RunReport {
     std::string plugin;  // full path
     ReportPaths paths;   // as the build machine writes them
     std::vector<CheckResult> results;  // in catalogue order
     long durationMs = 0;
+    const SessionTimeline* timeline = nullptr;  // a replay's session, for the page
 };
 
 Summary Summarise(const std::vector<CheckResult>& results);
 // "3 passed, 0 warnings, 1 failed, 0 crashed, 0 hung, 2 skipped"
 std::string SummaryLine(const Summary& summary);
-// Whether WriteReport knows the format: text, json, junit, sarif or github.
+// Whether WriteReport knows the format: text, json, junit, sarif, github or html.
 bool KnownFormat(const std::string& format);
 // Writes the report in a format that KnownFormat accepts.
 void WriteReport(std::FILE* out, const std::string& format, const RunReport& report);
@@ -42,6 +45,7 @@ void PrintJson(std::FILE* out, const RunReport& report);
 void PrintJunit(std::FILE* out, const RunReport& report);
 void PrintSarif(std::FILE* out, const RunReport& report);
 void PrintGithub(std::FILE* out, const RunReport& report);
+void PrintHtml(std::FILE* out, const RunReport& report);
 // Prints the catalogue: name, group, description.
 void PrintCatalogue(std::FILE* out);
 

@@ -1,11 +1,13 @@
 #include "soakdriver.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <iterator>
 #include <optional>
 #include <random>
 
+#include "plugincheck/catalogue/elapsed.h"
 #include "plugincheck/harness/callimages.h"
 #include "plugincheck/desktop/guiobjects.h"
 #include "processwatch/heapusage.h"
@@ -19,6 +21,7 @@
 #include "plugincheck/desktop/processfacts.h"
 #include "processwatch/processfootprint.h"
 #include "plugincheck/harness/recordinghost.h"
+#include "soakpoints.h"
 #include "soakvalues.h"
 #include "plugincheck/harness/statewatch.h"
 
@@ -51,13 +54,22 @@ public:
     // A warm-up first: a whole road (destroy, a quiet turn of the message
     // loop, create, show) and kSoakWarmUpSteps random steps, so that every
     // kind of call has run and the plugin's tables have settled. Then the
-    // measured steps, between two readings taken in the same state.
+    // measured steps, between two readings taken in the same state. A point
+    // for the soak's page every few steps of both.
     SoakFigures Run() {
         Load();
         Road();
-        for (long long step = 0; step < kSoakWarmUpSteps; ++step) Counted(step);
+        started_ = std::chrono::steady_clock::now();
+        const long long every = SoakPointInterval(options_.soakSteps);
+        const long long total = kSoakWarmUpSteps + options_.soakSteps;
+        auto countedWithPoint = [&](long long step) {
+            Counted(step);
+            if ((step + 1) % every == 0 || step + 1 == total) Point(step + 1);
+        };
+        Point(0);
+        for (long long step = 0; step < kSoakWarmUpSteps; ++step) countedWithPoint(step);
         Reading start = Read();
-        for (long long step = 0; step < options_.soakSteps; ++step) Counted(kSoakWarmUpSteps + step);
+        for (long long step = 0; step < options_.soakSteps; ++step) countedWithPoint(kSoakWarmUpSteps + step);
         Reading end = Read();
         figures_.heapStart = start.heap;
         figures_.heapEnd = end.heap;
@@ -156,11 +168,28 @@ private:
 
     Reading Read() {
         reading_ = true;
+        long long callsBefore = figures_.calls;
         long long heap = static_cast<long long>(SettledHeapBytes());
+        readingCalls_ += figures_.calls - callsBefore;
         reading_ = false;
         return Reading{heap, static_cast<long long>(WindowsOfProcess().size()),
                        static_cast<long long>(ThreadsOfProcess().size()),
                        static_cast<long long>(processwatch::CurrentProcessFootprint().nextHandle / 4), LiveGuiObjects()};
+    }
+
+    // What the process holds after `stepsDone` steps, as it stands: no call
+    // into the plugin, so the steps run as they would without the point.
+    void Point(long long stepsDone) {
+        SoakPoint point;
+        point.step = stepsDone;
+        point.ms = MillisecondsSince(started_);
+        point.calls = figures_.calls - readingCalls_;
+        point.heap = static_cast<long long>(processwatch::ProcessHeapBytesInUse());
+        point.windows = static_cast<long long>(WindowsOfProcess().size());
+        point.threads = static_cast<long long>(ThreadsOfProcess().size());
+        point.handles = static_cast<long long>(processwatch::CurrentProcessFootprint().nextHandle / 4);
+        point.guiObjects = LiveGuiObjects().live;
+        EmitLine(FormatSoakPoint(point));
     }
 
     Action Draw() {
@@ -372,6 +401,8 @@ private:
     bool reading_ = false;
     long long step_ = -1;
     bool created_ = false;
+    std::chrono::steady_clock::time_point started_;
+    long long readingCalls_ = 0;  // the settling calls of the readings, left out of the points' calls
 };
 
 }  // namespace

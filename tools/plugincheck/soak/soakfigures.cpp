@@ -44,12 +44,11 @@ constexpr Field kFields[] = {
     {"firstFailureStep", &SoakFigures::firstFailureStep},
 };
 
-// The command line of this soak, the heading of the text and its reproduction.
+}  // namespace
+
 std::string SoakCommand(const std::string& plugin, const SoakFigures& f, long long requestedSteps) {
     return "plugincheck --soak " + std::to_string(requestedSteps) + " --seed " + std::to_string(f.seed) + " " + plugin;
 }
-
-}  // namespace
 
 std::string FormatSoakLine(const SoakFigures& f) {
     std::string line = "@soak seed=" + std::to_string(f.seed);
@@ -73,37 +72,51 @@ bool ParseSoakLine(const std::string& line, SoakFigures& f) {
     return true;
 }
 
+std::vector<SoakFigureLine> SoakFigureLines(const SoakFigures& f, const std::string& crash) {
+    std::vector<SoakFigureLine> lines;
+    auto add = [&](const char* label, const std::string& value) { lines.push_back({label, value}); };
+    auto n = [](long long value) { return std::to_string(value); };
+    add("steps", n(f.steps) + " (" + n(kSoakWarmUpSteps) + " of them warm-up)");
+    add("calls made", n(f.calls));
+    add("platform exceptions", n(f.platformExceptions) + " (failures raised on purpose)");
+    add("crashes", n(f.crashes) + (crash.empty() ? "" : ": ") + crash);
+    add("refused loads", n(f.refusedLoads));
+    add("stack mismatches", n(f.stackMismatches));
+    add("text block errors", n(f.textBlockErrors));
+    add("processor state", n(f.stateBreaches) + " calls left it broken" +
+                               (f.stateBreaches ? " (the plain run names the call, the register or flag, and the cure)" : ""));
+    add("host callbacks", n(f.callbacks) + " (" + n(f.reentrantCalls) + " re-entrant calls from inside them, " +
+                              n(f.callbacksAfterDestroy) + " after DLLDestroy, " + n(f.callbacksOffThread) +
+                              " off the host's thread)");
+    add("modal boxes closed", n(f.boxes));
+    add("heap growth", n(f.heapGrowth()) + " bytes after warm-up (" + n(f.heapStart) + " -> " + n(f.heapEnd) + "; at most " +
+                           n(kSoakHeapAllowance) + " allowed)");
+    add("windows", n(f.windowsStart) + " -> " + n(f.windowsEnd));
+    add("threads", n(f.threadsStart) + " -> " + n(f.threadsEnd));
+    add("next handle", n(f.nextHandleStart) + " -> " + n(f.nextHandleEnd) + " (in handles)");
+    std::string gui = n(f.guiObjectsStart) + " -> " + n(f.guiObjectsEnd) + " (made by the plugin, not deleted)";
+    if (f.guiObjectGrowth() > 0)
+        gui += ": " + n(f.guiTopCount) + " of them from " + GuiObjectMakerName(static_cast<int>(f.guiTopMaker)) +
+               "; delete each object once it is no longer selected (DeleteObject)";
+    add("GDI and USER objects", gui);
+    return lines;
+}
+
+std::string SoakFirstBreach(const SoakFigures& f) {
+    if (f.firstFailureStep >= 0) return "first breach at step " + std::to_string(f.firstFailureStep);
+    if (f.breaches() > 0) return "first breach before step 0, in the start (load, create, destroy, a quiet turn, create, show)";
+    return {};
+}
+
 void PrintSoakText(std::FILE* out, const std::string& plugin, const SoakFigures& f, const std::string& crash,
                    long long requestedSteps) {
     std::string command = SoakCommand(plugin, f, requestedSteps);
     std::fprintf(out, "%s\n", command.c_str());
-    std::fprintf(out, "steps                 %lld (%lld of them warm-up)\n", f.steps, kSoakWarmUpSteps);
-    std::fprintf(out, "calls made            %lld\n", f.calls);
-    std::fprintf(out, "platform exceptions   %lld (failures raised on purpose)\n", f.platformExceptions);
-    std::fprintf(out, "crashes               %lld%s%s\n", f.crashes, crash.empty() ? "" : ": ", crash.c_str());
-    std::fprintf(out, "refused loads         %lld\n", f.refusedLoads);
-    std::fprintf(out, "stack mismatches      %lld\n", f.stackMismatches);
-    std::fprintf(out, "text block errors     %lld\n", f.textBlockErrors);
-    std::fprintf(out, "processor state       %lld calls left it broken%s\n", f.stateBreaches,
-                 f.stateBreaches ? " (the plain run names the call, the register or flag, and the cure)" : "");
-    std::fprintf(out, "host callbacks        %lld (%lld re-entrant calls from inside them, %lld after DLLDestroy, %lld off the host's thread)\n",
-                 f.callbacks, f.reentrantCalls, f.callbacksAfterDestroy, f.callbacksOffThread);
-    std::fprintf(out, "modal boxes closed    %lld\n", f.boxes);
-    std::fprintf(out, "heap growth           %lld bytes after warm-up (%lld -> %lld; at most %lld allowed)\n",
-                 f.heapGrowth(), f.heapStart, f.heapEnd, kSoakHeapAllowance);
-    std::fprintf(out, "windows               %lld -> %lld\n", f.windowsStart, f.windowsEnd);
-    std::fprintf(out, "threads               %lld -> %lld\n", f.threadsStart, f.threadsEnd);
-    std::fprintf(out, "next handle           %lld -> %lld (in handles)\n", f.nextHandleStart, f.nextHandleEnd);
-    std::fprintf(out, "GDI and USER objects  %lld -> %lld (made by the plugin, not deleted)", f.guiObjectsStart, f.guiObjectsEnd);
-    if (f.guiObjectGrowth() > 0)
-        std::fprintf(out, ": %lld of them from %s; delete each object once it is no longer selected (DeleteObject)",
-                     f.guiTopCount, GuiObjectMakerName(static_cast<int>(f.guiTopMaker)));
-    std::fprintf(out, "\n");
+    for (const SoakFigureLine& line : SoakFigureLines(f, crash))
+        std::fprintf(out, "%-22s%s\n", line.label, line.value.c_str());
     bool passed = f.passed() && crash.empty();
-    if (f.firstFailureStep >= 0)
-        std::fprintf(out, "first breach at step %lld\n", f.firstFailureStep);
-    else if (f.breaches() > 0)
-        std::fprintf(out, "first breach before step 0, in the start (load, create, destroy, a quiet turn, create, show)\n");
+    std::string firstBreach = SoakFirstBreach(f);
+    if (!firstBreach.empty()) std::fprintf(out, "%s\n", firstBreach.c_str());
     if (!passed)
         std::fprintf(out, "reproduce: %s\n", command.c_str());
     std::fprintf(out, "soak: %s\n", passed ? "pass" : "fail");

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace plugincheck {
 
@@ -55,6 +56,18 @@ struct SoakFigures {
 };
 
 std::string FormatSoakLine(const SoakFigures& figures);
+// The command line of a soak, the heading of its report and its reproduction.
+std::string SoakCommand(const std::string& plugin, const SoakFigures& figures, long long requestedSteps);
+
+// One figure of the report as a person reads it: "heap growth", "12 bytes after warm-up (...)".
+struct SoakFigureLine {
+    const char* label;
+    std::string value;
+};
+// Every figure of the text report and the page, in their order.
+std::vector<SoakFigureLine> SoakFigureLines(const SoakFigures& figures, const std::string& crash);
+// Where the first breach happened, or empty when none did.
+std::string SoakFirstBreach(const SoakFigures& figures);
 bool ParseSoakLine(const std::string& line, SoakFigures& figures);
 // `requestedSteps`: the measured steps asked for, for the command that reproduces a failure.
 void PrintSoakText(std::FILE* out, const std::string& plugin, const SoakFigures& figures, const std::string& crash,

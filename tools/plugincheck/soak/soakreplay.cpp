@@ -31,6 +31,7 @@ SoakChildRun RunSoakChild(const std::string& arguments, const std::string& plugi
     CallWatchdog watchdog(callTimeoutMs, silenceLimitMs);
     run.outcome = RunCheckerChild(ChildCommandLine(kSoakRun, arguments, plugin), INFINITE, &watchdog);
     run.report = ParseGroupOutput(run.outcome.lines);
+    TakeSoakPoints(run.report.otherLines, run.points);
     bool reported = false;
     for (const std::string& line : run.report.otherLines) reported |= ParseSoakLine(line, run.figures);
     if (!reported || !run.report.done)

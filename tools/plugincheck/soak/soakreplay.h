@@ -10,6 +10,7 @@
 #include "plugincheck/child/childprocess.h"
 #include "plugincheck/child/groupprotocol.h"
 #include "soakfigures.h"
+#include "soakpoints.h"
 
 namespace plugincheck {
 
@@ -19,6 +20,7 @@ struct SoakChildRun {
     ChildOutcome outcome;
     GroupReport report;
     SoakFigures figures;
+    std::vector<SoakPoint> points;  // the figures over the steps, up to the end or the crash
     std::string crash;  // empty when the child finished and reported its figures
 };
 
