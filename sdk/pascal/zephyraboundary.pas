@@ -37,7 +37,7 @@
   [ui-thread] }
 unit ZephyraBoundary;
 
-{$mode delphi}
+{$ifdef FPC}{$mode delphi}{$endif}
 {$ifdef FPC}{$asmmode intel}{$endif}
 
 interface

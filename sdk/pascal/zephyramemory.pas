@@ -23,7 +23,7 @@
   this one has been tried with Free Pascal only. [any-thread] }
 unit ZephyraMemory;
 
-{$mode delphi}
+{$ifdef FPC}{$mode delphi}{$endif}
 
 interface
 

@@ -6,7 +6,7 @@
   contract unit, the export list and the version resource. }
 library pascalplugin;
 
-{$mode delphi}
+{$ifdef FPC}{$mode delphi}{$endif}
 
 uses
   ZephyraMemory, { first: the plugin's memory on the process heap }
