@@ -123,7 +123,7 @@ set(out "{ The contract between a host program and a plugin library, for plugins
   Every routine type is stdcall; a message value is 16 bytes by value. }
 unit ZephyraContract;
 
-{\$mode delphi}
+{\$ifdef FPC}{\$mode delphi}{\$endif}
 
 interface
 

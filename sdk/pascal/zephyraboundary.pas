@@ -23,11 +23,10 @@
   the text of the exception being handled; LeavePluginCode gives the host
   its word back and then, outside every try block, raises the platform
   exception (KIT_EXCEPTION_CODE, the text as parameters 0 and 1) when a
-  failure was caught. The entry point itself keeps no string, dynamic
-  array or interface, not even a temporary one (do the work in a routine
-  of its own): the compiler guards such a frame with a finally block of its
-  own, which would see the platform exception pass and keep a Pascal
-  exception object for it that is never freed.
+  failure was caught: after the except block, whose end frees the Pascal
+  exception object. Free Pascal's frames on 32-bit Windows are the
+  platform's own exception frames, so a string that the entry point keeps
+  is released when the host's guard unwinds the frame.
   A window procedure runs the same step but ends it
   with LeaveWindowProcedure, which shows what it caught in the error box
   instead: nothing may leave a window procedure either.
@@ -38,7 +37,7 @@
   [ui-thread] }
 unit ZephyraBoundary;
 
-{$mode delphi}
+{$ifdef FPC}{$mode delphi}{$endif}
 {$ifdef FPC}{$asmmode intel}{$endif}
 
 interface

@@ -2,7 +2,7 @@
   that the units need nothing beyond the runtime's Windows unit. }
 unit ZephyraPlatform;
 
-{$mode delphi}
+{$ifdef FPC}{$mode delphi}{$endif}
 
 interface
 

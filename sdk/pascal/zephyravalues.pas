@@ -22,7 +22,7 @@
   target as it was. [ui-thread] }
 unit ZephyraValues;
 
-{$mode delphi}
+{$ifdef FPC}{$mode delphi}{$endif}
 
 interface
 

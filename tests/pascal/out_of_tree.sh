@@ -9,7 +9,7 @@ set -euo pipefail
 source "$(dirname "$0")/../sdk/sdktest.sh"
 sdk_installed "$1"
 for file in share/zephyra/pascal/zephyravalues.pas share/zephyra/pascal/zephyraboundary.pas \
-  share/zephyra/pascal/zephyraplatform.pas lib/cmake/ZephyraPluginKit/ZephyraPascal.cmake \
+  share/zephyra/pascal/zephyraplatform.pas share/zephyra/pascal/zephyramemory.pas lib/cmake/ZephyraPluginKit/ZephyraPascal.cmake \
   lib/cmake/ZephyraPluginKit/ZephyraPascalContract.cmake share/zephyra/examples/pascalplugin/pascalplugin.lpr; do
   [ -f "$sdk/$file" ] || fail "the installed SDK lacks $file"
 done

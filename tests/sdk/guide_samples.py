@@ -1,6 +1,6 @@
 """Takes the code samples out of the author's guide.
 
-Every fenced block in a language of code (c, cpp, sh, cmake, def, yaml) carries
+Every fenced block in a language of code (c, cpp, pascal, sh, cmake, def, yaml) carries
 one tag: `file=NAME` (written to OUT/NAME for the test to build and run) or
 `from=PATH` (a part of an example file under EXAMPLES, checked here to stand
 there as written). The second cell of each row of the table under "The three
@@ -14,7 +14,7 @@ import pathlib
 import re
 import sys
 
-CODE_LANGUAGES = {"c", "cpp", "sh", "cmake", "def", "yaml"}
+CODE_LANGUAGES = {"c", "cpp", "pascal", "sh", "cmake", "def", "yaml"}
 
 
 def blocks(text):

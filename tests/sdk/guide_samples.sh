@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The author's guide as installed, sample by sample: its excerpts stand in the
 # example files as written; its CMake project, build and test commands build
-# the output plugin and pass its check; its command lines and .def files
+# the output plugin and pass its check, and its Pascal project file the
+# Pascal example; its command lines and .def files
 # build the C plugin and the output plugin, which the checker passes (the C
 # one through the guide's check command); its plain-form .def exports the
 # same names once a linker binds them to the stdcall symbols; and the
@@ -43,6 +44,21 @@ test_slots_copy_template "$(test_slots_template)" "$work/wine"
 ) || { cat "$project/log"; fail "the guide's CMake commands"; }
 grep -q "100% tests passed, 0 tests failed out of 1" "$project/log" || { cat "$project/log"; fail "the guide's CMake project: no passed check"; }
 echo "ok: the guide's CMake project builds the output plugin and passes its check"
+
+# The Pascal road: the guide's project file with the Pascal example's
+# sources (where its boundary excerpt stands), built and checked by the
+# same commands.
+pascal=$work/pascal-project
+mkdir "$pascal"
+cp "$samples/pascal-CMakeLists.txt" "$pascal/CMakeLists.txt"
+cp "$SDK/share/zephyra/examples/pascalplugin/"*.{lpr,pas} "$pascal/"
+(
+  export WINEPREFIX=$work/wine
+  trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+  cd "$pascal" && timeout 300 bash "$samples/cmake-build.sh" >"$pascal/log" 2>&1
+) || { cat "$pascal/log"; fail "the guide's Pascal project"; }
+grep -q "100% tests passed, 0 tests failed out of 1" "$pascal/log" || { cat "$pascal/log"; fail "the guide's Pascal project: no passed check"; }
+echo "ok: the guide's Pascal project builds the Pascal example and passes its check"
 
 # The command line, the .def and the check command.
 cmdline=$work/cmdline

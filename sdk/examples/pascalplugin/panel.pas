@@ -5,7 +5,7 @@
   it raises leaves it; a failure is shown in the error box. [ui-thread] }
 unit Panel;
 
-{$mode delphi}
+{$ifdef FPC}{$mode delphi}{$endif}
 
 interface
 

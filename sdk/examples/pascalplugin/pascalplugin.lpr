@@ -6,9 +6,10 @@
   contract unit, the export list and the version resource. }
 library pascalplugin;
 
-{$mode delphi}
+{$ifdef FPC}{$mode delphi}{$endif}
 
 uses
+  ZephyraMemory, { first: the plugin's memory on the process heap }
   Windows, SysUtils, ZephyraContract, ZephyraValues, ZephyraBoundary, Panel;
 
 procedure DLLCreate(SetDLLValues: TCallbackSetDLLValues; GetDLLValueEvent: TCallbackGetDLLValueEvent;
@@ -68,13 +69,13 @@ procedure DLLShow; stdcall;
 var
   Step: TKitPluginStep;
 begin
-  EnterPluginCode(Step);
+  EnterPluginCode(Step);      { the host's x87 word noted, exceptions masked }
   try
     ShowPanel;
   except
-    CatchAtBoundary(Step);
+    CatchAtBoundary(Step);    { any Pascal exception: its text kept }
   end;
-  LeavePluginCode(Step);
+  LeavePluginCode(Step);      { the word given back; a failure raised as KIT_EXCEPTION_CODE }
 end;
 
 procedure ReadChannel(Address, EndValue: LongInt; Name: PKitNameBlock);
