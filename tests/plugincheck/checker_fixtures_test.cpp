@@ -208,6 +208,19 @@ const std::vector<FixtureCase>& BrokenCases() {
           {"nothing-left-after-unload", "fail", "1 window(s)"}},
          false},
         {"broken_offthread.dll", {{"callbacks-on-host-thread", "fail", "CallbackSetDLLValue on thread 0x"}}, false},
+        // The panel worked over each control's whole range, a failure named with the control and the position.
+        {"broken_throwsabove9.dll",
+         {{"messages-to-host", "fail",
+           "working the plugin's panel: track bar 1 (0..20) moved to position 10 failed in the plugin's window "
+           "procedure: platform exception 0xE04B4954 \"Stufe 10 gibt es nicht\""}},
+         false},
+        {"broken_grandrange.dll",
+         {{"messages-to-host", "fail",
+           "track bar 1 (0..1000) moved to position 265: MSG_GRAND_MASTER Data1 is 265, outside the catalogue's range 0..255"}},
+         false},
+        {"broken_workercallback.dll",
+         {{"callbacks-on-host-thread", "fail", "CallbackSendMessage on thread 0x"}},
+         false},
         {"broken_postsquit.dll", {{"host-queue-clean", "fail", "DLLDestroy left WM_QUIT in the host's queue"}}, false},
         {"broken_writesarray.dll",
          {{"lent-array-intact", "fail", "array in Data1 had element 0 set to 0 (was 144)"},
@@ -623,6 +636,9 @@ const SoakBreach kSoakBreaches[] = {
     // Wine counts no GDI objects: the checker counts them by the plugin's own imports.
     {"broken_brushes.dll", "guiObjectGrowth", "\"guiTopMakerName\": \"CreateSolidBrush\""},
     {"broken_offthread.dll", "callbacksOffThread", nullptr},
+    // Called back from its own thread while the host goes on: counted, and never answered from there.
+    {"broken_workercallback.dll", "callbacksOffThread", nullptr},
+    {"broken_grandrange.dll", "messagesOffCatalogue", nullptr},
     // A broken processor state is counted, and the probe's repair keeps
     // the soak's own code running: no crash.
     {"broken_direction.dll", "stateBreaches", nullptr},

@@ -90,8 +90,10 @@ std::vector<std::string> RecordingHost::offThread() const {
 void RecordingHost::Note(const char* callback, bool isMessage) {
     std::unique_lock<std::mutex> hold(lock_);
     std::string note = ThreadNote();
+    const bool first = !note.empty() && offThread_.empty();
     if (!note.empty() && offThread_.size() < 100) offThread_.push_back(callback + note);
     hold.unlock();
+    if (first && onFirstOffThread) onFirstOffThread(callback + note);
     ++calls_;
     if (isMessage) ++messages_;
     if (destroyed_ && afterDestroy_.size() < 1000) afterDestroy_.push_back(callback);
