@@ -119,6 +119,12 @@ const std::vector<FixtureCase>& BrokenCases() {
         {"broken_keepspointer.dll",
          {{"text-pointer-kept", "fail", "read the text \"Neue Show\" of DLLSendMessage(MSG_NEW, text \"Neue Show\""}},
          false},
+        // The ID of every plugin scene message to the plugin is lent for its call only, as the other texts.
+        {"broken_keptscene.dll",
+         {{"text-pointer-kept", "fail",
+           "DLLSendData(1, 0, 255, 0, \"Kanal\") read the text \"{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}\" of "
+           "DLLSendMessage(MSG_PLUGINSCENE_STARTED"}},
+         false},
         {"broken_emptynameread.dll", {{"name-count-zero", "fail", "went past the count byte of an empty name"}}, false},
         {"broken_copiesname.dll", {{"name-block-tail", "fail", "read past the NUL"}}, false},
         {"broken_badmessage.dll",

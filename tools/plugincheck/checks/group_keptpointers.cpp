@@ -2,13 +2,16 @@
 // message, the channel name of DLLSendData) belongs to the caller and is
 // valid for that call only. Each such block lives in pages of its own, which
 // the checker poisons once the call has returned; the calls after it (every
-// entry point a host calls next, and a turn of the message loop) then show
+// entry point a host calls next, a turn of the message loop, and the shown
+// panel painted) then show
 // whether the plugin kept the raw pointer (a C plugin that gives its
 // reference back but keeps the address passes the count check).
 #include <functional>
 #include <memory>
 
+#include "plugincheck/desktop/messagepump.h"
 #include "plugincheck/harness/callimages.h"
+#include "plugincheck/harness/statewatch.h"
 #include "groupstate.h"
 #include "plugincheck/contract/hostmessages.h"
 #include <zephyra/messagesystem.h>
@@ -22,6 +25,7 @@ namespace {
 
 struct KeptState : HostedState {
     explicit KeptState(const ChildOptions& o) : HostedState(o) {}
+    bool shown = false;
     // Every block lent so far, poisoned, kept reserved for the group's life;
     // each row judges the blocks of its kind.
     std::vector<std::unique_ptr<PoisonedText>> texts;
@@ -41,6 +45,10 @@ constexpr TextMessage kTextMessages[] = {
     {MSG_AUDIO_TIMECODE, "42", nullptr},
     {MSG_PLUGINSCENE_RENAME, "{86F714CE-B376-45FB-847F-DCF81A4DB132}", "Szene 1"},
     {MSG_SAVE, "Show 3", nullptr},
+    {MSG_PLUGINSCENE_STARTED, "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}", nullptr},
+    {MSG_PLUGINSCENE_STOPPED, "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}", nullptr},
+    {MSG_PLUGINSCENE_EDIT, "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}", nullptr},
+    {MSG_PLUGINSCENE_DELETE, "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}", nullptr},
 };
 
 constexpr const char* kChannelNames[] = {"Kanal 1", "Kanal 2"};
@@ -77,6 +85,9 @@ void CallsAfter(KeptState& s, KeptJudge& judge) {
     }
     if (s.library.Has(Entry::DLLSendData)) SendName(s, judge, 1, "Kanal");
     judge("the plugin's window procedure", TurnMessageLoop("30 ms of the message loop", s.library.image(), 30));
+    judge("the plugin's window procedure painting",
+          AnnouncedAndGuarded("painting the plugin's windows", s.library.image(),
+                              [] { Probed("painting the plugin's windows", [] { RepaintThreadWindows(); }); }));
 }
 
 Verdict JudgeKept(const KeptJudge& judge, const std::string& figure, const char* cure, const char* none) {
@@ -90,6 +101,12 @@ Verdict JudgeKept(const KeptJudge& judge, const std::string& figure, const char*
 std::string CannotLend(KeptState& s, Entry entry) {
     std::string problem = Prepare(s);
     if (problem.empty() && !s.library.Has(entry)) problem = std::string(InfoOf(entry).name) + " is not exported";
+    // The panel shown, as a host's user has it, so that its painting reads what it keeps.
+    if (problem.empty() && !s.shown && s.library.Has(Entry::DLLShow)) {
+        s.shown = true;
+        CallOutcome shown = s.log.Call(s.library, Entry::DLLShow);
+        if (!shown.returned) problem = FailedCall(InfoOf(Entry::DLLShow).name, shown);
+    }
     return problem;
 }
 
@@ -139,14 +156,14 @@ constexpr CheckRow<KeptState> kKeptPointersRows[] = {
      "memory later, garbage or a fault in the host",
      "copy the characters before the call returns: `zephyra::ValueToText(data1).str()` into a `std::string` of "
      "yours, `AnsiText::OwnCopy`, or `KitNewText` in C; never keep the `AnsiText` or its characters' address",
-     "", &KeptText},
+     "", &KeptText, Resource::Desktop},
     {"name-pointer-kept",
      "no channel name of DLLSendData is read after its call has returned, in any later entry point or window turn",
      "the channel name lives in the caller's memory for the call only: read later, from a window procedure or the "
      "next call, it is whatever the host keeps there by then, or nothing",
      "copy the characters from byte 1 up to the NUL into memory of yours (`std::string channel = NameOf(name);`) "
      "before `DLLSendData` returns",
-     "", &KeptName},
+     "", &KeptName, Resource::Desktop},
 };
 
 }  // namespace
