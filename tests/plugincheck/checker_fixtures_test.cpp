@@ -108,6 +108,7 @@ const std::vector<FixtureCase>& BrokenCases() {
           {"nothing-left-after-unload", "hung", "during DLLShow"},
           {"messages-to-host", "hung", "during DLLShow"},
           {"host-callback-fails", "hung", "during DLLShow"},
+          {"text-pointer-kept", "hung", "during DLLShow"}, {"name-pointer-kept", "hung", "during DLLShow"},
           {"keeps-ebx", "hung", "during DLLShow"}, {"keeps-esi", "hung", "during DLLShow"},
           {"keeps-edi", "hung", "during DLLShow"}, {"keeps-ebp", "hung", "during DLLShow"},
           {"direction-flag-clear", "hung", "during DLLShow"}, {"exception-chain-kept", "hung", "during DLLShow"},
@@ -143,6 +144,7 @@ const std::vector<FixtureCase>& BrokenCases() {
          AndHostProcessRows({{"road-show", "hung", "no return within 2000 ms, ended by the checker during 20 ms of the message loop after DLLShow"},
           {"messages-to-host", "hung", "during working the plugin's panel"},
           {"host-callback-fails", "hung", "during working the plugin's panel"},
+          {"text-pointer-kept", "hung", "ended by the checker"}, {"name-pointer-kept", "hung", "ended by the checker"},
           {"nothing-left-after-unload", "hung", "during 20 ms of the message loop after DLLShow"},
           {"keeps-ebx", "hung", "after DLLShow"}, {"keeps-esi", "hung", "after DLLShow"},
           {"keeps-edi", "hung", "after DLLShow"}, {"keeps-ebp", "hung", "after DLLShow"},
@@ -436,7 +438,7 @@ TEST(CheckerOnBrokenPlugins, AStackOverAQuarterOfTheHostsIsAWarningWithTheCallAn
 TEST(CheckerFilters, ChooseWhatRunsAndBringWhatIsNeeded) {
     // A skipped check's calls are not made: the hang is never entered.
     CheckerRun skipped = RunChecker(
-        "--skip road-show,nothing-left-after-unload,messages-to-host,host-callback-fails,keeps-*,direction-flag-clear,"
+        "--skip road-show,nothing-left-after-unload,messages-to-host,host-callback-fails,text-pointer-kept,name-pointer-kept,keeps-*,direction-flag-clear,"
         "exception-chain-kept,x87-stack-empty,host-floating-point-state,exception-filter-kept,com-apartment-kept,"
         "current-folder-kept,dll-folder-kept,environment-kept,thread-locale-kept,c-runtime-locale-kept,error-mode-kept,"
         "thread-priority-kept,thread-affinity-kept,console-kept,clipboard-closed broken_hangs.dll");

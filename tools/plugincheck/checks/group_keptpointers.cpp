@@ -101,11 +101,11 @@ Verdict JudgeKept(const KeptJudge& judge, const std::string& figure, const char*
 std::string CannotLend(KeptState& s, Entry entry) {
     std::string problem = Prepare(s);
     if (problem.empty() && !s.library.Has(entry)) problem = std::string(InfoOf(entry).name) + " is not exported";
-    // The panel shown, as a host's user has it, so that its painting reads what it keeps.
+    // The panel shown, as a host's user has it, so that its painting reads
+    // what it keeps; a DLLShow that fails (no display) is road-show's row.
     if (problem.empty() && !s.shown && s.library.Has(Entry::DLLShow)) {
         s.shown = true;
-        CallOutcome shown = s.log.Call(s.library, Entry::DLLShow);
-        if (!shown.returned) problem = FailedCall(InfoOf(Entry::DLLShow).name, shown);
+        s.log.Call(s.library, Entry::DLLShow);
     }
     return problem;
 }
@@ -156,14 +156,14 @@ constexpr CheckRow<KeptState> kKeptPointersRows[] = {
      "memory later, garbage or a fault in the host",
      "copy the characters before the call returns: `zephyra::ValueToText(data1).str()` into a `std::string` of "
      "yours, `AnsiText::OwnCopy`, or `KitNewText` in C; never keep the `AnsiText` or its characters' address",
-     "", &KeptText, Resource::Desktop},
+     "", &KeptText},
     {"name-pointer-kept",
      "no channel name of DLLSendData is read after its call has returned, in any later entry point or window turn",
      "the channel name lives in the caller's memory for the call only: read later, from a window procedure or the "
      "next call, it is whatever the host keeps there by then, or nothing",
      "copy the characters from byte 1 up to the NUL into memory of yours (`std::string channel = NameOf(name);`) "
      "before `DLLSendData` returns",
-     "", &KeptName, Resource::Desktop},
+     "", &KeptName},
 };
 
 }  // namespace

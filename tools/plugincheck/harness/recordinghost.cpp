@@ -98,7 +98,9 @@ void RecordingHost::Note(const char* callback, bool isMessage) {
     if (isMessage) ++messages_;
     if (destroyed_ && afterDestroy_.size() < 1000) afterDestroy_.push_back(callback);
     if (onCallback) onCallback(callback);
-    if (toFail_ > 0) {
+    // Only the host's thread is failed on purpose: a platform exception on a
+    // plugin's thread would end the process, which is no answer a host gives.
+    if (toFail_ > 0 && note.empty()) {
         --toFail_;
         ++failed_;
         throw std::runtime_error(std::string("the checker's ") + callback + " fails on purpose");
