@@ -108,6 +108,7 @@ const std::vector<FixtureCase>& BrokenCases() {
           {"nothing-left-after-unload", "hung", "during DLLShow"},
           {"messages-to-host", "hung", "during DLLShow"},
           {"host-callback-fails", "hung", "during DLLShow"},
+          {"text-pointer-kept", "hung", "during DLLShow"}, {"name-pointer-kept", "hung", "during DLLShow"},
           {"keeps-ebx", "hung", "during DLLShow"}, {"keeps-esi", "hung", "during DLLShow"},
           {"keeps-edi", "hung", "during DLLShow"}, {"keeps-ebp", "hung", "during DLLShow"},
           {"direction-flag-clear", "hung", "during DLLShow"}, {"exception-chain-kept", "hung", "during DLLShow"},
@@ -118,6 +119,12 @@ const std::vector<FixtureCase>& BrokenCases() {
         {"broken_movingname.dll", {{"texts-stable", "fail", "DLLGetName after DLLCreate gave \"Broken B\" at another address"}}, false},
         {"broken_keepspointer.dll",
          {{"text-pointer-kept", "fail", "read the text \"Neue Show\" of DLLSendMessage(MSG_NEW, text \"Neue Show\""}},
+         false},
+        // The ID of every plugin scene message to the plugin is lent for its call only, as the other texts.
+        {"broken_keptscene.dll",
+         {{"text-pointer-kept", "fail",
+           "DLLSendData(1, 0, 255, 0, \"Kanal\") read the text \"{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}\" of "
+           "DLLSendMessage(MSG_PLUGINSCENE_STARTED"}},
          false},
         {"broken_emptynameread.dll", {{"name-count-zero", "fail", "went past the count byte of an empty name"}}, false},
         {"broken_copiesname.dll", {{"name-block-tail", "fail", "read past the NUL"}}, false},
@@ -137,6 +144,7 @@ const std::vector<FixtureCase>& BrokenCases() {
          AndHostProcessRows({{"road-show", "hung", "no return within 2000 ms, ended by the checker during 20 ms of the message loop after DLLShow"},
           {"messages-to-host", "hung", "during working the plugin's panel"},
           {"host-callback-fails", "hung", "during working the plugin's panel"},
+          {"text-pointer-kept", "hung", "ended by the checker"}, {"name-pointer-kept", "hung", "ended by the checker"},
           {"nothing-left-after-unload", "hung", "during 20 ms of the message loop after DLLShow"},
           {"keeps-ebx", "hung", "after DLLShow"}, {"keeps-esi", "hung", "after DLLShow"},
           {"keeps-edi", "hung", "after DLLShow"}, {"keeps-ebp", "hung", "after DLLShow"},
@@ -208,6 +216,19 @@ const std::vector<FixtureCase>& BrokenCases() {
           {"nothing-left-after-unload", "fail", "1 window(s)"}},
          false},
         {"broken_offthread.dll", {{"callbacks-on-host-thread", "fail", "CallbackSetDLLValue on thread 0x"}}, false},
+        // The panel worked over each control's whole range, a failure named with the control and the position.
+        {"broken_throwsabove9.dll",
+         {{"messages-to-host", "fail",
+           "working the plugin's panel: track bar 1 (0..20) moved to position 10 failed in the plugin's window "
+           "procedure: platform exception 0xE04B4954 \"Stufe 10 gibt es nicht\""}},
+         false},
+        {"broken_grandrange.dll",
+         {{"messages-to-host", "fail",
+           "track bar 1 (0..1000) moved to position 265: MSG_GRAND_MASTER Data1 is 265, outside the catalogue's range 0..255"}},
+         false},
+        {"broken_workercallback.dll",
+         {{"callbacks-on-host-thread", "fail", "CallbackSendMessage on thread 0x"}},
+         false},
         {"broken_postsquit.dll", {{"host-queue-clean", "fail", "DLLDestroy left WM_QUIT in the host's queue"}}, false},
         {"broken_writesarray.dll",
          {{"lent-array-intact", "fail", "array in Data1 had element 0 set to 0 (was 144)"},
@@ -417,7 +438,7 @@ TEST(CheckerOnBrokenPlugins, AStackOverAQuarterOfTheHostsIsAWarningWithTheCallAn
 TEST(CheckerFilters, ChooseWhatRunsAndBringWhatIsNeeded) {
     // A skipped check's calls are not made: the hang is never entered.
     CheckerRun skipped = RunChecker(
-        "--skip road-show,nothing-left-after-unload,messages-to-host,host-callback-fails,keeps-*,direction-flag-clear,"
+        "--skip road-show,nothing-left-after-unload,messages-to-host,host-callback-fails,text-pointer-kept,name-pointer-kept,keeps-*,direction-flag-clear,"
         "exception-chain-kept,x87-stack-empty,host-floating-point-state,exception-filter-kept,com-apartment-kept,"
         "current-folder-kept,dll-folder-kept,environment-kept,thread-locale-kept,c-runtime-locale-kept,error-mode-kept,"
         "thread-priority-kept,thread-affinity-kept,console-kept,clipboard-closed broken_hangs.dll");
@@ -623,6 +644,9 @@ const SoakBreach kSoakBreaches[] = {
     // Wine counts no GDI objects: the checker counts them by the plugin's own imports.
     {"broken_brushes.dll", "guiObjectGrowth", "\"guiTopMakerName\": \"CreateSolidBrush\""},
     {"broken_offthread.dll", "callbacksOffThread", nullptr},
+    // Called back from its own thread while the host goes on: counted, and never answered from there.
+    {"broken_workercallback.dll", "callbacksOffThread", nullptr},
+    {"broken_grandrange.dll", "messagesOffCatalogue", nullptr},
     // A broken processor state is counted, and the probe's repair keeps
     // the soak's own code running: no crash.
     {"broken_direction.dll", "stateBreaches", nullptr},

@@ -2,13 +2,16 @@
 // message, the channel name of DLLSendData) belongs to the caller and is
 // valid for that call only. Each such block lives in pages of its own, which
 // the checker poisons once the call has returned; the calls after it (every
-// entry point a host calls next, and a turn of the message loop) then show
+// entry point a host calls next, a turn of the message loop, and the shown
+// panel painted) then show
 // whether the plugin kept the raw pointer (a C plugin that gives its
 // reference back but keeps the address passes the count check).
 #include <functional>
 #include <memory>
 
+#include "plugincheck/desktop/messagepump.h"
 #include "plugincheck/harness/callimages.h"
+#include "plugincheck/harness/statewatch.h"
 #include "groupstate.h"
 #include "plugincheck/contract/hostmessages.h"
 #include <zephyra/messagesystem.h>
@@ -22,6 +25,7 @@ namespace {
 
 struct KeptState : HostedState {
     explicit KeptState(const ChildOptions& o) : HostedState(o) {}
+    bool shown = false;
     // Every block lent so far, poisoned, kept reserved for the group's life;
     // each row judges the blocks of its kind.
     std::vector<std::unique_ptr<PoisonedText>> texts;
@@ -41,6 +45,10 @@ constexpr TextMessage kTextMessages[] = {
     {MSG_AUDIO_TIMECODE, "42", nullptr},
     {MSG_PLUGINSCENE_RENAME, "{86F714CE-B376-45FB-847F-DCF81A4DB132}", "Szene 1"},
     {MSG_SAVE, "Show 3", nullptr},
+    {MSG_PLUGINSCENE_STARTED, "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}", nullptr},
+    {MSG_PLUGINSCENE_STOPPED, "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}", nullptr},
+    {MSG_PLUGINSCENE_EDIT, "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}", nullptr},
+    {MSG_PLUGINSCENE_DELETE, "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}", nullptr},
 };
 
 constexpr const char* kChannelNames[] = {"Kanal 1", "Kanal 2"};
@@ -77,6 +85,9 @@ void CallsAfter(KeptState& s, KeptJudge& judge) {
     }
     if (s.library.Has(Entry::DLLSendData)) SendName(s, judge, 1, "Kanal");
     judge("the plugin's window procedure", TurnMessageLoop("30 ms of the message loop", s.library.image(), 30));
+    judge("the plugin's window procedure painting",
+          AnnouncedAndGuarded("painting the plugin's windows", s.library.image(),
+                              [] { Probed("painting the plugin's windows", [] { RepaintThreadWindows(); }); }));
 }
 
 Verdict JudgeKept(const KeptJudge& judge, const std::string& figure, const char* cure, const char* none) {
@@ -90,6 +101,12 @@ Verdict JudgeKept(const KeptJudge& judge, const std::string& figure, const char*
 std::string CannotLend(KeptState& s, Entry entry) {
     std::string problem = Prepare(s);
     if (problem.empty() && !s.library.Has(entry)) problem = std::string(InfoOf(entry).name) + " is not exported";
+    // The panel shown, as a host's user has it, so that its painting reads
+    // what it keeps; a DLLShow that fails (no display) is road-show's row.
+    if (problem.empty() && !s.shown && s.library.Has(Entry::DLLShow)) {
+        s.shown = true;
+        s.log.Call(s.library, Entry::DLLShow);
+    }
     return problem;
 }
 

@@ -1,7 +1,7 @@
 // Group "panel": the plugin's side of the conversation. Its panel is shown
-// and worked as a user would (a key on every track bar, a click on every
-// check box and every push button); every message it sends must keep to the
-// catalogue. Then the
+// and worked as a user would (every track bar over its range, every check box
+// both ways, every push button); every message it sends must keep to the
+// catalogue, its kinds and Data1's range. Then the
 // checker's callbacks fail for a while, as a host's may, and the plugin must
 // go on working once they answer again.
 #include "plugincheck/harness/callimages.h"
@@ -19,7 +19,8 @@ struct PanelState : HostedState {
         host.onMessage = [this](KitMsgSlot msg, const KitValue& data1, const KitValue& data2) {
             ++received;
             std::string problem = JudgeMessageToHost(msg, data1, data2);
-            if (!problem.empty()) problems.push_back(problem);
+            const std::string& step = PanelStepInProgress();
+            if (!problem.empty()) problems.push_back(step.empty() ? problem : step + ": " + problem);
         };
     }
     int received = 0;
@@ -40,12 +41,12 @@ std::string Shown(PanelState& s) {
 Verdict MessagesToHost(PanelState& s) {
     std::string problem = Shown(s);
     if (!problem.empty()) return MakeVerdict(CheckStatus::Skipped, problem);
-    CallOutcome worked = WorkPanel(true, s.library.image());
-    if (!worked.returned) return MakeVerdict(CheckStatus::Fail, FailedInWindowProcedure(kWorkingThePanel, worked));
+    PanelWork worked = WorkPanel(true, s.library.image());
+    if (!worked.outcome.returned) return MakeVerdict(CheckStatus::Fail, FailedInWindowProcedure(worked.turn, worked.outcome));
     std::string figure = std::to_string(s.received) + " CallbackSendMessage";
     if (s.received == 0) return MakeVerdict(CheckStatus::Skipped, "the plugin sent no message", figure);
     if (!s.problems.empty()) return MakeVerdict(CheckStatus::Fail, FirstOfMany(s.problems), figure);
-    return MakeVerdict(CheckStatus::Pass, "every message known, in the catalogue's value kinds, reserved words 0",
+    return MakeVerdict(CheckStatus::Pass, "every message known, in the catalogue's value kinds and ranges, reserved words 0",
                        figure);
 }
 
@@ -64,8 +65,9 @@ Round Provoke(PanelState& s) {
     auto note = [&](const std::string& what, const CallOutcome& outcome) {
         if (!outcome.returned && round.failedCall.empty()) round.failedCall = FailedCall(what, outcome);
     };
-    CallOutcome worked = WorkPanel(false, s.library.image());
-    if (!worked.returned && round.failedCall.empty()) round.failedCall = FailedInWindowProcedure(kWorkingThePanel, worked);
+    PanelWork worked = WorkPanel(false, s.library.image());
+    if (!worked.outcome.returned && round.failedCall.empty())
+        round.failedCall = FailedInWindowProcedure(worked.turn, worked.outcome);
     if (s.library.Has(Entry::DLLSendMessage)) {
         const char* what = "DLLSendMessage(MSG_NEW, integer 1, one-byte 0)";
         note(what, s.log.Call(s.library, Entry::DLLSendMessage, SendMessageArgs(MSG_NEW, IntegerImage(1), ByteImage(0)), what));

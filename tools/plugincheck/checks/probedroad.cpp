@@ -30,7 +30,8 @@ bool DriveProbedRoad(HostedState& s, ProbedRoad& road) {
     for (Entry entry : {Entry::DLLShow, Entry::DLLConfigure, Entry::DLLAbout, Entry::DLLIsSending})
         if (s.library.Has(entry)) s.log.Call(s.library, entry);
     Turn(s, road, "20 ms of the message loop after DLLShow");
-    road.turns.emplace_back(kWorkingThePanel, WorkPanel(true, s.library.image()));
+    PanelWork worked = WorkPanel(true, s.library.image());
+    road.turns.emplace_back(worked.turn, worked.outcome);
     SendChannels(s);
     if (s.library.Has(Entry::DLLSendMessage)) road.sendMessages();
     AskTexts(s.library, s.log);

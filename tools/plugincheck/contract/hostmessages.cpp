@@ -61,6 +61,11 @@ std::string JudgeMessageToHost(KitMsgSlot msg, const KitValue& data1, const KitV
         AppendItem(problems, name + " Data1 is " + KindName(data1.vt) + ", the catalogue says " + KindName(kind1));
     if (data2.vt != kind2)
         AppendItem(problems, name + " Data2 is " + KindName(data2.vt) + ", the catalogue says " + KindName(kind2));
+    if (row->Ranged() && data1.vt == kInteger && (data1.lVal < row->low || data1.lVal > row->high))
+        AppendItem(problems, name + " Data1 is " + std::to_string(data1.lVal) + ", outside the catalogue's range " +
+                                 std::to_string(row->low) + ".." + std::to_string(row->high) +
+                                 ": a host reads it as a level of that range; scale or clamp it (a track bar's range "
+                                 "the catalogue's)");
     if (!ReservedClear(data1) || !ReservedClear(data2))
         AppendItem(problems, name + " carries garbage in the reserved words of a value: build values from 16 zero bytes");
     return problems;

@@ -22,4 +22,16 @@ void PumpMessages(DWORD milliseconds, int* timerMessages) {
     }
 }
 
+namespace {
+
+BOOL CALLBACK RepaintWindow(HWND window, LPARAM) {
+    if (IsWindowVisible(window))
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    return TRUE;
+}
+
+}  // namespace
+
+void RepaintThreadWindows() { EnumThreadWindows(GetCurrentThreadId(), &RepaintWindow, 0); }
+
 }  // namespace plugincheck

@@ -10,5 +10,8 @@
 namespace plugincheck {
 
 void PumpMessages(DWORD milliseconds, int* timerMessages = nullptr);
+// Has every visible window of this thread painted at once, all of it and
+// its children, as when a host's window uncovers them.
+void RepaintThreadWindows();
 
 }  // namespace plugincheck

@@ -1,5 +1,7 @@
 #include "plugincall.h"
 
+#include <commctrl.h>
+
 #include <cstdio>
 
 #include "plugincheck/child/groupprotocol.h"
@@ -95,30 +97,78 @@ CallOutcome TurnMessageLoop(const std::string& what, ImageRange plugin, DWORD mi
     return AnnouncedAndGuarded(what, plugin, [&] { PumpMessages(milliseconds, timerMessages); });
 }
 
-CallOutcome WorkPanel(bool everyControl, ImageRange plugin) {
-    return AnnouncedAndGuarded(kWorkingThePanel, plugin, [everyControl] {
-        Probed(kWorkingThePanel, [everyControl] {
-            PanelControls controls = FindPanelControls();
-            if (!everyControl && controls.trackBars.size() > 1) controls.trackBars.resize(1);
-            if (!everyControl) {
-                controls.checkBoxes.clear();
-                controls.pushButtons.clear();
-            }
-            for (HWND bar : controls.trackBars) {
+namespace {
+
+std::string panelStep;
+
+// One step of the panel's work: a control, announced, guarded and probed as
+// one call; `act` notes the position it is at in `panelStep`.
+template <class Act>
+void WorkStep(PanelWork& work, ImageRange plugin, const std::string& control, Act&& act) {
+    if (!work.outcome.returned) return;
+    std::string turn = std::string(kWorkingThePanel) + ": " + control;
+    work.outcome = AnnouncedAndGuarded(turn, plugin, [&] { Probed(turn, [&] { act(); }); });
+    if (!work.outcome.returned) work.turn = "working the plugin's panel: " + panelStep;
+    panelStep.clear();
+}
+
+}  // namespace
+
+const std::string& PanelStepInProgress() noexcept { return panelStep; }
+
+PanelWork WorkPanel(bool everyControl, ImageRange plugin) {
+    PanelWork work{{}, kWorkingThePanel};
+    work.outcome.returned = true;
+    PanelControls controls = FindPanelControls();
+    if (!everyControl) {
+        if (!controls.trackBars.empty()) {
+            HWND bar = controls.trackBars.front();
+            WorkStep(work, plugin, TrackBarName(bar, 0), [&] {
+                panelStep = TrackBarName(bar, 0) + " a line either way";
                 PressPanelKey(bar, VK_RIGHT);
                 PressPanelKey(bar, VK_LEFT);
-            }
-            for (HWND box : controls.checkBoxes) {
-                ::SendMessageA(box, BM_CLICK, 0, 0);
-                ::SendMessageA(box, BM_CLICK, 0, 0);
-            }
-            // Once each, in the order of the window's children; a button that
-            // the clicks before it disabled or destroyed is left alone.
-            for (HWND button : controls.pushButtons)
-                if (IsWindow(button) && IsWindowEnabled(button)) ::SendMessageA(button, BM_CLICK, 0, 0);
-        });
-        PumpMessages(0);
-    });
+            });
+        }
+    } else {
+        for (size_t i = 0; i < controls.trackBars.size(); ++i) {
+            HWND bar = controls.trackBars[i];
+            if (!IsWindow(bar)) continue;
+            const std::string name = TrackBarName(bar, i);
+            const int low = static_cast<int>(::SendMessageA(bar, TBM_GETRANGEMIN, 0, 0));
+            const int high = static_cast<int>(::SendMessageA(bar, TBM_GETRANGEMAX, 0, 0));
+            WorkStep(work, plugin, name, [&] {
+                for (int position : TrackBarPositions(low, high)) {
+                    if (!IsWindow(bar)) break;
+                    panelStep = name + " moved to position " + std::to_string(position);
+                    MoveTrackBarTo(bar, position);
+                }
+            });
+        }
+        for (size_t i = 0; i < controls.checkBoxes.size(); ++i) {
+            HWND box = controls.checkBoxes[i];
+            if (!IsWindow(box)) continue;
+            const std::string name = ButtonName("check box", box, i);
+            WorkStep(work, plugin, name, [&] {
+                for (const char* way : {"clicked once", "clicked back"}) {
+                    panelStep = name + " " + way;
+                    ::SendMessageA(box, BM_CLICK, 0, 0);
+                }
+            });
+        }
+        // Once each, in the order of the window's children; a button that
+        // the clicks before it disabled or destroyed is left alone.
+        for (size_t i = 0; i < controls.pushButtons.size(); ++i) {
+            HWND button = controls.pushButtons[i];
+            if (!IsWindow(button) || !IsWindowEnabled(button)) continue;
+            const std::string name = ButtonName("push button", button, i);
+            WorkStep(work, plugin, name, [&] {
+                panelStep = name + " clicked";
+                ::SendMessageA(button, BM_CLICK, 0, 0);
+            });
+        }
+    }
+    if (work.outcome.returned) work.outcome = AnnouncedAndGuarded(kWorkingThePanel, plugin, [] { PumpMessages(0); });
+    return work;
 }
 
 bool LoadAnnounced(PluginLibrary& library, const std::string& path, std::string& error) {

@@ -77,11 +77,25 @@ CallOutcome TurnMessageLoop(const std::string& what, ImageRange plugin, DWORD mi
 
 inline constexpr const char* kWorkingThePanel = "working the plugin's panel (keys, clicks and buttons)";
 
-// Works the controls of the plugin's windows (every one, or the first track
-// bar only), announced and guarded like a call (a failing callback may leave
-// a window procedure as a platform exception) and probed (the plugin's
-// window procedures run in it).
-CallOutcome WorkPanel(bool everyControl, ImageRange plugin);
+// What working the panel came to: the outcome of the first step that
+// failed, or of the last, and that step's turn ("working the plugin's panel
+// (...): track bar 2 (0..20) at position 10").
+struct PanelWork {
+    CallOutcome outcome;
+    std::string turn;
+};
+
+// Works the controls of the plugin's windows, each control in a step of its
+// own, announced and guarded like a call (a failing callback may leave a
+// window procedure as a platform exception) and probed (the plugin's window
+// procedures run in it): every track bar over its range (panelcontrols.h),
+// every check box on and off again, every push button once. Without
+// `everyControl`, only the first track bar a line either way. A failure
+// ends the work, named with the control and the position.
+PanelWork WorkPanel(bool everyControl, ImageRange plugin);
+// The step of the panel's work in progress ("track bar 1 (0..1000) at
+// position 1000"), or empty outside it: for judgements made in a callback.
+const std::string& PanelStepInProgress() noexcept;
 
 struct LoggedCall {
     Entry entry;

@@ -90,13 +90,17 @@ std::vector<std::string> RecordingHost::offThread() const {
 void RecordingHost::Note(const char* callback, bool isMessage) {
     std::unique_lock<std::mutex> hold(lock_);
     std::string note = ThreadNote();
+    const bool first = !note.empty() && offThread_.empty();
     if (!note.empty() && offThread_.size() < 100) offThread_.push_back(callback + note);
     hold.unlock();
+    if (first && onFirstOffThread) onFirstOffThread(callback + note);
     ++calls_;
     if (isMessage) ++messages_;
     if (destroyed_ && afterDestroy_.size() < 1000) afterDestroy_.push_back(callback);
     if (onCallback) onCallback(callback);
-    if (toFail_ > 0) {
+    // Only the host's thread is failed on purpose: a platform exception on a
+    // plugin's thread would end the process, which is no answer a host gives.
+    if (toFail_ > 0 && note.empty()) {
         --toFail_;
         ++failed_;
         throw std::runtime_error(std::string("the checker's ") + callback + " fails on purpose");

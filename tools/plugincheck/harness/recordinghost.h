@@ -38,6 +38,9 @@ public:
 
     // Runs inside every callback, after it was counted (the callback's name).
     std::function<void(const char*)> onCallback;
+    // Runs once, on the plugin's thread, at the first callback made off the
+    // host's thread, with its note: told at once, before what it may cause.
+    std::function<void(const std::string&)> onFirstOffThread;
     // Runs inside CallbackSendMessage with what the plugin sent.
     std::function<void(KitMsgSlot, const KitValue&, const KitValue&)> onMessage;
     // The next `count` callbacks fail: each raises a platform exception into the plugin.

@@ -49,6 +49,10 @@ public:
     explicit SoakDriver(const ChildOptions& options) : options_(options), rng_(options.soakSeed) {
         figures_.seed = options.soakSeed;
         host_.onCallback = [this](const char*) { OnCallback(); };
+        host_.onFirstOffThread = [](const std::string& note) { EmitLine(kSoakOffThreadLine + note); };
+        host_.onMessage = [this](KitMsgSlot msg, const KitValue& data1, const KitValue& data2) {
+            if (!JudgeMessageToHost(msg, data1, data2).empty()) ++figures_.messagesOffCatalogue;
+        };
     }
 
     // A warm-up first: a whole road (destroy, a quiet turn of the message
@@ -377,9 +381,11 @@ private:
 
     Entry Pick(std::initializer_list<Entry> entries) { return *(entries.begin() + rng_() % entries.size()); }
 
-    // A host may call into the plugin again from inside a callback.
+    // A host may call into the plugin again from inside a callback, on its
+    // own thread: a callback from another thread is a breach, counted, and
+    // never answered with calls from there.
     void OnCallback() {
-        if (inCallback_ || rng_() % 4) return;
+        if (GetCurrentThreadId() != host_.thread() || inCallback_ || rng_() % 4) return;
         inCallback_ = true;
         ++figures_.reentrantCalls;
         if (rng_() % 2) SendData();

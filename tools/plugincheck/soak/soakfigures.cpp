@@ -27,6 +27,7 @@ constexpr Field kFields[] = {
     {"callbacks", &SoakFigures::callbacks},
     {"callbacksAfterDestroy", &SoakFigures::callbacksAfterDestroy},
     {"callbacksOffThread", &SoakFigures::callbacksOffThread},
+    {"messagesOffCatalogue", &SoakFigures::messagesOffCatalogue},
     {"reentrantCalls", &SoakFigures::reentrantCalls},
     {"boxes", &SoakFigures::boxes},
     {"heapStart", &SoakFigures::heapStart},
@@ -88,6 +89,8 @@ std::vector<SoakFigureLine> SoakFigureLines(const SoakFigures& f, const std::str
     add("host callbacks", n(f.callbacks) + " (" + n(f.reentrantCalls) + " re-entrant calls from inside them, " +
                               n(f.callbacksAfterDestroy) + " after DLLDestroy, " + n(f.callbacksOffThread) +
                               " off the host's thread)");
+    add("messages to host", n(f.messagesOffCatalogue) + " off the catalogue (number, value kinds, Data1's range)" +
+                                (f.messagesOffCatalogue ? "; the plain run's messages-to-host names each" : ""));
     add("modal boxes closed", n(f.boxes));
     add("heap growth", n(f.heapGrowth()) + " bytes after warm-up (" + n(f.heapStart) + " -> " + n(f.heapEnd) + "; at most " +
                            n(kSoakHeapAllowance) + " allowed)");

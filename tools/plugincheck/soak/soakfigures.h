@@ -30,6 +30,7 @@ struct SoakFigures {
     long long callbacks = 0;
     long long callbacksAfterDestroy = 0;
     long long callbacksOffThread = 0;  // made on a thread of the plugin's, not the host's (at most 100 noted)
+    long long messagesOffCatalogue = 0;  // CallbackSendMessage off its catalogue row: number, kinds, Data1's range
     long long reentrantCalls = 0;
     long long boxes = 0;
     long long heapStart = 0;  // bytes in use after the warm-up
@@ -47,7 +48,7 @@ struct SoakFigures {
     // Breaches of the contract: what a shrunk replay must show again.
     long long breaches() const noexcept {
         return crashes + refusedLoads + stackMismatches + textBlockErrors + stateBreaches + callbacksAfterDestroy +
-               callbacksOffThread;
+               callbacksOffThread + messagesOffCatalogue;
     }
     bool passed() const noexcept {
         return breaches() == 0 && heapGrowth() <= kSoakHeapAllowance && windowsEnd <= windowsStart && threadsEnd <= threadsStart &&
@@ -56,6 +57,10 @@ struct SoakFigures {
 };
 
 std::string FormatSoakLine(const SoakFigures& figures);
+// The line the soak's child writes at the first callback off the host's
+// thread, with its note: whatever that callback brings about after it (a
+// hang, a runtime's end), the report names it.
+inline constexpr const char* kSoakOffThreadLine = "@soak-off-thread ";
 // The command line of a soak, the heading of its report and its reproduction.
 std::string SoakCommand(const std::string& plugin, const SoakFigures& figures, long long requestedSteps);
 

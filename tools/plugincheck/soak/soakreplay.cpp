@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
 #include "plugincheck/child/childprocess.h"
 #include "plugincheck/catalogue/elapsed.h"
@@ -34,9 +35,20 @@ SoakChildRun RunSoakChild(const std::string& arguments, const std::string& plugi
     TakeSoakPoints(run.report.otherLines, run.points);
     bool reported = false;
     for (const std::string& line : run.report.otherLines) reported |= ParseSoakLine(line, run.figures);
-    if (!reported || !run.report.done)
+    std::string offThread;
+    for (const std::string& line : run.report.otherLines)
+        if (offThread.empty() && line.compare(0, std::strlen(kSoakOffThreadLine), kSoakOffThreadLine) == 0)
+            offThread = line.substr(std::strlen(kSoakOffThreadLine));
+    if (!reported || !run.report.done) {
         run.crash = run.outcome.started ? CrashReason(run.outcome, silenceLimitMs, callTimeoutMs, run.report)
                                         : run.outcome.startError;
+        if (!offThread.empty()) {
+            run.figures.callbacksOffThread = std::max(run.figures.callbacksOffThread, 1LL);
+            run.crash = "after a callback from a thread of the plugin's (" + offThread +
+                        "; every callback belongs on the host's thread: post to your window and call back from "
+                        "its procedure): " + run.crash;
+        }
+    }
     return run;
 }
 
