@@ -104,3 +104,14 @@ for report in cplugin.sarif cplugin.junit.xml cplugin.html; do
   [ -s "$project/reports/$report" ] || fail "the CHECK test wrote no reports/$report"
 done
 echo "ok: the C plugin built in MSVC mode passes its CHECK test, with its reports"
+
+# The _run target: through the session script where there is bash, and
+# where there is none (Windows) the tester started directly.
+grep -qF "plugin-launch.sh run" "$project"/build/CMakeFiles/cplugin_run.dir/build.make ||
+  fail "with bash, cplugin_run does not run plugin-launch.sh"
+cmake "$project/build" -DZEPHYRA_BASH=ZEPHYRA_BASH-NOTFOUND >/dev/null || fail "configuring again without bash"
+run_rule=$(cat "$project"/build/CMakeFiles/cplugin_run.dir/build.make)
+grep -qF "plugin-launch.sh" <<<"$run_rule" && { echo "$run_rule"; fail "without bash, cplugin_run still runs plugin-launch.sh"; }
+grep -qE "wine-run.sh \"?$sdk/bin/plugintester.exe\"? cplugin.dll" <<<"$run_rule" ||
+  { echo "$run_rule"; fail "without bash, cplugin_run does not start the tester with the plugin"; }
+echo "ok: without bash, cplugin_run starts plugintester.exe cplugin.dll directly"
