@@ -11,38 +11,24 @@
 # only, and pass plugincheck.
 #
 # The static runtime /MT names (MSVC's libcmt) is not at hand here: the DLL
-# links msvcrt.dll through MinGW's import library instead, with what the
-# static runtime would have brought (the 64-bit arithmetic and stack-probe
-# helpers from ntdll.dll, strnlen and floor from msvcrt.dll, _fltused)
-# supplied by hand, and DllMain as the entry point. The kit's C++ runtime is
+# links msvcrt.dll through MinGW's import library instead, with the rest
+# from msvc_libs.sh, and DllMain as the entry point. The kit's C++ runtime is
 # not compiled in MSVC mode: no MSVC C++ standard library is at hand either.
 #   msvc_abi.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source "$(dirname "$0")/../sdk/sdktest.sh"  # sdk_installed, exports_of
+source "$(dirname "$0")/msvc_libs.sh"
 src=$1 build=$2
 llvm=/usr/lib/llvm-14/bin
 headers=/usr/include/wine/wine
-mingw_lib=/usr/i686-w64-mingw32/lib
 for tool in clang-cl lld-link llvm-dlltool llvm-lib llvm-nm llvm-rc; do
   [ -x "$llvm/$tool" ] || fail "$llvm/$tool is missing (scripts/install-deps.sh: clang-tools, llvm, lld)"
 done
 [ -d "$headers/msvcrt" ] || fail "Wine's headers are missing (scripts/install-deps.sh: libwine-dev)"
 sdk_installed "$build"
 
-# The libraries a Visual Studio link finds in the Windows SDK and in MSVC's
-# static runtime, under the names the linker is given.
 libs=$work/msvc-libs
-mkdir "$libs"
-for name in kernel32 user32 msvcrt oleaut32 ole32; do
-  ln -s "$mingw_lib/lib$name.a" "$libs/$name.lib"
-done
-printf 'LIBRARY ntdll.dll\nEXPORTS\n  _aulldiv\n  _aullrem\n  _alldiv\n  _allrem\n  _allmul\n  _chkstk\n' >"$libs/ntdll.def"
-printf 'LIBRARY msvcrt.dll\nEXPORTS\n  strnlen\n  floor\n' >"$libs/msvcrt.def"
-"$llvm/llvm-dlltool" -m i386 -d "$libs/ntdll.def" -l "$libs/ntdllhelpers.lib"
-"$llvm/llvm-dlltool" -m i386 -d "$libs/msvcrt.def" -l "$libs/msvchelpers.lib"
-echo 'int _fltused = 0x9875; /* the floating-point marker the MSVC runtime defines */' >"$libs/fltused.c"
-"$llvm/clang-cl" --target=i686-pc-windows-msvc /nologo /c "/Fo$libs/fltused.obj" -- "$libs/fltused.c"
-"$llvm/llvm-lib" /nologo "/out:$libs/fltused.lib" "$libs/fltused.obj"
+msvc_libs "$libs"
 
 project=$work/cplugin
 cp -r "$sdk/share/zephyra/examples/cplugin" "$project"
