@@ -153,3 +153,14 @@ done
 grep -q 'data-check="plugin-kind" data-status="pass"' "$windows/reports/cplugin.html" ||
   fail "the Windows workflow's page has no passed plugin-kind row"
 echo "ok: the Windows workflow builds through the package (clang-cl standing in for Visual Studio), and its check passes the C example"
+
+# The workflows' ctest --output-junit is CMake 3.21's: every project the
+# author copies (the examples, the guide's sample) asks for it at least.
+grep -q -- "--output-junit" "$samples/ci-linux.yml" "$samples/ci-windows.yml" || fail "no workflow writes ctest's JUnit report"
+for project in "$sdk"/share/zephyra/examples/*/CMakeLists.txt "$samples/CMakeLists.txt"; do
+  wanted=$(sed -n 's/^cmake_minimum_required(VERSION \([0-9.]*\)).*/\1/p' "$project")
+  [ -n "$wanted" ] || fail "$project asks for no CMake version"
+  [ "$(printf '%s\n' 3.21 "$wanted" | sort -V | head -1)" = 3.21 ] ||
+    fail "$project asks for CMake $wanted, but the workflows' ctest --output-junit needs 3.21"
+done
+echo "ok: the examples and the guide's project ask for CMake 3.21, which ctest --output-junit needs"
