@@ -32,6 +32,16 @@ msvc_libs "$libs"
 
 project=$work/cplugin
 cp -r "$sdk/share/zephyra/examples/cplugin" "$project"
+
+# A 64-bit MSVC configuration stops in find_package with the cure for it.
+printf 'include(%s)\nset(CMAKE_C_COMPILER_TARGET x86_64-pc-windows-msvc)\n' "$src/tests/clang/clang-cl-wine.cmake" \
+  >"$work/clang-cl-x64.cmake"
+if cmake -S "$project" -B "$work/x64" -DCMAKE_TOOLCHAIN_FILE="$work/clang-cl-x64.cmake" -DCMAKE_PREFIX_PATH="$sdk" \
+  >"$work/x64.log" 2>&1; then
+  fail "a 64-bit clang-cl configuration found the package"
+fi
+grep -q -- "-A Win32 (Visual Studio)" "$work/x64.log" || { cat "$work/x64.log"; fail "the 64-bit MSVC configuration's message names no cure"; }
+echo "ok: a 64-bit MSVC configuration stops in find_package: $(grep -o 'builds for [^:]*' "$work/x64.log")"
 cmake -S "$project" -B "$project/build" -DCMAKE_TOOLCHAIN_FILE="$src/tests/clang/clang-cl-wine.cmake" \
   -DZEPHYRA_MSVC_LIBS="$libs" -DCMAKE_CROSSCOMPILING_EMULATOR="$sdk/share/zephyra/toolchain/wine-run.sh" \
   -DCMAKE_PREFIX_PATH="$sdk" -DCMAKE_BUILD_TYPE=Release -DZEPHYRA_CHECK_REPORTS="$project/reports" \
@@ -95,7 +105,10 @@ echo "ok: the C plugin built in MSVC mode passes its CHECK test, with its report
 # where there is none (Windows) the tester started directly.
 grep -qF "plugin-launch.sh run" "$project"/build/CMakeFiles/cplugin_run.dir/build.make ||
   fail "with bash, cplugin_run does not run plugin-launch.sh"
-cmake "$project/build" -DZEPHYRA_BASH=ZEPHYRA_BASH-NOTFOUND >/dev/null || fail "configuring again without bash"
+# (A search for programs under an empty root finds no bash.)
+cmake "$project/build" -UZEPHYRA_BASH -DCMAKE_FIND_ROOT_PATH="$work/empty-root" -DCMAKE_FIND_ROOT_PATH_MODE_PROGRAM=ONLY \
+  >/dev/null || fail "configuring again without bash"
+grep -q '^ZEPHYRA_BASH:FILEPATH=ZEPHYRA_BASH-NOTFOUND$' "$project/build/CMakeCache.txt" || fail "the configure without bash found one"
 run_rule=$(cat "$project"/build/CMakeFiles/cplugin_run.dir/build.make)
 grep -qF "plugin-launch.sh" <<<"$run_rule" && { echo "$run_rule"; fail "without bash, cplugin_run still runs plugin-launch.sh"; }
 grep -qE "wine-run.sh \"?$sdk/bin/plugintester.exe\"? cplugin.dll" <<<"$run_rule" ||
