@@ -11,7 +11,7 @@
 #     (GNU linkers: the alias form "DLLCreate = DLLCreate@20"; MSVC's linker
 #     finds the stdcall symbol behind the plain form "DLLCreate" itself);
 #   * links the C and C++ runtimes statically (the DLL imports system DLLs
-#     only) and, with GNU linkers, refuses to bind a plain name to a stdcall
+#     only; the MSVC family: /MT, /MTd in Debug) and, with GNU linkers, refuses to bind a plain name to a stdcall
 #     symbol on its own (--disable-stdcall-fixup), so a cdecl entry point
 #     does not link;
 #   * adds a version resource (file and product version, description) and
@@ -25,8 +25,9 @@
 #     <TARGET>.sarif, <TARGET>.junit.xml and the page <TARGET>.html
 #     there (for CI);
 #   * adds the target <TARGET>_run, which starts plugintester with the
-#     plugin (natively on Windows; under Wine on Linux, on a virtual display
-#     with a VNC server when there is no display), and on Linux
+#     plugin (directly on Windows and wherever there is no bash; under Wine
+#     on Linux, on a virtual display with a VNC server when there is no
+#     display), and where there is bash
 #     <TARGET>_debug, the same under gdbserver.exe with
 #     i686-w64-mingw32-gdb on it; Visual Studio's F5 starts the tester with
 #     the plugin (VS_DEBUGGER_COMMAND);
@@ -336,15 +337,19 @@ function(zephyra_add_run_targets target)
   zephyra_plugin_file(${target} folder plugin ${ARGN})
   set_target_properties(${target} PROPERTIES VS_DEBUGGER_COMMAND "${tester}"
     VS_DEBUGGER_COMMAND_ARGUMENTS "${plugin}" VS_DEBUGGER_WORKING_DIRECTORY "${folder}")
-  if(CMAKE_HOST_WIN32)
-    add_custom_target(${target}_run COMMAND "${tester}" ${plugin} WORKING_DIRECTORY ${folder} USES_TERMINAL)
+  # The session script needs bash; without it (Windows) the tester starts
+  # directly, through the emulator where there is one.
+  find_program(ZEPHYRA_BASH bash)
+  if(CMAKE_HOST_WIN32 OR NOT ZEPHYRA_BASH)
+    add_custom_target(${target}_run COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} "${tester}" ${plugin}
+      WORKING_DIRECTORY ${folder} USES_TERMINAL)
   else()
     # The Wine wrapper's folder holds the session script, in the source tree
     # (cmake/) and in an installed kit (share/zephyra/toolchain/).
     get_filename_component(toolchain_dir "${CMAKE_CROSSCOMPILING_EMULATOR}" DIRECTORY)
     foreach(mode run debug)
       add_custom_target(${target}_${mode}
-        COMMAND bash ${toolchain_dir}/plugin-launch.sh ${mode} "${tester}" ${plugin}
+        COMMAND ${ZEPHYRA_BASH} ${toolchain_dir}/plugin-launch.sh ${mode} "${tester}" ${plugin}
         WORKING_DIRECTORY ${folder} USES_TERMINAL)
     endforeach()
   endif()

@@ -3,11 +3,13 @@
 # Linux one step by step on this machine against the SDK ZIP (a good plugin
 # passes every step and leaves SARIF, JUnit and HTML reports; a broken one
 # fails the check step, and its reports still name the failed check), the Windows
-# one read and its checker command run here on a built plugin. And the
+# one built through the package with clang-cl standing in for Visual Studio
+# and its check run here. And the
 # guide's table names every option the checker's --help names.
 #   ci_samples.sh BUILD_DIR VERSION
 set -euo pipefail
 source "$(dirname "$0")/sdktest.sh"
+source "$(dirname "$0")/../clang/msvc_libs.sh"
 build=$1 version=$2
 here=$(cd "$(dirname "$0")" && pwd)
 sdk_installed "$build"
@@ -107,29 +109,58 @@ for upload in "Upload SARIF" "Upload JUnit" "Upload pages"; do
 done
 echo "ok: the Linux workflow fails at its check step with a broken plugin, and its reports name plugin-kind"
 
-# The Windows workflow: its SDK folder is the ZIP's, and its checker command
-# runs as written here (paths as Windows takes them) on the good plugin.
-/usr/bin/python3 - "$samples/ci-windows.yml" "$zip_name" "$version" >"$work/windows-check.args" <<'PY'
-import sys, yaml
-job = next(iter(yaml.safe_load(open(sys.argv[1]))["jobs"].values()))
+# The Windows workflow: its SDK folder is the ZIP's, it builds through the
+# package (no toolchain file, no project of its own), and its Configure,
+# Build and Check commands run here on the C example, with clang-cl in MSVC
+# mode standing in for Visual Studio (-A Win32 becomes its toolchain file).
+/usr/bin/python3 - "$samples/ci-windows.yml" "$zip_name" "$version" >"$work/windows-steps" <<'PY'
+import shlex, sys, yaml
+text = open(sys.argv[1]).read()
+job = next(iter(yaml.safe_load(text)["jobs"].values()))
 assert job["runs-on"].startswith("windows"), job["runs-on"]
 assert str(job["env"]["SDK_VERSION"]) == sys.argv[3], job["env"]["SDK_VERSION"]
+assert "msbuild" not in text.lower() and "vcxproj" not in text, "the workflow builds without the package"
 steps = {step.get("name"): step for step in job["steps"]}
 folder = sys.argv[2].replace(sys.argv[3], "$env:SDK_VERSION")
 assert folder in steps["SDK"]["run"], steps["SDK"]["run"]
 assert all(steps[name].get("if") == "always()" for name in ("Upload SARIF", "Upload JUnit", "Upload pages"))
 assert steps["Upload pages"]["with"]["path"] == "reports/*.html", steps["Upload pages"]
-line = next(l for l in steps["Check"]["run"].splitlines() if "plugincheck.exe" in l)
-# PowerShell words, backslashes kept: the arguments hold no quotes.
-arguments = line.split("plugincheck.exe\"", 1)[1].split()
-assert arguments[-1].endswith(".dll"), arguments
-print("\n".join(arguments[:-1]))
+for name in ("Configure", "Build", "Check"):
+    words = shlex.split(steps[name]["run"])
+    assert words[0] in ("cmake", "ctest"), words
+    print(name, *words)
 PY
-mapfile -t windows_args <"$work/windows-check.args"
-mkdir -p "$good/build/reports"
-(cd "$good/build" && "$sdk/share/zephyra/toolchain/wine-run.sh" "$sdk/bin/plugincheck.exe" "${windows_args[@]}" \
-  outputplugin.dll >"$work/windows-check.log" 2>&1) || { cat "$work/windows-check.log"; fail "the Windows workflow's check command"; }
-for report in myplugin.sarif myplugin.junit.xml myplugin.html; do
-  [ -s "$good/build/reports/$report" ] || fail "the Windows workflow's check command wrote no reports\\$report"
+windows=$work/windows
+cp -r "$sdk/share/zephyra/examples/cplugin" "$windows"
+msvc_libs "$work/msvc-libs"
+stand_in="-DCMAKE_TOOLCHAIN_FILE=$here/../clang/clang-cl-wine.cmake -DZEPHYRA_MSVC_LIBS=$work/msvc-libs"
+stand_in+=" -DCMAKE_CROSSCOMPILING_EMULATOR=$sdk/share/zephyra/toolchain/wine-run.sh"
+while read -r step program words; do
+  words=${words//\$env:SDK/$sdk}
+  words=${words//\$PWD/$windows}
+  if [ "$step" = Configure ]; then
+    [[ " $words " == *" -A Win32 "* ]] || fail "the Windows workflow does not configure a 32-bit build (-A Win32)"
+    [[ $words != *CMAKE_TOOLCHAIN_FILE* ]] || fail "the Windows workflow names a toolchain file"
+    words=${words/-A Win32/$stand_in}
+  fi
+  read -r -a args <<<"$words"
+  (cd "$windows" && "$program" "${args[@]}" >"$work/windows-$step.log" 2>&1) ||
+    { cat "$work/windows-$step.log"; fail "the Windows workflow's step $step: $program ${args[*]}"; }
+done <"$work/windows-steps"
+for report in cplugin.sarif cplugin.junit.xml cplugin.html ctest.junit.xml; do
+  [ -s "$windows/reports/$report" ] || fail "the Windows workflow left no reports/$report"
 done
-echo "ok: the Windows workflow takes the ZIP's folder, and its check command (${windows_args[*]}) passes the plugin"
+grep -q 'data-check="plugin-kind" data-status="pass"' "$windows/reports/cplugin.html" ||
+  fail "the Windows workflow's page has no passed plugin-kind row"
+echo "ok: the Windows workflow builds through the package (clang-cl standing in for Visual Studio), and its check passes the C example"
+
+# The workflows' ctest --output-junit is CMake 3.21's: every project the
+# author copies (the examples, the guide's sample) asks for it at least.
+grep -q -- "--output-junit" "$samples/ci-linux.yml" "$samples/ci-windows.yml" || fail "no workflow writes ctest's JUnit report"
+for project in "$sdk"/share/zephyra/examples/*/CMakeLists.txt "$samples/CMakeLists.txt"; do
+  wanted=$(sed -n 's/^cmake_minimum_required(VERSION \([0-9.]*\)).*/\1/p' "$project")
+  [ -n "$wanted" ] || fail "$project asks for no CMake version"
+  [ "$(printf '%s\n' 3.21 "$wanted" | sort -V | head -1)" = 3.21 ] ||
+    fail "$project asks for CMake $wanted, but the workflows' ctest --output-junit needs 3.21"
+done
+echo "ok: the examples and the guide's project ask for CMake 3.21, which ctest --output-junit needs"

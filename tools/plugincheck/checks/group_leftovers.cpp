@@ -76,7 +76,7 @@ Verdict NothingLeft(LeftoversState& s) {
 
     std::vector<std::string> left;
     size_t windows = Added(WindowsOfProcess(), windowsBefore).size();
-    if (windows) left.push_back(std::to_string(windows) + " window(s): destroy them at DLLDestroy or at the unload");
+    if (windows) left.push_back(std::to_string(windows) + " window(s): destroy them at the unload (DLL_PROCESS_DETACH from FreeLibrary)");
     for (const std::string& name : classes) {
         WNDCLASSEXA info = {};
         info.cbSize = sizeof info;
@@ -109,8 +109,9 @@ constexpr CheckRow<LeftoversState> kLeftoversRows[] = {
      "after `FreeLibrary` the plugin's code is gone: a window, timer, hook, thread or vectored handler left behind "
      "runs code that is no longer there at its next message and ends the host; a class left makes the next load's "
      "`RegisterClass` fail",
-     "at `DLLDestroy`: `DestroyWindow`, `KillTimer`, `UnhookWindowsHookEx`, `RemoveVectoredExceptionHandler`, and "
-     "end and wait for every thread; at `DLL_PROCESS_DETACH`: `UnregisterClass`",
+     "at `DLLDestroy`: hide the window, `KillTimer`, `UnhookWindowsHookEx`, `RemoveVectoredExceptionHandler`, and "
+     "end and wait for every thread; at `DLL_PROCESS_DETACH` with `reserved` null (a `FreeLibrary`): "
+     "`DestroyWindow`, then `UnregisterClass`",
      "", &NothingLeft, Resource::Desktop},
 };
 

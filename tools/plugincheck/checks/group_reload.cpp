@@ -36,8 +36,8 @@ constexpr CheckRow<ReloadState> kReloadRows[] = {
     {"road-reload", "the library unloads, loads again and goes through create and destroy again",
      "a host closes a plugin and opens it again in the same process: what the first load left (a registered window "
      "class, a static flag, a kept handle) makes the second `DLLCreate` fail",
-     "undo at `DLLDestroy` and at `DLL_PROCESS_DETACH` what `DLLCreate` and the load did (`DestroyWindow`, "
-     "`UnregisterClass`), and set static state afresh in `DLLCreate` instead of relying on its initial value",
+     "undo at `DLL_PROCESS_DETACH` what `DLLCreate` and the load did (`DestroyWindow`, `UnregisterClass`), "
+     "and set static state afresh in `DLLCreate` instead of relying on its initial value",
      "", &Reload},
 };
 
