@@ -20,7 +20,8 @@ for file in include/zephyra/plugininterface.h include/zephyra/entrypoints.h incl
   share/zephyra/toolchain/mingw-i686.cmake share/zephyra/toolchain/wine-run.sh share/zephyra/scripts/wine-prefix.sh \
   include/forms/forms.h include/callguard/guardedcall.h lib/libzephyra_forms.a lib/libzephyra_callguard.a \
   bin/plugintester.exe bin/plugincheck.exe bin/demoplugin.dll \
-  share/zephyra/examples/demoplugin/CMakeLists.txt share/zephyra/examples/minimalplugin/CMakeLists.txt share/zephyra/examples/cplugin/CMakeLists.txt \
+  share/zephyra/examples/demoplugin/CMakeLists.txt share/zephyra/examples/minimalplugin/CMakeLists.txt share/zephyra/examples/faderplugin/CMakeLists.txt \
+  share/zephyra/examples/cplugin/CMakeLists.txt \
   share/zephyra/examples/outputplugin/CMakeLists.txt share/doc/zephyra/guide.md share/doc/zephyra/checks.md; do
   [ -f "$sdk/$file" ] || fail "the installed SDK lacks $file"
 done
@@ -39,7 +40,7 @@ build_and_check() {
   grep -q "_plugincheck .* Passed" "$1/ctest.log" || fail "$(basename "$1"): no plugincheck test ran"
 }
 
-for example in minimalplugin cplugin outputplugin; do
+for example in minimalplugin faderplugin cplugin outputplugin; do
   cp -r "$sdk/share/zephyra/examples/$example" "$work/$example"
   build_and_check "$work/$example" "$sdk"
   echo "ok: $example builds against the installed SDK and passes its check"
