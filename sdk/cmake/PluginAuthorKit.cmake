@@ -1,6 +1,6 @@
 # zephyra_plugin(TARGET KIND Input|Output [VERSION a.b.c.d] [DESCRIPTION text]
-#                [EXPORTS name...] [CHECK [CHECK_FATAL warning|skipped...]]
-#                [REPLAY session...])
+#                [EXPORTS name...] [DEF file] [RESOURCE file]
+#                [CHECK [CHECK_FATAL warning|skipped...]] [REPLAY session...])
 #
 # Turns a shared-library target into a plugin DLL a host can load:
 #   * links the kit's library it needs: Zephyra::runtime (C++ values and
@@ -16,6 +16,11 @@
 #     does not link;
 #   * adds a version resource (file and product version, description) and
 #     drops the "lib" prefix;
+#   * with DEF, links the plugin's own .def instead (fixed ordinals, say; the
+#     linker reads it as it stands) and checks its EXPORTS names as an
+#     EXPORTS list; with RESOURCE, compiles the plugin's own resource script,
+#     which holds its version block, instead of writing one from VERSION and
+#     DESCRIPTION (a relative path is taken from the current source folder);
 #   * with CHECK, adds the test <TARGET>_plugincheck: plugincheck run on the
 #     built DLL (through the cross-compiling emulator) by
 #     ZephyraPluginCheck.cmake, which prints the checker's summary and every
@@ -360,15 +365,67 @@ function(zephyra_add_run_targets target)
   endforeach()
 endfunction()
 
+# zephyra_own_plugin_files(TARGET PREFIX): the DEF and RESOURCE of
+# zephyra_plugin()'s arguments (PREFIX_DEF, PREFIX_RESOURCE) as absolute
+# paths, each refused beside the arguments it stands for; with DEF,
+# PREFIX_EXPORTS becomes the names its EXPORTS section lists.
+function(zephyra_own_plugin_files target prefix)
+  foreach(pair "DEF;EXPORTS" "RESOURCE;VERSION" "RESOURCE;DESCRIPTION")
+    list(GET pair 0 own)
+    list(GET pair 1 written)
+    if(${prefix}_${own} AND ${prefix}_${written})
+      message(FATAL_ERROR "zephyra_plugin(${target}): give ${own} or ${written}, not both: "
+        "${written} is written into the file that ${own} replaces")
+    endif()
+  endforeach()
+  set(own_DEF "")
+  foreach(own DEF RESOURCE)
+    if(NOT ${prefix}_${own})
+      continue()
+    endif()
+    get_filename_component(path "${${prefix}_${own}}" ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    if(NOT EXISTS ${path})
+      message(FATAL_ERROR "zephyra_plugin(${target} ${own}): the file ${path} does not exist")
+    endif()
+    set(${prefix}_${own} ${path} PARENT_SCOPE)
+    set(own_${own} ${path})
+  endforeach()
+  if(NOT own_DEF)
+    return()
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${own_DEF})
+  # The EXPORTS section: one export a line, its name first (comments start
+  # with ";").
+  file(READ ${own_DEF} text)
+  string(REGEX REPLACE ";[^\n]*" "" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  set(names "")
+  set(in_exports FALSE)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*EXPORTS[ \t]*$")
+      set(in_exports TRUE)
+    elseif(line MATCHES "^[A-Z]")
+      set(in_exports FALSE)
+    elseif(in_exports AND line MATCHES "^[ \t]+([A-Za-z_][A-Za-z0-9_]*)")
+      list(APPEND names ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  if(NOT names)
+    message(FATAL_ERROR "zephyra_plugin(${target} DEF): ${own_DEF} exports nothing (no EXPORTS section with names)")
+  endif()
+  set(${prefix}_EXPORTS ${names} PARENT_SCOPE)
+endfunction()
+
 # Plugins in Free Pascal: zephyra_pascal_plugin().
 include(${CMAKE_CURRENT_LIST_DIR}/ZephyraPascal.cmake)
 
 function(zephyra_plugin target)
-  cmake_parse_arguments(P "CHECK" "KIND;VERSION;DESCRIPTION" "EXPORTS;CHECK_FATAL;REPLAY" ${ARGN})
+  cmake_parse_arguments(P "CHECK" "KIND;VERSION;DESCRIPTION;DEF;RESOURCE" "EXPORTS;CHECK_FATAL;REPLAY" ${ARGN})
   if(P_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "zephyra_plugin(${target}): unknown arguments ${P_UNPARSED_ARGUMENTS}; "
-      "valid are KIND, VERSION, DESCRIPTION, EXPORTS, CHECK, CHECK_FATAL and REPLAY")
+      "valid are KIND, VERSION, DESCRIPTION, EXPORTS, DEF, RESOURCE, CHECK, CHECK_FATAL and REPLAY")
   endif()
+  zephyra_own_plugin_files(${target} P)
   if(NOT CMAKE_SIZEOF_VOID_P EQUAL 4 OR NOT WIN32)
     message(FATAL_ERROR "zephyra_plugin(${target}): plugins are 32-bit x86 Windows DLLs; configure with an i686 Windows toolchain")
   endif()
@@ -412,7 +469,7 @@ function(zephyra_plugin target)
               "-DEXTRA=${extra}" "-DOBJECTS=$<TARGET_OBJECTS:${target}>" -P ${ZEPHYRA_EXTRA_EXPORTS_SCRIPT}
       VERBATIM)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${generated}_kind.def)
-  else()
+  elseif(NOT P_DEF)
     file(CONFIGURE OUTPUT ${generated}.def CONTENT "${def_text}")
     if(extra)
       list(JOIN ZEPHYRA_EXTRA_NAMES_${P_KIND} ", " names)
@@ -420,8 +477,14 @@ function(zephyra_plugin target)
         "list ${names} in EXPORTS if the plugin defines it")
     endif()
   endif()
-  zephyra_write_version_resource(${generated}.rc ${target} "${P_VERSION}" "${P_DESCRIPTION}")
-  target_sources(${target} PRIVATE ${generated}.def ${generated}.rc)
+  if(NOT P_DEF)
+    set(P_DEF ${generated}.def)
+  endif()
+  if(NOT P_RESOURCE)
+    zephyra_write_version_resource(${generated}.rc ${target} "${P_VERSION}" "${P_DESCRIPTION}")
+    set(P_RESOURCE ${generated}.rc)
+  endif()
+  target_sources(${target} PRIVATE ${P_DEF} ${P_RESOURCE})
   set_target_properties(${target} PROPERTIES PREFIX "" MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
   zephyra_library_for(${target} library)
   target_link_libraries(${target} PRIVATE ${library})

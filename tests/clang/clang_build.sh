@@ -29,7 +29,9 @@ while read -r dir; do
   cxx_includes+=(-isystem "$dir")
 done < <(echo | "$mingw_cxx" -xc++ -E -v - 2>&1 | sed -n '/search starts here:/,/End of search/p' | grep '/include/c++')
 
-flags=(--target=i686-w64-windows-gnu -O2 -Wall -Wextra -pedantic -Wgnu -Werror -I"$src/sdk/include")
+# The contract, and the form layer and host-call guard the examples link
+# (include root sdk/: "forms/forms.h").
+flags=(--target=i686-w64-windows-gnu -O2 -Wall -Wextra -pedantic -Wgnu -Werror -I"$src/sdk/include" -I"$src/sdk")
 # Each source's object in a folder named after the source's own folder.
 object_of() {
   mkdir -p "$out/$(basename "$(dirname "$1")")"

@@ -5,4 +5,4 @@
 #include <zephyra/messagesystem.h>
 
 #define MSG_GRAND_MASTER MSG_FLASH_MASTER
-#include "../../demoplugin/sendingcontrols.cpp"
+#include "sendingcontrols.cpp"

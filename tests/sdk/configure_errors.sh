@@ -92,3 +92,14 @@ configure program_with_alternatives "$toolchain" "ZephyraPluginKit 1.0" "zephyra
   { cat "$project/log"; fail "a program plugin's list with DLLActivate, DLLDeactivate and DLLIsSending does not configure"; }
 grep -q 'DLLActivate = DLLActivate@20' "$project/build/plugin_plugin.def" || fail "the alternatives' .def lacks DLLActivate"
 echo "ok: a program plugin's list with the alternative names and DLLIsSending configures"
+
+# A .def of the plugin's own (DEF) is held to its KIND as an EXPORTS list is,
+# and stands for EXPORTS, so the two together stop.
+own_def='file(WRITE ${CMAKE_CURRENT_SOURCE_DIR}/own.def "LIBRARY plugin\n; the entry points\nEXPORTS\n  DLLCreate = DLLCreate@20 @1\n  DLLAbout = DLLAbout@0 @2\n")'
+expect_stop def_not_fitting_kind "$toolchain" "ZephyraPluginKit 1.0" "$own_def
+zephyra_plugin(plugin KIND Input DEF own.def)" \
+  "the kind Input (a program plugin): it lists DLLAbout, which a program plugin never exports; it lacks DLLDestroy, DLLIdentify,"
+expect_stop def_and_exports "$toolchain" "ZephyraPluginKit 1.0" "$own_def
+zephyra_plugin(plugin KIND Output DEF own.def EXPORTS DLLCreate)" "give DEF or EXPORTS, not both"
+expect_stop resource_and_version "$toolchain" "ZephyraPluginKit 1.0" \
+  "zephyra_plugin(plugin KIND Input RESOURCE plugin.cpp VERSION 1.2.3.4)" "give RESOURCE or VERSION, not both"

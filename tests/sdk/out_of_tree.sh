@@ -2,7 +2,8 @@
 # An author's road with the kit, outside this tree: the SDK installed into a
 # temporary folder, each example project copied into another one, configured
 # there with find_package(ZephyraPluginKit) against the SDK, built, and its
-# ctest run (plugincheck on the DLL); a plugin with a cdecl DLLSendData fails
+# ctest run (plugincheck on the DLL); demoplugin so built judged as the
+# tree's; a plugin with a cdecl DLLSendData fails
 # to build; the ZIP holds the installed tree; and the time from unpacking
 # the ZIP to a checked plugin.
 #   out_of_tree.sh BUILD_DIR VERSION
@@ -17,8 +18,10 @@ for file in include/zephyra/plugininterface.h include/zephyra/entrypoints.h incl
   lib/libzephyra_cvalues.a lib/libzephyra_runtime.a \
   lib/cmake/ZephyraPluginKit/ZephyraPluginKitConfig.cmake lib/cmake/ZephyraPluginKit/ZephyraPluginKitConfigVersion.cmake \
   share/zephyra/toolchain/mingw-i686.cmake share/zephyra/toolchain/wine-run.sh share/zephyra/scripts/wine-prefix.sh \
+  include/forms/forms.h include/callguard/guardedcall.h lib/libzephyra_forms.a lib/libzephyra_callguard.a \
   bin/plugintester.exe bin/plugincheck.exe bin/demoplugin.dll \
-  share/zephyra/examples/minimalplugin/CMakeLists.txt share/zephyra/examples/cplugin/CMakeLists.txt \
+  share/zephyra/examples/demoplugin/CMakeLists.txt share/zephyra/examples/minimalplugin/CMakeLists.txt share/zephyra/examples/faderplugin/CMakeLists.txt \
+  share/zephyra/examples/cplugin/CMakeLists.txt \
   share/zephyra/examples/outputplugin/CMakeLists.txt share/doc/zephyra/guide.md share/doc/zephyra/checks.md; do
   [ -f "$sdk/$file" ] || fail "the installed SDK lacks $file"
 done
@@ -37,11 +40,39 @@ build_and_check() {
   grep -q "_plugincheck .* Passed" "$1/ctest.log" || fail "$(basename "$1"): no plugincheck test ran"
 }
 
-for example in minimalplugin cplugin outputplugin; do
+for example in minimalplugin faderplugin cplugin outputplugin; do
   cp -r "$sdk/share/zephyra/examples/$example" "$work/$example"
   build_and_check "$work/$example" "$sdk"
   echo "ok: $example builds against the installed SDK and passes its check"
 done
+
+# The sample, built from the installed SDK alone: the same export table
+# (names and ordinals) and imports as the tree's demoplugin.dll in bin/, and
+# the same verdict on every check.
+cp -r "$sdk/share/zephyra/examples/demoplugin" "$work/demoplugin"
+build_and_check "$work/demoplugin" "$sdk"
+export_table() {
+  i686-w64-mingw32-objdump -p "$1" |
+    awk '/\[Ordinal\/Name Pointer\] Table/ { on = 1 } on && /^$/ { on = 0 } on || /DLL Name:/ { print }'
+}
+diff <(export_table "$sdk/bin/demoplugin.dll") <(export_table "$work/demoplugin/build/demoplugin.dll") ||
+  fail "demoplugin built from the SDK has another export table or other imports than the tree's"
+[ "$(export_table "$work/demoplugin/build/demoplugin.dll" | grep -cE '^\s+\[ *[0-9]+\] DLL')" -eq 9 ] ||
+  fail "demoplugin built from the SDK does not export nine names"
+verdicts() {
+  (cd "$(dirname "$1")" && "$sdk/share/zephyra/toolchain/wine-run.sh" "$sdk/bin/plugincheck.exe" --format json "$(basename "$1")") |
+    /usr/bin/python3 -c 'import json, sys
+for check in json.load(sys.stdin)["checks"]:
+    print(check["name"], check["status"], check["reason"])'
+}
+verdicts "$sdk/bin/demoplugin.dll" >"$work/demoplugin/tree.verdicts"
+verdicts "$work/demoplugin/build/demoplugin.dll" >"$work/demoplugin/sdk.verdicts"
+[ -s "$work/demoplugin/tree.verdicts" ] || fail "no verdicts on the tree's demoplugin.dll"
+diff "$work/demoplugin/tree.verdicts" "$work/demoplugin/sdk.verdicts" ||
+  fail "the checker judges demoplugin built from the SDK otherwise than the tree's"
+grep -v ' pass ' "$work/demoplugin/sdk.verdicts" && fail "demoplugin built from the SDK does not pass every check"
+echo "ok: demoplugin builds from the installed SDK alone into the tree's export table, and the checker's" \
+  "$(wc -l <"$work/demoplugin/sdk.verdicts") verdicts on it are the tree's, every one a pass"
 
 # The minimal plugin copied into one that uses the C++ runtime (an exception
 # under AtBoundary): its own DllMain must still give the runtime's per-load
