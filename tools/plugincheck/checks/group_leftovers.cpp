@@ -75,8 +75,13 @@ Verdict NothingLeft(LeftoversState& s) {
     CallOutcome after = ServeAfterUnload(s.library.image(), timerMessages);
 
     std::vector<std::string> left;
-    size_t windows = Added(WindowsOfProcess(), windowsBefore).size();
-    if (windows) left.push_back(std::to_string(windows) + " window(s): destroy them at the unload (DLL_PROCESS_DETACH from FreeLibrary)");
+    std::set<HWND> windows = Added(WindowsOfProcess(), windowsBefore);
+    if (!windows.empty()) {
+        std::string named;
+        for (HWND window : windows) AppendItem(named, "\"" + ClassNameOf(window) + "\"");
+        left.push_back(std::to_string(windows.size()) + " window(s) (" + named +
+                       "): destroy them at the unload (DLL_PROCESS_DETACH from FreeLibrary)");
+    }
     for (const std::string& name : classes) {
         WNDCLASSEXA info = {};
         info.cbSize = sizeof info;

@@ -18,8 +18,16 @@ std::set<DWORD> ThreadsOfProcess() {
 
 namespace {
 
+// The input method's window ("Default IME", class "IME"; "MSCTFIME UI"
+// with text services) is the system's, made for a thread on its first
+// focus, whenever that comes: no plugin makes or can destroy it.
+bool IsSystemsInputWindow(HWND window) {
+    std::string name = ClassNameOf(window);
+    return name == "IME" || name == "MSCTFIME UI";
+}
+
 BOOL CALLBACK CollectChild(HWND window, LPARAM param) {
-    reinterpret_cast<std::set<HWND>*>(param)->insert(window);
+    if (!IsSystemsInputWindow(window)) reinterpret_cast<std::set<HWND>*>(param)->insert(window);
     return TRUE;
 }
 
