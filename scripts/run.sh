@@ -13,8 +13,7 @@ headless=
 [ -n "${DISPLAY:-}" ] || headless=1
 wine_visible_display
 wine_prefix_env
-mkdir -p "$(dirname "$WINEPREFIX")"
-wine wineboot >/dev/null 2>&1 </dev/null || true
+wine_server_detached
 wine_prefix_prepare
 cd "$root/build/bin"
 if [ -z "$headless" ]; then
