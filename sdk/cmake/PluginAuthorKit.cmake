@@ -26,10 +26,14 @@
 #     there (for CI);
 #   * adds the target <TARGET>_run, which starts plugintester with the
 #     plugin (natively on Windows; under Wine on Linux, on a virtual display
-#     with a VNC server when there is no display), and on Linux
-#     <TARGET>_debug, the same under gdbserver.exe with
-#     i686-w64-mingw32-gdb on it; Visual Studio's F5 starts the tester with
-#     the plugin (VS_DEBUGGER_COMMAND);
+#     with a VNC server when there is no display, where it also saves a
+#     screenshot of the tester and the plugin's window and prints its
+#     path), and on Linux <TARGET>_debug, the same under gdbserver.exe with
+#     i686-w64-mingw32-gdb on it, and <TARGET>_debug_check, the checker on
+#     the plugin under gdb, every check or those ZEPHYRA_CHECK_ROW names,
+#     run in the checker's own process, so a breakpoint is reached without
+#     anyone at the screen; Visual Studio's F5 starts the tester with the
+#     plugin (VS_DEBUGGER_COMMAND);
 #   * with REPLAY, adds for each session file (recorded by pluginrecorder.dll
 #     in a host, or written by hand; a relative path is taken from the
 #     current source folder) the test <TARGET>_replay_<file name>: the
@@ -325,9 +329,10 @@ function(zephyra_plugin_file target folder_var name_var)
   endif()
 endfunction()
 
-# <target>_run, <target>_debug and Visual Studio's debugger settings: the
-# tester with the plugin, started in the plugin's folder (its load by bare
-# name finds the DLL there). The DLL as for zephyra_add_plugin_check().
+# <target>_run, <target>_debug, <target>_debug_check and Visual Studio's
+# debugger settings: the tester (the checker) with the plugin, started in
+# the plugin's folder (its load by bare name finds the DLL there). The DLL
+# as for zephyra_add_plugin_check().
 function(zephyra_add_run_targets target)
   zephyra_kit_program(tester plugintester)
   if(NOT tester)
@@ -347,8 +352,14 @@ function(zephyra_add_run_targets target)
         COMMAND bash ${toolchain_dir}/plugin-launch.sh ${mode} "${tester}" ${plugin}
         WORKING_DIRECTORY ${folder} USES_TERMINAL)
     endforeach()
+    zephyra_kit_program(checker plugincheck)
+    if(checker)
+      add_custom_target(${target}_debug_check
+        COMMAND bash ${toolchain_dir}/plugin-launch.sh debug-check "${checker}" ${plugin}
+        WORKING_DIRECTORY ${folder} USES_TERMINAL)
+    endif()
   endif()
-  foreach(mode run debug)
+  foreach(mode run debug debug_check)
     if(TARGET ${target}_${mode})
       add_dependencies(${target}_${mode} ${target})
     endif()

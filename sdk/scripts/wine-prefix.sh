@@ -38,7 +38,9 @@ wine_template() {
 
 # Exports the prefix and Wine's settings for the current display; a prefix
 # or setting given by the caller is kept. A prefix of the kit's own that is
-# not there yet is made from the template.
+# not there yet is made from the template, and those of displays that are
+# gone are removed (each display number has a prefix of its own, and
+# `xvfb-run -a` may take a new number each run).
 wine_prefix_env() {
   wine_slot_env
   local display_tag=${DISPLAY:-none}
@@ -49,6 +51,7 @@ wine_prefix_env() {
   export WINEARCH="${WINEARCH:-win32}"
   if wine_prefix_is_kits && [ "$WINEPREFIX" != "$(wine_template)" ]; then
     wine_prefix_from_template
+    wine_prefixes_remove_stale
   fi
 }
 
@@ -135,9 +138,7 @@ wine_prefix_copy() {
 }
 
 # The kit's prefix for this display, copied from the template when it is not
-# there yet; then every prefix of a display that is gone is removed (each
-# display number has a prefix of its own, and `xvfb-run -a` may take a new
-# number each run).
+# there yet.
 wine_prefix_from_template() {
   [ -f "$WINEPREFIX/.zephyra-ready" ] && return 0
   mkdir -p "$(dirname "$WINEPREFIX")"
@@ -146,8 +147,7 @@ wine_prefix_from_template() {
     [ -f "$WINEPREFIX/.zephyra-ready" ] && exit 0
     wine_template_prepare 9>&- || exit 1
     wine_prefix_copy "$(wine_template)" "$WINEPREFIX"
-  ) 9>"$WINEPREFIX.lock" || return 1
-  wine_prefixes_remove_stale
+  ) 9>"$WINEPREFIX.lock"
 }
 
 # Removes the kit's prefixes of local displays (":N", tag "_N") that no X

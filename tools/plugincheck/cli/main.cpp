@@ -197,6 +197,10 @@ int RunChecks(const Options& options) {
         }
     }
     GroupSettings settings{report.plugin, options.timeoutSeconds * 1000u, options.callTimeoutMs, options.verbose};
+    if (options.plan) {
+        for (const auto& group : work) std::printf("%s\n", GroupRunArguments(group.first->name, group.second, settings).c_str());
+        return 0;
+    }
     std::vector<CheckResult> loaded = RunLoadingGroups(work, settings, JobCount(options, work.size()));
     results.insert(results.end(), loaded.begin(), loaded.end());
     AddMissingRows(results, selection);
