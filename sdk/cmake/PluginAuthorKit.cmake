@@ -1,6 +1,6 @@
 # zephyra_plugin(TARGET KIND Input|Output [VERSION a.b.c.d] [DESCRIPTION text]
 #                [EXPORTS name...] [CHECK [CHECK_FATAL warning|skipped...]]
-#                [REPLAY session...])
+#                [REPLAY session...] [SOURCE_ROOT folder])
 #
 # Turns a shared-library target into a plugin DLL a host can load:
 #   * links the kit's library it needs: Zephyra::runtime (C++ values and
@@ -23,7 +23,10 @@
 #     crashed or hung; CHECK_FATAL makes warnings, skips or both fatal too;
 #     with ZEPHYRA_CHECK_REPORTS set to a folder it also writes
 #     <TARGET>.sarif, <TARGET>.junit.xml and the page <TARGET>.html
-#     there (for CI);
+#     there (for CI), their paths relative to SOURCE_ROOT (default the top
+#     source folder, CMAKE_SOURCE_DIR; a relative one is taken from the
+#     current source folder); the checker gets the DLL's full path, so its
+#     reproduce lines name the DLL as the build machine writes it;
 #   * adds the target <TARGET>_run, which starts plugintester with the
 #     plugin (natively on Windows; under Wine on Linux, on a virtual display
 #     with a VNC server when there is no display, where it also saves a
@@ -286,10 +289,11 @@ function(zephyra_add_plugin_replays target)
 endfunction()
 
 # The test <target>_plugincheck: the checker on the built DLL, in its folder,
-# fatal on failures and on the statuses in `fatal` (warning, skipped). The
-# DLL is the target's file, or the file FOLDER/NAME given after `fatal` (a
-# plugin that a custom command builds).
-function(zephyra_add_plugin_check target fatal)
+# fatal on failures and on the statuses in `fatal` (warning, skipped), its
+# reports' paths relative to `source_root`. The DLL is the target's file, or
+# the file FOLDER/NAME given after `source_root` (a plugin that a custom
+# command builds).
+function(zephyra_add_plugin_check target fatal source_root)
   zephyra_plugin_file(${target} folder plugin ${ARGN})
   zephyra_checker_program(checker ${target} CHECK)
   foreach(status IN LISTS fatal)
@@ -306,7 +310,7 @@ function(zephyra_add_plugin_check target fatal)
   endif()
   add_test(NAME ${target}_plugincheck
     COMMAND ${CMAKE_COMMAND} "-DCHECKER=${checker}" "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
-            "-DPLUGIN=${plugin}" "-DFATAL=${fatal_arg}" "-DREPORTS=${reports}"
+            "-DPLUGIN=${folder}/${plugin}" "-DFATAL=${fatal_arg}" "-DREPORTS=${reports}" "-DSOURCE_ROOT=${source_root}"
             -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/ZephyraPluginCheck.cmake
     WORKING_DIRECTORY ${folder})
   # Each group of checks runs in a child process with a time limit of its own.
@@ -370,10 +374,10 @@ endfunction()
 include(${CMAKE_CURRENT_LIST_DIR}/ZephyraPascal.cmake)
 
 function(zephyra_plugin target)
-  cmake_parse_arguments(P "CHECK" "KIND;VERSION;DESCRIPTION" "EXPORTS;CHECK_FATAL;REPLAY" ${ARGN})
+  cmake_parse_arguments(P "CHECK" "KIND;VERSION;DESCRIPTION;SOURCE_ROOT" "EXPORTS;CHECK_FATAL;REPLAY" ${ARGN})
   if(P_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "zephyra_plugin(${target}): unknown arguments ${P_UNPARSED_ARGUMENTS}; "
-      "valid are KIND, VERSION, DESCRIPTION, EXPORTS, CHECK, CHECK_FATAL and REPLAY")
+      "valid are KIND, VERSION, DESCRIPTION, EXPORTS, CHECK, CHECK_FATAL, REPLAY and SOURCE_ROOT")
   endif()
   if(NOT CMAKE_SIZEOF_VOID_P EQUAL 4 OR NOT WIN32)
     message(FATAL_ERROR "zephyra_plugin(${target}): plugins are 32-bit x86 Windows DLLs; configure with an i686 Windows toolchain")
@@ -442,8 +446,12 @@ function(zephyra_plugin target)
   if(P_CHECK_FATAL AND NOT P_CHECK)
     message(FATAL_ERROR "zephyra_plugin(${target}): CHECK_FATAL without CHECK")
   endif()
+  if(NOT P_SOURCE_ROOT)
+    set(P_SOURCE_ROOT ${CMAKE_SOURCE_DIR})
+  endif()
+  get_filename_component(P_SOURCE_ROOT ${P_SOURCE_ROOT} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   if(P_CHECK)
-    zephyra_add_plugin_check(${target} "${P_CHECK_FATAL}")
+    zephyra_add_plugin_check(${target} "${P_CHECK_FATAL}" ${P_SOURCE_ROOT})
   endif()
   if(P_REPLAY)
     zephyra_add_plugin_replays(${target} ${P_REPLAY})

@@ -162,7 +162,7 @@ TEST(CheckerHelp, NamesEveryOption) {
     CheckerRun help = RunCheckerText("--help");
     EXPECT_EQ(help.exitCode, 0u);
     for (const char* option : {"--format", "--output", "--json", "--source-root", "--only", "--skip", "--verbose",
-                               "--call-timeout", "--timeout", "--jobs", "--soak", "--seed", "--replay", "--bench", "--list",
+                               "--call-timeout", "--timeout", "--jobs", "--soak", "--seed", "--replay", "--bench", "--plan", "--list",
                                "--help", "--version"})
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     CheckerRun json = RunCheckerText("--json --only plugin-kind demoplugin.dll");
