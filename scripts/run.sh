@@ -32,5 +32,8 @@ echo "  confirm them in the VNC viewer; then the tester and the panel ('Kontroll
 ) &
 watcher=$!
 trap 'kill "$watcher" 2>/dev/null || true; wine_visible_display_end' EXIT
-wine plugintester.exe demoplugin.dll >/dev/null 2>&1
+# In the background, waited for: Ctrl-C ends no Wine program with windows,
+# and the shell takes its trap only once its foreground program has ended.
+wine plugintester.exe demoplugin.dll >/dev/null 2>&1 &
+wait $!
 echo "plugintester has ended."

@@ -307,7 +307,9 @@ wine_visible_display() {
   local n=90
   while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
   echo "No display (DISPLAY is not set): starting a virtual one, :$n (Xvfb)."
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  # A session of its own: Ctrl-C in the terminal reaches the caller's
+  # programs, and the display ends only after them (wine_visible_display_end).
+  setsid Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
   wine_visible_xvfb=$!
   for _ in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
   export DISPLAY=":$n"
@@ -327,11 +329,13 @@ wine_visible_display() {
 }
 
 # Ends what wine_visible_display started: Wine's programs on the display's
-# prefix, the VNC server and the display.
+# prefix (waited for: one that outlives the display writes Xlib's complaint
+# to the caller's output), the VNC server and the display.
 wine_visible_display_end() {
   [ -n "${wine_visible_xvfb:-}" ] || return 0
   wineserver -k >/dev/null 2>&1 || true
-  [ -n "${wine_visible_vnc:-}" ] && kill "$wine_visible_vnc" 2>/dev/null
-  [ -n "${wine_visible_xvfb:-}" ] && kill "$wine_visible_xvfb" 2>/dev/null
-  return 0
+  timeout 10 wineserver -w >/dev/null 2>&1 || true
+  # The VNC server may have ended already, on the same Ctrl-C.
+  [ -z "${wine_visible_vnc:-}" ] || kill "$wine_visible_vnc" 2>/dev/null || true
+  kill "$wine_visible_xvfb" 2>/dev/null || true
 }

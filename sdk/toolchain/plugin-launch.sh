@@ -84,14 +84,19 @@ run)
   echo "Starting $(basename "$program") with $plugin."
   if [ -z "$headless" ]; then
     wine "$program" "$plugin"
-  elif command -v xdotool >/dev/null && command -v import >/dev/null; then
-    run_screenshot "$PWD/$(basename "$plugin" .dll)-run.png" &
-    watcher=$!
-    trap 'kill "$watcher" 2>/dev/null || true; wine_visible_display_end' EXIT
-    wine "$program" "$plugin"
   else
-    echo "For a screenshot of the windows, install xdotool and imagemagick."
-    wine "$program" "$plugin"
+    if command -v xdotool >/dev/null && command -v import >/dev/null; then
+      run_screenshot "$PWD/$(basename "$plugin" .dll)-run.png" &
+      watcher=$!
+      trap 'kill "$watcher" 2>/dev/null || true; wine_visible_display_end' EXIT
+    else
+      echo "For a screenshot of the windows, install xdotool and imagemagick."
+    fi
+    # Waited for in the background: Ctrl-C does not end a Wine program with
+    # windows, and the shell takes its trap only once the program it waits
+    # for in the foreground has ended.
+    wine "$program" "$plugin" &
+    wait $!
   fi
   ;;
 debug)

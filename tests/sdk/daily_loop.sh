@@ -46,6 +46,7 @@ kill -INT -- -"$run"
 for _ in $(seq 1 50); do kill -0 "$run" 2>/dev/null || break; sleep 0.2; done
 kill -0 "$run" 2>/dev/null && fail "minimalplugin_run did not end on Ctrl-C"
 [ ! -e "/tmp/.X11-unix/X${display#:}" ] || fail "the virtual display $display is still there"
+grep "X connection" "$log" && fail "minimalplugin_run printed Wine's complaint about the display it ended"
 trap 'rm -rf "$work"' EXIT
 
 line=$(grep -n 'void KIT_CALL DLLSendMessage(' "$project/minimalplugin.cpp" | cut -d: -f1)
