@@ -23,8 +23,10 @@ test_slots_copy_template "$(test_slots_template)" "$work/wine"
 export WINEPREFIX=$work/wine
 
 log=$work/run.log
-# A process group of its own, so that Ctrl-C reaches the target as from a terminal.
-setsid env -u DISPLAY cmake --build "$project/build" --target minimalplugin_run >"$log" 2>&1 &
+# A process group of its own, so that Ctrl-C reaches the target as from a
+# terminal; SIGINT as a terminal's program has it (a background job of a
+# script starts with it ignored).
+setsid env --default-signal=INT -u DISPLAY cmake --build "$project/build" --target minimalplugin_run >"$log" 2>&1 &
 run=$!
 trap 'kill -INT -- -$run 2>/dev/null || true; rm -rf "$work"' EXIT
 for _ in $(seq 1 300); do
