@@ -13,8 +13,7 @@ headless=
 [ -n "${DISPLAY:-}" ] || headless=1
 wine_visible_display
 wine_prefix_env
-mkdir -p "$(dirname "$WINEPREFIX")"
-wine wineboot >/dev/null 2>&1 </dev/null || true
+wine_server_detached
 wine_prefix_prepare
 cd "$root/build/bin"
 if [ -z "$headless" ]; then
@@ -33,5 +32,8 @@ echo "  confirm them in the VNC viewer; then the tester and the panel ('Kontroll
 ) &
 watcher=$!
 trap 'kill "$watcher" 2>/dev/null || true; wine_visible_display_end' EXIT
-wine plugintester.exe demoplugin.dll >/dev/null 2>&1
+# In the background, waited for: Ctrl-C ends no Wine program with windows,
+# and the shell takes its trap only once its foreground program has ended.
+wine plugintester.exe demoplugin.dll >/dev/null 2>&1 &
+wait $!
 echo "plugintester has ended."

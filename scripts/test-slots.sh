@@ -15,10 +15,11 @@
 
 declare -F wine_prefix_env >/dev/null || source "$(dirname "${BASH_SOURCE[0]}")/../sdk/scripts/wine-prefix.sh"
 
-# The one prepared prefix the slots copy, kept between runs like the
-# scripts' prefixes (making one takes Wine a while).
+# The one prepared prefix the slots copy, the one the scripts' prefixes are
+# copied from (sdk/scripts/wine-prefix.sh), kept between runs (making one
+# takes Wine a while).
 test_slots_template() {
-  echo "$(wine_kit_prefixes)-template"
+  wine_template
 }
 
 # Starts an Xvfb detached from the caller (setsid, no inherited
@@ -51,45 +52,19 @@ test_slots_end_display() {
   done
 }
 
-# Makes the template once: a new prefix prepared as every prefix is (fonts,
-# unmanaged windows, its own time zone) on a display of its own, its server
-# ended so that the registry is on disk before anyone copies it. A template
-# that lacks a step of the preparation (wine_prefix_prepared) is made again.
+# Makes the template once (wine_template_prepare), on a display of its own.
 test_slots_prepare_template() {
-  local template display pid
-  template=$(test_slots_template)
-  mkdir -p "$(dirname "$template")"
-  (
-    flock 9
-    [ -f "$template/.zephyra-template" ] && WINEPREFIX=$template wine_prefix_prepared && exit 0
-    rm -rf "$template"
-    read -r display pid < <(test_slots_start_display) || { echo "test-slots: no Xvfb" >&2; exit 1; }
-    (
-      export DISPLAY=$display WINEPREFIX=$template
-      wine_prefix_env
-      wine_prefix_prepare 9>&-
-      wineserver -w
-    )
-    test_slots_end_display "$pid"
-    [ -f "$template/.zephyra-ready" ] || { echo "test-slots: the template prefix was not made" >&2; exit 1; }
-    touch "$template/.zephyra-template"
-  ) 9>"$template.making"
+  local display pid status=0
+  wine_template_ready && return 0
+  read -r display pid < <(test_slots_start_display) || { echo "test-slots: no Xvfb" >&2; return 1; }
+  DISPLAY=$display wine_template_prepare || status=1
+  test_slots_end_display "$pid"
+  return $status
 }
 
-# A copy of the template: programs and libraries (nearly all of its size)
-# linked, since nobody writes them; every other file (the registry, the ini
-# files) the slot's own. On another file system than the template's, all of
-# it copied.
+# A copy of the template: wine_prefix_copy.
 test_slots_copy_template() {
-  local template=$1 prefix=$2
-  rm -rf "$prefix"
-  if ! cp -al "$template" "$prefix" 2>/dev/null; then
-    rm -rf "$prefix"
-    cp -a "$template" "$prefix"
-    return
-  fi
-  find "$prefix" -type f ! -iname '*.dll' ! -iname '*.exe' -exec sh -c \
-    'for f; do cp -p "$f" "$f.own" && mv -f "$f.own" "$f"; done' copy {} +
+  wine_prefix_copy "$@"
 }
 
 # Brings slot ID of POOL up: display, prefix copy, its server started on the

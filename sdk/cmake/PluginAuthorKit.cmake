@@ -1,6 +1,7 @@
 # zephyra_plugin(TARGET KIND Input|Output [VERSION a.b.c.d] [DESCRIPTION text]
 #                [EXPORTS name...] [DEF file] [RESOURCE file]
-#                [CHECK [CHECK_FATAL warning|skipped...]] [REPLAY session...])
+#                [CHECK [CHECK_FATAL warning|skipped...]] [REPLAY session...]
+#                [SOURCE_ROOT folder])
 #
 # Turns a shared-library target into a plugin DLL a host can load:
 #   * links the kit's library it needs: Zephyra::runtime (C++ values and
@@ -28,14 +29,21 @@
 #     crashed or hung; CHECK_FATAL makes warnings, skips or both fatal too;
 #     with ZEPHYRA_CHECK_REPORTS set to a folder it also writes
 #     <TARGET>.sarif, <TARGET>.junit.xml and the page <TARGET>.html
-#     there (for CI);
+#     there (for CI), their paths relative to SOURCE_ROOT (default the top
+#     source folder, CMAKE_SOURCE_DIR; a relative one is taken from the
+#     current source folder); the checker gets the DLL's full path, so its
+#     reproduce lines name the DLL as the build machine writes it;
 #   * adds the target <TARGET>_run, which starts plugintester with the
 #     plugin (directly on Windows and wherever there is no bash; under Wine
 #     on Linux, on a virtual display with a VNC server when there is no
-#     display), and where there is bash
+#     display, where it also saves a screenshot of the tester and the
+#     plugin's window and prints its path), and where there is bash
 #     <TARGET>_debug, the same under gdbserver.exe with
-#     i686-w64-mingw32-gdb on it; Visual Studio's F5 starts the tester with
-#     the plugin (VS_DEBUGGER_COMMAND);
+#     i686-w64-mingw32-gdb on it, and <TARGET>_debug_check, the checker on
+#     the plugin under gdb, every check or those ZEPHYRA_CHECK_ROW names,
+#     run in the checker's own process, so a breakpoint is reached without
+#     anyone at the screen; Visual Studio's F5 starts the tester with the
+#     plugin (VS_DEBUGGER_COMMAND);
 #   * with REPLAY, adds for each session file (recorded by pluginrecorder.dll
 #     in a host, or written by hand; a relative path is taken from the
 #     current source folder) the test <TARGET>_replay_<file name>: the
@@ -288,10 +296,11 @@ function(zephyra_add_plugin_replays target)
 endfunction()
 
 # The test <target>_plugincheck: the checker on the built DLL, in its folder,
-# fatal on failures and on the statuses in `fatal` (warning, skipped). The
-# DLL is the target's file, or the file FOLDER/NAME given after `fatal` (a
-# plugin that a custom command builds).
-function(zephyra_add_plugin_check target fatal)
+# fatal on failures and on the statuses in `fatal` (warning, skipped), its
+# reports' paths relative to `source_root`. The DLL is the target's file, or
+# the file FOLDER/NAME given after `source_root` (a plugin that a custom
+# command builds).
+function(zephyra_add_plugin_check target fatal source_root)
   zephyra_plugin_file(${target} folder plugin ${ARGN})
   zephyra_checker_program(checker ${target} CHECK)
   foreach(status IN LISTS fatal)
@@ -308,7 +317,7 @@ function(zephyra_add_plugin_check target fatal)
   endif()
   add_test(NAME ${target}_plugincheck
     COMMAND ${CMAKE_COMMAND} "-DCHECKER=${checker}" "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
-            "-DPLUGIN=${plugin}" "-DFATAL=${fatal_arg}" "-DREPORTS=${reports}"
+            "-DPLUGIN=${folder}/${plugin}" "-DFATAL=${fatal_arg}" "-DREPORTS=${reports}" "-DSOURCE_ROOT=${source_root}"
             -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/ZephyraPluginCheck.cmake
     WORKING_DIRECTORY ${folder})
   # Each group of checks runs in a child process with a time limit of its own.
@@ -331,9 +340,10 @@ function(zephyra_plugin_file target folder_var name_var)
   endif()
 endfunction()
 
-# <target>_run, <target>_debug and Visual Studio's debugger settings: the
-# tester with the plugin, started in the plugin's folder (its load by bare
-# name finds the DLL there). The DLL as for zephyra_add_plugin_check().
+# <target>_run, <target>_debug, <target>_debug_check and Visual Studio's
+# debugger settings: the tester (the checker) with the plugin, started in
+# the plugin's folder (its load by bare name finds the DLL there). The DLL
+# as for zephyra_add_plugin_check().
 function(zephyra_add_run_targets target)
   zephyra_kit_program(tester plugintester)
   if(NOT tester)
@@ -357,8 +367,14 @@ function(zephyra_add_run_targets target)
         COMMAND ${ZEPHYRA_BASH} ${toolchain_dir}/plugin-launch.sh ${mode} "${tester}" ${plugin}
         WORKING_DIRECTORY ${folder} USES_TERMINAL)
     endforeach()
+    zephyra_kit_program(checker plugincheck)
+    if(checker)
+      add_custom_target(${target}_debug_check
+        COMMAND bash ${toolchain_dir}/plugin-launch.sh debug-check "${checker}" ${plugin}
+        WORKING_DIRECTORY ${folder} USES_TERMINAL)
+    endif()
   endif()
-  foreach(mode run debug)
+  foreach(mode run debug debug_check)
     if(TARGET ${target}_${mode})
       add_dependencies(${target}_${mode} ${target})
     endif()
@@ -420,10 +436,10 @@ endfunction()
 include(${CMAKE_CURRENT_LIST_DIR}/ZephyraPascal.cmake)
 
 function(zephyra_plugin target)
-  cmake_parse_arguments(P "CHECK" "KIND;VERSION;DESCRIPTION;DEF;RESOURCE" "EXPORTS;CHECK_FATAL;REPLAY" ${ARGN})
+  cmake_parse_arguments(P "CHECK" "KIND;VERSION;DESCRIPTION;DEF;RESOURCE;SOURCE_ROOT" "EXPORTS;CHECK_FATAL;REPLAY" ${ARGN})
   if(P_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "zephyra_plugin(${target}): unknown arguments ${P_UNPARSED_ARGUMENTS}; "
-      "valid are KIND, VERSION, DESCRIPTION, EXPORTS, DEF, RESOURCE, CHECK, CHECK_FATAL and REPLAY")
+      "valid are KIND, VERSION, DESCRIPTION, EXPORTS, DEF, RESOURCE, CHECK, CHECK_FATAL, REPLAY and SOURCE_ROOT")
   endif()
   zephyra_own_plugin_files(${target} P)
   if(NOT CMAKE_SIZEOF_VOID_P EQUAL 4 OR NOT WIN32)
@@ -499,8 +515,12 @@ function(zephyra_plugin target)
   if(P_CHECK_FATAL AND NOT P_CHECK)
     message(FATAL_ERROR "zephyra_plugin(${target}): CHECK_FATAL without CHECK")
   endif()
+  if(NOT P_SOURCE_ROOT)
+    set(P_SOURCE_ROOT ${CMAKE_SOURCE_DIR})
+  endif()
+  get_filename_component(P_SOURCE_ROOT ${P_SOURCE_ROOT} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   if(P_CHECK)
-    zephyra_add_plugin_check(${target} "${P_CHECK_FATAL}")
+    zephyra_add_plugin_check(${target} "${P_CHECK_FATAL}" ${P_SOURCE_ROOT})
   endif()
   if(P_REPLAY)
     zephyra_add_plugin_replays(${target} ${P_REPLAY})

@@ -144,7 +144,7 @@ exports
     message(FATAL_ERROR "zephyra_pascal_plugin(${target}): CHECK_FATAL without CHECK")
   endif()
   if(P_CHECK)
-    zephyra_add_plugin_check(${target} "${P_CHECK_FATAL}" ${output_dir} ${target}.dll)
+    zephyra_add_plugin_check(${target} "${P_CHECK_FATAL}" ${CMAKE_SOURCE_DIR} ${output_dir} ${target}.dll)
   endif()
   zephyra_add_run_targets(${target} ${output_dir} ${target}.dll)
 endfunction()

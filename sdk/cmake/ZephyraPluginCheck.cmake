@@ -1,8 +1,9 @@
 # The test zephyra_plugin(... CHECK) adds, run as a script:
 #   cmake -DCHECKER=plugincheck.exe -DEMULATOR=wine-run.sh -DPLUGIN=x.dll
-#         [-DFATAL=warning,skipped] [-DREPORTS=DIR/NAME] -P ZephyraPluginCheck.cmake
+#         [-DFATAL=warning,skipped] [-DREPORTS=DIR/NAME [-DSOURCE_ROOT=DIR]] -P ZephyraPluginCheck.cmake
 # With REPORTS the checker also writes NAME.sarif, NAME.junit.xml and the
-# page NAME.html to DIR.
+# page NAME.html to DIR, their paths relative to SOURCE_ROOT (default the
+# current folder).
 # Runs plugincheck on the plugin and prints, into ctest's output, the
 # checker's summary and every check that did not pass (warnings and skips
 # included, with their reasons), so a check that passed with notes shows
@@ -22,6 +23,9 @@ set(report_arguments "")
 if(REPORTS)
   set(report_arguments --format text --format sarif --output ${REPORTS}.sarif --format junit --output ${REPORTS}.junit.xml
     --format html --output ${REPORTS}.html)
+  if(SOURCE_ROOT)
+    list(APPEND report_arguments --source-root ${SOURCE_ROOT})
+  endif()
 endif()
 execute_process(COMMAND ${EMULATOR} ${CHECKER} ${report_arguments} ${PLUGIN}
   RESULT_VARIABLE exit_code OUTPUT_VARIABLE output ERROR_VARIABLE errors)

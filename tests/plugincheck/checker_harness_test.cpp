@@ -157,12 +157,26 @@ TEST(CheckerReplay, EachBadSessionIsOneLineAndExitOne) {
     EXPECT_NE(missing.output.find("nosuch.session: cannot be read"), std::string::npos) << missing.output;
 }
 
+// --plan runs nothing and names each group's run of the chosen checks, the
+// checks they need included; those arguments run the group by themselves.
+TEST(CheckerPlan, NamesTheRunsThatCallThePlugin) {
+    CheckerRun plan = RunCheckerText("--plan --only stack-bytes,road-reload demoplugin.dll");
+    EXPECT_EQ(plan.exitCode, 0u) << plan.output;
+    EXPECT_EQ(plan.output, "--child road --run road-create,stack-bytes\n--child reload --run road-reload\n");
+    CheckerRun fileOnly = RunCheckerText("--plan --only file-is-x86-dll demoplugin.dll");
+    EXPECT_EQ(fileOnly.exitCode, 0u) << fileOnly.output;
+    EXPECT_EQ(fileOnly.output, "") << "the file's checks call no plugin code";
+    CheckerRun alone = RunCheckerText("--child road --run road-create,stack-bytes demoplugin.dll");
+    EXPECT_EQ(alone.exitCode, 0u) << alone.output;
+    EXPECT_NE(alone.output.find("@result stack-bytes\x1fpass\x1f"), std::string::npos) << alone.output;
+}
+
 // Every option the checker takes is in its help.
 TEST(CheckerHelp, NamesEveryOption) {
     CheckerRun help = RunCheckerText("--help");
     EXPECT_EQ(help.exitCode, 0u);
     for (const char* option : {"--format", "--output", "--json", "--source-root", "--only", "--skip", "--verbose",
-                               "--call-timeout", "--timeout", "--jobs", "--soak", "--seed", "--replay", "--bench", "--list",
+                               "--call-timeout", "--timeout", "--jobs", "--soak", "--seed", "--replay", "--bench", "--plan", "--list",
                                "--help", "--version"})
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     CheckerRun json = RunCheckerText("--json --only plugin-kind demoplugin.dll");

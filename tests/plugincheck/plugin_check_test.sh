@@ -36,5 +36,26 @@ check broken_bool.dll "" 1 "fail     bool-in-al" "reproduce: plugincheck --only 
   "fatal for this plugin (fail, crashed, hung): bool-in-al (fail)"
 check nosuch.dll "" 1 "nosuch.dll" "plugincheck ended with exit code 1"
 
+# The DLL by its Linux path, as zephyra_plugin() gives it: the reproduce
+# line and the reports' messages name it so, never as Z:\...; the reports'
+# paths are relative to SOURCE_ROOT.
+reports=$(mktemp -d "${TMPDIR:-/tmp}/zephyra-check-reports.XXXXXX")
+trap 'rm -rf "$reports"' EXIT
+root=$(dirname "$bin")
+check "$bin/broken_bool.dll" "" 1 "reproduce: plugincheck --only bool-in-al \"$bin/broken_bool.dll\""
+out=$(cd "$bin" && cmake -DCHECKER="$bin/plugincheck.exe" -DEMULATOR="$source_dir/sdk/toolchain/wine-run.sh" \
+  -DPLUGIN="$bin/broken_bool.dll" -DREPORTS="$reports/broken_bool" -DSOURCE_ROOT="$root" \
+  -P "$source_dir/sdk/cmake/ZephyraPluginCheck.cmake" 2>&1)
+for report in "$reports/broken_bool.sarif" "$reports/broken_bool.junit.xml"; do
+  [ -s "$report" ] || { fail "no $report"; continue; }
+  # The quotes around it as JSON and XML write them.
+  grep -qE "reproduce: plugincheck --only bool-in-al (\\\\\"|&quot;)$bin/broken_bool\.dll(\\\\\"|&quot;)" "$report" ||
+    fail "$report: no reproduce command with the DLL's Linux path"
+  grep -qF 'Z:\\' "$report" && fail "$report holds a Z:\\ path"
+done
+grep -qF "\"uri\": \"$(basename "$bin")/broken_bool.dll\", \"uriBaseId\"" "$reports/broken_bool.sarif" ||
+  fail "the SARIF does not give the DLL relative to the source root $root"
+grep -qF 'Z:\' <<<"$out" && { fail "the test's output holds a Z:\\ path"; echo "$out"; }
+
 [ "$problems" -eq 0 ] || exit 1
 echo "ok: the plugin check shows its summary, warnings and skips, and fails on what is fatal"

@@ -18,8 +18,9 @@ test_slots_copy_template "$(test_slots_template)" "$work/wine"
 export WINEPREFIX=$work/wine
 log=$work/run.log
 # A process group of its own (setsid), so that Ctrl-C reaches the script as it would from a
-# terminal, and nothing it leaves is mistaken for another test's.
-setsid env -u DISPLAY bash "$src/scripts/run.sh" --built >"$log" 2>&1 &
+# terminal, and nothing it leaves is mistaken for another test's; SIGINT as a
+# terminal's program has it (a background job of a script starts with it ignored).
+setsid env --default-signal=INT -u DISPLAY bash "$src/scripts/run.sh" --built >"$log" 2>&1 &
 run=$!
 trap 'kill -INT -- -$run 2>/dev/null || true; rm -rf "$work"' EXIT
 

@@ -102,6 +102,19 @@ grep -q "workflow: step Check failed" "$work/broken.log" || { cat "$work/broken.
 sarif_results "$broken/reports/outputplugin.sarif" | grep -x "error plugin-kind" >/dev/null ||
   { sarif_results "$broken/reports/outputplugin.sarif"; fail "the broken plugin's SARIF does not report plugin-kind as an error"; }
 [ "$(junit_failures "$broken/reports/outputplugin.junit.xml")" -gt 0 ] || fail "the broken plugin's JUnit report has no failure"
+# The CHECK test's SARIF gives the DLL relative to the author's repository,
+# and no report names it by Wine's drive.
+/usr/bin/python3 - "$broken/reports/outputplugin.sarif" "$broken" <<'PY' || fail "the SARIF is not relative to the repository"
+import json, sys
+run = json.load(open(sys.argv[1]))["runs"][0]
+root = run["originalUriBaseIds"]["SRCROOT"]["uri"]
+uris = {l["physicalLocation"]["artifactLocation"]["uri"] for r in run["results"] for l in r["locations"]}
+print(root, uris)
+sys.exit(0 if root == "file://" + sys.argv[2] + "/" and uris and all(u.endswith("outputplugin.dll") and not u.startswith(("/", "file:")) for u in uris) else 1)
+PY
+for report in outputplugin.sarif outputplugin.junit.xml outputplugin.html; do
+  grep -qF 'Z:\' "$broken/reports/$report" && fail "reports/$report names a Z:\\ path"
+done
 grep -q 'data-check="plugin-kind" data-status="fail"' "$broken/reports/outputplugin.html" ||
   fail "the broken plugin's page does not show plugin-kind failed"
 for upload in "Upload SARIF" "Upload JUnit" "Upload pages"; do

@@ -12,11 +12,15 @@ namespace plugincheck {
 
 namespace {
 
-std::string CommandLine(const std::string& group, const GroupSettings& settings, const RunPlan& plan) {
+std::string RunArguments(const GroupSettings& settings, const RunPlan& plan) {
     std::string arguments = "--run " + JoinNames(plan.run);
     if (!plan.crashed.empty()) arguments += " --omit " + JoinNames(plan.crashed);
     if (settings.verbose) arguments += " --verbose";
-    return ChildCommandLine(group, arguments, settings.plugin);
+    return arguments;
+}
+
+std::string CommandLine(const std::string& group, const GroupSettings& settings, const RunPlan& plan) {
+    return ChildCommandLine(group, RunArguments(settings, plan), settings.plugin);
 }
 
 bool Reported(const std::vector<CheckResult>& results, const std::string& name) {
@@ -67,6 +71,10 @@ CheckResult Unreported(const std::string& name, const std::vector<std::string>& 
     result.name = name;
     result.verdict = MakeVerdict(CheckStatus::Crashed, reason);
     return result;
+}
+
+std::string GroupRunArguments(const std::string& group, const std::set<std::string>& run, const GroupSettings& settings) {
+    return std::string(kChildMode) + " " + group + " " + RunArguments(settings, RunPlan{run, {}});
 }
 
 std::string JoinNames(const std::set<std::string>& names) {

@@ -39,6 +39,9 @@ std::string CrashReason(const ChildOutcome& outcome, DWORD timeoutMs, DWORD call
 // of the lines that were not the protocol's, never left out.
 CheckResult Unreported(const std::string& name, const std::vector<std::string>& otherLines);
 
+// The arguments of the group's child, the plugin left out, as one line.
+std::string GroupRunArguments(const std::string& group, const std::set<std::string>& run, const GroupSettings& settings);
+
 // "a,b,c"
 std::string JoinNames(const std::set<std::string>& names);
 

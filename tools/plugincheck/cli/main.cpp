@@ -125,8 +125,10 @@ void FoldStateNotes(std::vector<CheckResult>& results) {
             }
 }
 
-// The command that runs one check again, alone with what it needs.
-void AddReproduceCommands(std::vector<CheckResult>& results, const Options& options, const std::string& plugin) {
+// The command that runs one check again, alone with what it needs, with the
+// plugin named as the user named it (under Wine a Linux path stays one).
+void AddReproduceCommands(std::vector<CheckResult>& results, const Options& options) {
+    const std::string& plugin = options.plugin;
     for (CheckResult& r : results) {
         if (!FailsRun(r.status())) continue;
         r.reproduce = "plugincheck --only " + (r.seenIn.empty() ? r.name : r.seenIn + "," + r.name);
@@ -197,6 +199,10 @@ int RunChecks(const Options& options) {
         }
     }
     GroupSettings settings{report.plugin, options.timeoutSeconds * 1000u, options.callTimeoutMs, options.verbose};
+    if (options.plan) {
+        for (const auto& group : work) std::printf("%s\n", GroupRunArguments(group.first->name, group.second, settings).c_str());
+        return 0;
+    }
     std::vector<CheckResult> loaded = RunLoadingGroups(work, settings, JobCount(options, work.size()));
     results.insert(results.end(), loaded.begin(), loaded.end());
     AddMissingRows(results, selection);
@@ -206,7 +212,7 @@ int RunChecks(const Options& options) {
         r.verdict.reason = ShortenedList(r.verdict.reason, kReasonLimit);
         r.verdict.figure = ShortenedList(r.verdict.figure, kFigureLimit);
     }
-    AddReproduceCommands(report.results, options, report.plugin);
+    AddReproduceCommands(report.results, options);
     report.durationMs = MillisecondsSince(start);
     WriteReports(targets, files, report, WhyNothingRan(whyNotLoadable, report.results));
     if (!files.Close(error)) return UsageError(error);
@@ -224,7 +230,9 @@ struct ShrunkAccount {
     std::string last;
 };
 
-ShrunkAccount ShrinkAndRecord(unsigned seed, long long lastStep, const std::string& plugin, unsigned long callTimeoutMs) {
+// `given`: the plugin as the user named it, for the command that replays the session.
+ShrunkAccount ShrinkAndRecord(unsigned seed, long long lastStep, const std::string& plugin, const std::string& given,
+                              unsigned long callTimeoutMs) {
     Shrunk shrunk = ShrinkSoak(seed, lastStep, {plugin, callTimeoutMs}, kShrunkLimit, kShrinkBudgetMs);
     ShrunkAccount account;
     if (!shrunk.found) {
@@ -232,14 +240,15 @@ ShrunkAccount ShrinkAndRecord(unsigned seed, long long lastStep, const std::stri
                           std::to_string(shrunk.replays) + " replays in " + std::to_string(shrunk.elapsedMs) + " ms)";
         return account;
     }
-    std::string file = hosttext::FullPath("plugincheck-replay-seed" + std::to_string(shrunk.list.seed) + ".session");
+    std::string name = "plugincheck-replay-seed" + std::to_string(shrunk.list.seed) + ".session";
+    std::string file = hosttext::FullPath(name);
     ReplayOutcome replay;
     std::string error;
     bool written = RecordShrunkSession(shrunk.list, {plugin, callTimeoutMs}, file, replay, error);
     account.heading = "shrunk to " + std::to_string(shrunk.list.steps.size()) + " steps (" + std::to_string(shrunk.replays) +
                       " replays in " + std::to_string(shrunk.elapsedMs) + " ms); every call of the replay:";
     account.calls = replay.told;
-    account.last = written ? "replay: plugincheck --replay " + QuoteArgument(file) + " " + QuoteArgument(plugin)
+    account.last = written ? "replay: plugincheck --replay " + QuoteArgument(name) + " " + QuoteArgument(given)
                            : "no session written: " + error;
     return account;
 }
@@ -309,13 +318,13 @@ int RunSoakInChild(const Options& options) {
         // The page holds the shrunk calls too, so the shrinking comes first;
         // on the console as well, unless the page itself goes there.
         SoakPage page;
-        page.plugin = plugin;
+        page.plugin = options.plugin;
         page.figures = figures;
         page.points = run.points;
         page.crash = crash;
         page.requestedSteps = options.soakSteps;
         if (failed) {
-            ShrunkAccount shrunk = ShrinkAndRecord(options.seed, lastStep, plugin, options.callTimeoutMs);
+            ShrunkAccount shrunk = ShrinkAndRecord(options.seed, lastStep, plugin, options.plugin, options.callTimeoutMs);
             if (!targets.front().file.empty()) PrintShrunk(shrunk);
             page.shrinking = shrunk.heading;
             page.shrunkCalls = shrunk.calls;
@@ -325,9 +334,10 @@ int RunSoakInChild(const Options& options) {
         if (!files.Close(error)) return UsageError(error);
     } else {
         bool json = format == "json";
-        (json ? PrintSoakJson : PrintSoakText)(files.Stream(0), plugin, figures, crash, options.soakSteps);
+        (json ? PrintSoakJson : PrintSoakText)(files.Stream(0), options.plugin, figures, crash, options.soakSteps);
         if (!files.Close(error)) return UsageError(error);
-        if (failed && !json) PrintShrunk(ShrinkAndRecord(options.seed, lastStep, plugin, options.callTimeoutMs));
+        if (failed && !json)
+            PrintShrunk(ShrinkAndRecord(options.seed, lastStep, plugin, options.plugin, options.callTimeoutMs));
     }
     return figures.passed() && crash.empty() ? 0 : 1;
 }

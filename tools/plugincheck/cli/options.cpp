@@ -74,6 +74,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (arg == "--reference") o.reference = true;
         else if (arg == "--verbose") o.verbose = true;
         else if (arg == "--bench") o.entryCosts = true;
+        else if (arg == "--plan") o.plan = true;
         else if (arg == "--help" || arg == "-h") o.help = true;
         else if (arg == "--version") o.version = true;
         else if (arg == "--only") { ok = value(); o.only = SplitNames(v); }
@@ -123,7 +124,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
 
 const char* UsageText() {
     return "usage: plugincheck [--format F [--output FILE]]... [--source-root DIR] [--only NAMES] [--skip NAMES] [--verbose]\n"
-           "                  [--call-timeout SECONDS] [--timeout SECONDS] [--jobs N] PLUGIN.dll\n"
+           "                  [--call-timeout SECONDS] [--timeout SECONDS] [--jobs N] [--plan] PLUGIN.dll\n"
            "       plugincheck --soak STEPS [--seed N] [--format text|json|html [--output FILE]] [--timeout SECONDS] PLUGIN.dll\n"
            "       plugincheck --replay SESSION [--format F [--output FILE]]... [--call-timeout SECONDS] [--timeout SECONDS]\n"
            "                  PLUGIN.dll\n"
@@ -145,6 +146,9 @@ const char* UsageText() {
            "  replay, the longest the child may go without a word between its calls (every call and turn is\n"
            "  announced; default 30).\n"
            "--jobs: groups run side by side, each in its own process (default: the number of cores).\n"
+           "--plan: runs nothing; prints each run of a group of the chosen checks that calls the plugin, one a\n"
+           "  line: the arguments that, with the plugin after them, run it in plugincheck's process alone (without\n"
+           "  watchdog), for a debugger: `plugin-launch.sh debug-check` runs them under gdb.\n"
            "--reference: every check as markdown: what it asks, why a host needs it, the cure (doc/checks.md).\n"
            "--bench: what each entry point costs against an empty call of the same shape, as a table.\n"
            "--verbose: the text report lists every callback the plugin made, decoded with the catalogue's names.\n"

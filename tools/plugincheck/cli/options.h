@@ -27,6 +27,7 @@ struct Options {
     bool version = false;
     bool verbose = false;
     bool entryCosts = false;
+    bool plan = false;  // print the runs that call the plugin instead of running them
     std::vector<OutputTarget> outputs;  // none given: text on standard output
     std::vector<std::string> only, skip;
     std::string sourceRoot;  // the reports' paths are relative to it; empty: the current folder
