@@ -135,7 +135,7 @@ std::vector<std::string> RecordedRoad::lines_;
 
 TEST_F(RecordedRoad, SessionHoldsEveryCallAndCallbackInOrder) {
     ASSERT_FALSE(lines_.empty());
-    EXPECT_EQ(lines_.front(), "ZEPHYRA-SESSION 1");
+    EXPECT_EQ(lines_.front(), "ZEPHYRA-SESSION 2");
     EXPECT_EQ(lines_.back(), "end");
     // A subsequence of the session, event by event.
     const char* const expected[] = {

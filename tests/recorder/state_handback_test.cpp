@@ -1,0 +1,123 @@
+// A small host calls a plugin that breaks the processor state, once directly
+// and once with the recording plugin in front: it sees the same registers,
+// flags and floating-point state both times, the session names every rule
+// the call broke, and the checker's replay of the session names them again.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include <zephyra/plugininterface.h>
+
+#include "checkeroutput.h"
+#include "plugincheck/child/childprocess.h"
+#include "probes/stackprobe.h"
+#include "recordedsession.h"
+#include "testerwindow.h"
+
+namespace recordertests {
+
+namespace {
+
+void KIT_CALL SetValues(int, int, int, int, int) {}
+void KIT_CALL GetValueEvent(int, int) {}
+void KIT_CALL GetNames(int, const char*) {}
+int KIT_CALL SetValue(int) { return 0; }
+void KIT_CALL SendToHost(KitMsgSlot, KitValue, KitValue) {}
+
+struct Seen {
+    probes::StateProbe sendData = {};
+    bool loaded = false;
+};
+
+// The host: loads the library, creates the plugin, sends it one channel,
+// destroys it and unloads it; DLLSendData through the state probe, which
+// reads what the callee left before anything puts it back.
+Seen HostCalls(const std::string& plugin) {
+    Seen seen;
+    HMODULE module = LoadLibraryA(plugin.c_str());
+    if (module == nullptr) return seen;
+    seen.loaded = true;
+    auto create = reinterpret_cast<const void*>(GetProcAddress(module, "DLLCreate"));
+    auto send = reinterpret_cast<const void*>(GetProcAddress(module, "DLLSendData"));
+    auto destroy = reinterpret_cast<const void*>(GetProcAddress(module, "DLLDestroy"));
+    EXPECT_TRUE(create && send && destroy) << plugin;
+    if (create && send && destroy) {
+        probes::StackImage callbacks;
+        callbacks.Pointer(reinterpret_cast<const void*>(&SetValues))
+            .Pointer(reinterpret_cast<const void*>(&GetValueEvent))
+            .Pointer(reinterpret_cast<const void*>(&GetNames))
+            .Pointer(reinterpret_cast<const void*>(&SetValue))
+            .Pointer(reinterpret_cast<const void*>(&SendToHost));
+        callbacks.Call(create);
+        KitNameBlock name = {};
+        name.bytes[0] = 6;
+        std::memcpy(name.bytes + 1, "Kanal1", 6);
+        seen.sendData = probes::StackImage().Int(1).Int(0).Int(255).Int(5000).Pointer(&name).ProbeState(send);
+        probes::StackImage().Call(destroy);
+    }
+    FreeLibrary(module);
+    return seen;
+}
+
+}  // namespace
+
+TEST(RecorderInFront, HandsTheHostTheProcessorStateThePluginLeft) {
+    const char* const plugin = "broken_breaksstate.dll";
+    RecorderInFront front = PutRecorderInFront("state_front", plugin);
+    const Seen alone = HostCalls(testertests::BinPath(plugin));
+    const Seen recorded = HostCalls(front.plugin);
+    ASSERT_TRUE(alone.loaded && recorded.loaded);
+
+    // The plugin broke each of them: what the host saw is the plugin's doing.
+    const probes::ProcessorState& a = alone.sendData.after;
+    const probes::ProcessorState& r = recorded.sendData.after;
+    EXPECT_EQ(a.ebx, 0x0BAD0EBBu);
+    EXPECT_EQ(a.esi, 0x0BAD0E51u);
+    EXPECT_EQ(a.edi, 0x0BAD0ED1u);
+    EXPECT_EQ(a.ebp, 0x0BAD0EB9u);
+    EXPECT_TRUE(a.directionFlag);
+    EXPECT_EQ(a.x87Control, 0x027Fu);
+    EXPECT_NE(alone.sendData.before.x87Control, 0x027Fu);
+
+    EXPECT_EQ(r.ebx, a.ebx);
+    EXPECT_EQ(r.esi, a.esi);
+    EXPECT_EQ(r.edi, a.edi);
+    EXPECT_EQ(r.ebp, a.ebp);
+    EXPECT_EQ(r.directionFlag, a.directionFlag);
+    EXPECT_EQ(r.x87Control, a.x87Control);
+    EXPECT_EQ(r.x87InUse, a.x87InUse);
+    EXPECT_EQ(r.mxcsr, a.mxcsr);
+    EXPECT_EQ(recorded.sendData.bytesRemoved, alone.sendData.bytesRemoved);
+    EXPECT_EQ(recorded.sendData.eax, alone.sendData.eax);
+
+    // A line for each rule, after the call's return.
+    std::vector<std::string> lines = ReadLines(front.session);
+    std::vector<std::string> broke;
+    for (const std::string& line : lines)
+        if (line.find(" broke ") != std::string::npos) broke.push_back(line.substr(line.find(" broke ") + 1));
+    EXPECT_EQ(broke, (std::vector<std::string>{"broke DLLSendData ebx", "broke DLLSendData esi", "broke DLLSendData edi",
+                                               "broke DLLSendData ebp", "broke DLLSendData df",
+                                               "broke DLLSendData x87cw"}));
+
+    // The replay: the same plugin does what was recorded, and the contract's
+    // row names the rules; a plugin that keeps the state parts at the call.
+    CheckerRun replay = RunChecker("--replay " + plugincheck::QuoteArgument(front.session) + " " + plugin);
+    EXPECT_EQ(replay.exitCode, 1u) << replay.output;
+    EXPECT_EQ(replay.checks["session-replays"].status, "pass") << replay.output;
+    const ReportedCheck& contract = replay.checks["session-contract"];
+    EXPECT_EQ(contract.status, "fail") << replay.output;
+    for (const char* named : {"EBX 0x0BAD0EBB", "ESI 0x0BAD0E51", "EDI 0x0BAD0ED1", "EBP 0x0BAD0EB9",
+                              "the direction flag set", "the x87 control word 0x027F"})
+        EXPECT_NE(contract.reason.find(named), std::string::npos) << named << "\n" << contract.reason;
+
+    CheckerRun kept = RunChecker("--replay " + plugincheck::QuoteArgument(front.session) + " broken_none.dll");
+    EXPECT_EQ(kept.checks["session-replays"].status, "fail") << kept.output;
+    EXPECT_NE(kept.checks["session-replays"].reason.find("the recording has broke DLLSendData ebx, the replay nothing"),
+              std::string::npos)
+        << kept.output;
+    EXPECT_EQ(kept.checks["session-contract"].status, "pass") << kept.output;
+}
+
+}  // namespace recordertests
