@@ -121,3 +121,49 @@ TEST(RecorderInFront, HandsTheHostTheProcessorStateThePluginLeft) {
 }
 
 }  // namespace recordertests
+
+namespace recordertests {
+
+namespace {
+
+// What the process wrote to the debugger's output: the platform raises each
+// text as DBG_PRINTEXCEPTION_C, which a first handler sees and lets pass.
+std::vector<std::string> g_debugOutput;
+
+LONG CALLBACK KeepDebugOutput(EXCEPTION_POINTERS* pointers) {
+    const EXCEPTION_RECORD& record = *pointers->ExceptionRecord;
+    if (record.ExceptionCode == DBG_PRINTEXCEPTION_C && record.NumberParameters >= 2)
+        g_debugOutput.emplace_back(reinterpret_cast<const char*>(record.ExceptionInformation[1]));
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+}  // namespace
+
+TEST(RecorderInFront, SaysASessionItCannotWriteAndTheHostRunsOn) {
+    RecorderInFront front = PutRecorderInFront("unwritable_front", "demoplugin.dll");
+    const std::string notice = front.folder + "demoplugin.recorder.txt";
+    DeleteFileA(notice.c_str());
+    const std::string nowhere = front.folder + "no such folder\\demoplugin.session";
+    SetEnvironmentVariableA("ZEPHYRA_SESSION", nowhere.c_str());
+    void* handler = AddVectoredExceptionHandler(1, &KeepDebugOutput);
+    g_debugOutput.clear();
+    HMODULE module = LoadLibraryA(front.plugin.c_str());
+    RemoveVectoredExceptionHandler(handler);
+    SetEnvironmentVariableA("ZEPHYRA_SESSION", nullptr);
+    ASSERT_NE(module, nullptr);
+    auto identify = reinterpret_cast<const char*(KIT_CALL*)()>(GetProcAddress(module, "DLLIdentify"));
+    ASSERT_NE(identify, nullptr);
+    EXPECT_STREQ(identify(), "Input");
+    FreeLibrary(module);
+
+    const std::string said = "pluginrecorder: the session cannot be written to \"" + nowhere + "\" (system error 3";
+    std::vector<std::string> lines = ReadLines(notice);
+    ASSERT_EQ(lines.size(), 1u) << notice;
+    EXPECT_EQ(lines[0].find(said), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("the host runs on without a recording"), std::string::npos) << lines[0];
+    bool debugger = false;
+    for (const std::string& text : g_debugOutput) debugger = debugger || text.find(said) == 0;
+    EXPECT_TRUE(debugger) << g_debugOutput.size() << " texts to the debugger";
+}
+
+}  // namespace recordertests

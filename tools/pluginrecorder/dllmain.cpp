@@ -8,17 +8,36 @@
 #include <zephyra/runtimeunload.hpp>
 
 #include "exportcut.h"
+#include "hosttext/systemerror.h"
 #include "realplugin.h"
 #include "sessionlog.h"
 #include "userwork.h"
 
 namespace {
 
+// A session that cannot be written is said where someone looks (the file
+// beside the recorder, the debugger's output); the host runs on without it.
+void SayNoSession(HMODULE self, const std::string& session, DWORD error) {
+    std::string line = "pluginrecorder: the session cannot be written to \"" + session + "\" (system error " +
+                       std::to_string(error);
+    const std::string text = hosttext::SystemErrorText(error, session);
+    line += text.empty() ? ")" : ": " + text + ")";
+    line += "; the host runs on without a recording\r\n";
+    OutputDebugStringA(line.c_str());
+    HANDLE notice = CreateFileA(recorder::NoticePath(self).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (notice == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    WriteFile(notice, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    CloseHandle(notice);
+}
+
 BOOL Attach(HMODULE self) noexcept {
     using namespace recorder;
     try {
         std::string real = RealPluginPath(self);
-        OpenSessionLog(SessionPath(self), real);
+        const std::string session = SessionPath(self);
+        if (!OpenSessionLog(session, real)) SayNoSession(self, session, GetLastError());
         StartWatchingUser();
         WriteEvent("load");
         SetPluginInLoader(true);
