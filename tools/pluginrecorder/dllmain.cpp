@@ -1,13 +1,11 @@
 // The recorder's life is the real plugin's: it loads it when it is loaded,
-// cuts its own exports to the plugin's, and unloads it when it is unloaded,
+// takes over its export table, and unloads it when it is unloaded,
 // each step a line of the session.
 #include <windows.h>
 
-#include <set>
-
 #include <zephyra/runtimeunload.hpp>
 
-#include "exportcut.h"
+#include "exporttable.h"
 #include "hosttext/systemerror.h"
 #include "realplugin.h"
 #include "sessionlog.h"
@@ -52,15 +50,14 @@ BOOL Attach(HMODULE self) noexcept {
             return FALSE;
         }
         WriteExports(Real().exports);
-        const std::set<std::string> keep(Real().exports.begin(), Real().exports.end());
-        if (!KeepOnlyExports(self, keep)) WriteComment("the recorder's export table could not be cut to the plugin's");
+        if (!TakeOverExports(self, Real().module)) WriteComment("the recorder could not take over the plugin's export table");
         return TRUE;
     } catch (...) {
         return FALSE;
     }
 }
 
-void Detach(LPVOID reserved) noexcept {
+void Detach(HMODULE self, LPVOID reserved) noexcept {
     using namespace recorder;
     // At process end other threads are gone and no window work belongs
     // here: the session only gets its end line.
@@ -70,6 +67,7 @@ void Detach(LPVOID reserved) noexcept {
         UnloadRealPlugin();
         SetPluginInLoader(false);
         StopWatchingUser();
+        GiveBackExports(self);
     }
     CloseSessionLog();
 }
@@ -79,7 +77,7 @@ void Detach(LPVOID reserved) noexcept {
 extern "C" BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID reserved) {
     BOOL result = TRUE;
     if (reason == DLL_PROCESS_ATTACH) result = Attach(self);
-    if (reason == DLL_PROCESS_DETACH) Detach(reserved);
+    if (reason == DLL_PROCESS_DETACH) Detach(self, reserved);
     zephyra::ReleaseRuntimeAtUnload(reason, reserved);
     return result;
 }

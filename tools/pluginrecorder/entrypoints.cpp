@@ -1,8 +1,8 @@
 // The fourteen entry points as the host calls them: thunks (thunks_gcc.h)
 // into ForwardEntry, which has the call written, forwards the host's
 // argument words to the real plugin's entry point and has the return
-// written, and a line for each rule of the processor state it broke. Only
-// the names the real plugin exports stay visible (exportcut.h).
+// written, and a line for each rule of the processor state it broke. A host
+// sees the real plugin's export table (exporttable.h).
 #include <cstring>
 
 #include "forwarding.h"
