@@ -70,7 +70,7 @@ bool ParseEvent(const std::string& text, Event& event, std::string& error) {
     }
     event.kind = tokens[3];
     event.args.assign(tokens.begin() + 4, tokens.end());
-    static const char* const kinds[] = {"load", "unload", "call", "back", "raised", "callback", "answer", "user", "box", "broke"};
+    static const char* const kinds[] = {"load", "unload", "call", "back", "raised", "callback", "answer", "user", "box", "broke", "turn"};
     for (const char* kind : kinds)
         if (event.kind == kind) return CheckEventName(event, error);
     error = "\"" + event.kind + "\" is no event";

@@ -12,7 +12,9 @@
 // it); callback NAME ARGS (the plugin calls the host), answer NAME [RESULT],
 // raised NAME CODE; broke NAME RULE (the entry point left a rule of the
 // processor state broken, staterules.h); user CLASS id=N CAPTION ACTION (the
-// user's work on a control of the plugin's windows). Lines starting with #
+// user's work on a control of the plugin's windows); turn MSG (the host's
+// loop dispatched a message to a plugin window, and what follows came of
+// it). Lines starting with #
 // are comments. The guide (doc/guide.md) describes every argument.
 #pragma once
 

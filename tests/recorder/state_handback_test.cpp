@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 
 #include <zephyra/plugininterface.h>
 
@@ -164,6 +165,72 @@ TEST(RecorderInFront, SaysASessionItCannotWriteAndTheHostRunsOn) {
     bool debugger = false;
     for (const std::string& text : g_debugOutput) debugger = debugger || text.find(said) == 0;
     EXPECT_TRUE(debugger) << g_debugOutput.size() << " texts to the debugger";
+}
+
+}  // namespace recordertests
+
+namespace recordertests {
+
+namespace {
+
+// The host's side for fx_postsback: create, show, one turn of its message
+// loop, destroy.
+void ShowAndTurnTheLoop(const std::string& plugin) {
+    HMODULE module = LoadLibraryA(plugin.c_str());
+    ASSERT_NE(module, nullptr) << plugin;
+    auto create = reinterpret_cast<void(KIT_CALL*)(void*, void*, void*, void*, void*)>(GetProcAddress(module, "DLLCreate"));
+    auto show = reinterpret_cast<void(KIT_CALL*)()>(GetProcAddress(module, "DLLShow"));
+    auto destroy = reinterpret_cast<void(KIT_CALL*)()>(GetProcAddress(module, "DLLDestroy"));
+    ASSERT_TRUE(create && show && destroy);
+    create(reinterpret_cast<void*>(&SetValues), reinterpret_cast<void*>(&GetValueEvent), reinterpret_cast<void*>(&GetNames),
+           reinterpret_cast<void*>(&SetValue), reinterpret_cast<void*>(&SendToHost));
+    show();
+    for (MSG message; PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);) DispatchMessageA(&message);
+    destroy();
+    FreeLibrary(module);
+}
+
+// The event of a session line: what follows the time, thread and word.
+std::string EventOf(const std::string& line) {
+    size_t at = 0;
+    for (int blank = 0; blank < 3 && at != std::string::npos; ++blank) at = line.find(' ', at + 1);
+    return at == std::string::npos ? std::string() : line.substr(at + 1);
+}
+
+}  // namespace
+
+TEST(RecorderInFront, RecordsTheLoopTurnACallbackFromAPostedMessageCameIn) {
+    RecorderInFront front = PutRecorderInFront("turn_front", "fx_postsback.dll");
+    ShowAndTurnTheLoop(front.plugin);
+    std::vector<std::string> events;
+    for (const std::string& line : ReadLines(front.session)) {
+        std::string event = EventOf(line);
+        if (event.compare(0, 5, "call ") == 0 || event.compare(0, 5, "back ") == 0 || event.compare(0, 5, "turn ") == 0 ||
+            event.compare(0, 9, "callback ") == 0)
+            events.push_back(event);
+    }
+    const std::vector<std::string> expected = {
+        "call DLLCreate set set set set set", "back DLLCreate", "call DLLShow", "back DLLShow",
+        "turn 0x8001", "callback CallbackSendMessage 2 empty empty", "call DLLDestroy", "back DLLDestroy 1"};
+    EXPECT_EQ(events, expected);
+
+    // Replayed, the callback comes in the replay's turn at that line.
+    CheckerRun replay = RunChecker("--replay " + plugincheck::QuoteArgument(front.session) + " fx_postsback.dll");
+    EXPECT_EQ(replay.exitCode, 0u) << replay.output;
+    EXPECT_EQ(replay.checks["session-replays"].status, "pass") << replay.checks["session-replays"].reason;
+
+    // Without its turn line the callback is missing after DLLShow, where
+    // nothing turns the replay's loop.
+    std::vector<std::string> lines = ReadLines(front.session);
+    std::string unturned;
+    for (const std::string& line : lines)
+        if (EventOf(line).compare(0, 5, "turn ") != 0) unturned += line + "\n";
+    std::ofstream(front.folder + "unturned.session", std::ios::binary) << unturned;
+    CheckerRun parted = RunChecker("--replay " + plugincheck::QuoteArgument(front.folder + "unturned.session") + " fx_postsback.dll");
+    EXPECT_EQ(parted.checks["session-replays"].status, "fail") << parted.output;
+    EXPECT_NE(parted.checks["session-replays"].reason.find("(call DLLShow): the recording has callback CallbackSendMessage 2"),
+              std::string::npos)
+        << parted.checks["session-replays"].reason;
 }
 
 }  // namespace recordertests

@@ -62,6 +62,7 @@ void Detach(HMODULE self, LPVOID reserved) noexcept {
     // At process end other threads are gone and no window work belongs
     // here: the session only gets its end line.
     if (reserved == nullptr) {
+        ForgetPendingTurn();
         WriteEvent("unload");
         SetPluginInLoader(true);
         UnloadRealPlugin();

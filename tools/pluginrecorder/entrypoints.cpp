@@ -11,6 +11,7 @@
 #include "sessionfile/sessionlines.h"
 #include "sessionlog.h"
 #include "thunks_gcc.h"
+#include "userwork.h"
 
 namespace recorder {
 
@@ -25,6 +26,7 @@ extern "C" uint32_t RecorderForwardEntry(int entry, const uint32_t* args, HandBa
     const EntryInfo& info = Entry(entry);
     uint32_t words[9] = {};
     std::memcpy(words, args, static_cast<size_t>(info.words) * 4);
+    ForgetPendingTurn();
     WriteEvent(EntryCallLine(entry, words));
     if (entry == kDLLCreate || entry == kDLLActivate) HandOverCallbacks(words);
     if (Real().entries[entry] == nullptr) {  // not the plugin's: only a kept address finds it

@@ -4,6 +4,7 @@
 #include "sessionfile/sessionlines.h"
 #include "sessionlog.h"
 #include "thunks_gcc.h"
+#include "userwork.h"
 
 namespace recorder {
 
@@ -18,6 +19,7 @@ const void* g_host[5] = {};
 // Nothing that owns memory lives in this frame across the host's call: a
 // platform exception from the host unwinds through it without destructors.
 extern "C" uint32_t RecorderForwardCallback(int callback, const uint32_t* args, HandBack* back) noexcept {
+    WritePendingTurn();
     WriteEvent(CallbackLine(callback, args));
     Forwarded forwarded = Forward(g_host[callback], args, CallbackWords(callback), CallbackName(callback), Side::Host, *back);
     WriteEvent(AnswerLine(callback, forwarded.returned));

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
 
@@ -21,6 +22,9 @@ bool g_loading = false;
 int g_notifying = 0;          // notifications to plugin windows in progress
 HWND g_keyControl = nullptr;  // the control the last key went to, until the mouse is used
 WPARAM g_lastKey = 0;
+DWORD g_hostThread = 0;       // the thread the hooks watch
+UINT g_turn = 0;              // the message of a loop turn that reached a plugin window and showed nothing yet
+bool g_turnPending = false;
 
 std::string ClassOf(HWND window) {
     char name[64] = {};
@@ -55,6 +59,7 @@ LRESULT CALLBACK CbtHook(int code, WPARAM wParam, LPARAM lParam) {
                 // The box's text is readable now; at its activation it is still empty.
                 char text[1024] = {};
                 GetDlgItemTextA(window, 0xFFFF, text, sizeof text);
+                WritePendingTurn();
                 WriteEvent("box " + session::Quoted(text));
             }
         }
@@ -96,6 +101,7 @@ LRESULT CALLBACK SentHook(int code, WPARAM wParam, LPARAM lParam) {
                 std::string action = ActionOf(sent.message, sent.wParam, control, className);
                 // An edit's or a list's text is its content, not its name.
                 bool named = className == "Button";
+                if (!action.empty()) ForgetPendingTurn();
                 if (!action.empty())
                     WriteEvent("user " + className + " id=" + std::to_string(GetDlgCtrlID(control)) + " " +
                                session::Quoted(named ? TextOf(control) : std::string()) + " " + action);
@@ -117,6 +123,10 @@ LRESULT CALLBACK ReturnedHook(int code, WPARAM wParam, LPARAM lParam) {
 // keyboard (space) is not the mouse's click, which also releases a button.
 LRESULT CALLBACK PostedHook(int code, WPARAM wParam, LPARAM lParam) {
     const MSG& message = *reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && !PluginRunning() && g_pluginWindows.count(message.hwnd)) {
+        g_turn = message.message;
+        g_turnPending = true;
+    }
     if (code == HC_ACTION && wParam == PM_REMOVE) {
         if (message.message == WM_KEYDOWN || message.message == WM_KEYUP) {
             g_keyControl = message.hwnd;
@@ -132,6 +142,7 @@ LRESULT CALLBACK PostedHook(int code, WPARAM wParam, LPARAM lParam) {
 
 void StartWatchingUser() noexcept {
     DWORD thread = GetCurrentThreadId();
+    g_hostThread = thread;
     g_cbt = SetWindowsHookExA(WH_CBT, &CbtHook, nullptr, thread);
     g_sent = SetWindowsHookExA(WH_CALLWNDPROC, &SentHook, nullptr, thread);
     g_returned = SetWindowsHookExA(WH_CALLWNDPROCRET, &ReturnedHook, nullptr, thread);
@@ -146,5 +157,17 @@ void StopWatchingUser() noexcept {
 }
 
 void SetPluginInLoader(bool inLoader) noexcept { g_loading = inLoader; }
+
+void WritePendingTurn() noexcept {
+    if (!g_turnPending || PluginRunning() || GetCurrentThreadId() != g_hostThread) return;
+    g_turnPending = false;
+    char message[16];
+    std::snprintf(message, sizeof message, "0x%04X", g_turn);
+    WriteEvent(std::string("turn ") + message);
+}
+
+void ForgetPendingTurn() noexcept {
+    if (GetCurrentThreadId() == g_hostThread) g_turnPending = false;
+}
 
 }  // namespace recorder

@@ -25,7 +25,8 @@ namespace plugincheck {
 namespace {
 
 bool IsHostEvent(const session::Event& event) {
-    return event.kind == "load" || event.kind == "unload" || event.kind == "call" || event.kind == "user";
+    return event.kind == "load" || event.kind == "unload" || event.kind == "call" || event.kind == "user" ||
+           event.kind == "turn";
 }
 
 // Raised by a host callback: the host's doing, which the replay's callbacks do not repeat.
@@ -116,6 +117,7 @@ public:
         std::vector<std::string> tokens;
         for (const std::string& arg : event.args) tokens.push_back(binding.Translated(arg));
         g_host.where = Where(event);
+        if (event.kind == "turn") return Turn();
         AnnouncedCall announced(g_host.where);
         if (event.kind == "load") {
             g_host.destroyed = false;
@@ -138,7 +140,8 @@ public:
         }
     }
 
-    // The host's message loop after an event: what the plugin posted runs.
+    // The host's message loop where the session turned it: what the plugin
+    // posted runs.
     void Turn() {
         const char* const turn = "a turn of the message loop";
         CallOutcome outcome = TurnMessageLoop(g_host.where + ": " + turn, library_.image(), 0);
@@ -284,7 +287,6 @@ bool ReplaySession(const session::Session& recorded, const std::string& plugin, 
             if (IsPluginSide(events[j])) expected.push_back(events[j].Body());
         replayed.clear();
         player.Do(events[i], replayed);
-        player.Turn();
         // A loader that runs the real plugin's unload after the recorder's
         // own (Wine does) leaves what the plugin does there unrecorded.
         if (events[i].kind == "unload" && expected.empty()) replayed.clear();
