@@ -177,6 +177,8 @@ TEST_F(RecordedRoad, SessionHoldsEveryCallAndCallbackInOrder) {
         "call DLLDestroy",
         "back DLLDestroy 1",
         "unload",
+        // What the plugin does in its own unload, after the recorder's.
+        "box \"PluginSDK Programmplugin: FormDestroy\"",
     };
     size_t at = 0;
     for (const char* event : expected) {

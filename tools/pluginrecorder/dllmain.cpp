@@ -1,6 +1,7 @@
 // The recorder's life is the real plugin's: it loads it when it is loaded,
-// takes over its export table, and unloads it when it is unloaded,
-// each step a line of the session.
+// takes over its export table, and unloads it when it is unloaded, each
+// step a line of the session; the session ends after the plugin's own
+// unload (unloadwatch.h).
 #include <windows.h>
 
 #include <zephyra/runtimeunload.hpp>
@@ -9,6 +10,7 @@
 #include "hosttext/systemerror.h"
 #include "realplugin.h"
 #include "sessionlog.h"
+#include "unloadwatch.h"
 #include "userwork.h"
 
 namespace {
@@ -57,20 +59,32 @@ BOOL Attach(HMODULE self) noexcept {
     }
 }
 
+HMODULE g_self = nullptr;
+
+// What is left once the real plugin has unloaded: the session's end.
+void Finish() {
+    using namespace recorder;
+    SetPluginInLoader(false);
+    StopWatchingUser();
+    GiveBackExports(g_self);
+    CloseSessionLog();
+}
+
 void Detach(HMODULE self, LPVOID reserved) noexcept {
     using namespace recorder;
     // At process end other threads are gone and no window work belongs
     // here: the session only gets its end line.
-    if (reserved == nullptr) {
-        ForgetPendingTurn();
-        WriteEvent("unload");
-        SetPluginInLoader(true);
-        UnloadRealPlugin();
-        SetPluginInLoader(false);
-        StopWatchingUser();
-        GiveBackExports(self);
+    if (reserved != nullptr || Real().module == nullptr) {
+        CloseSessionLog();
+        return;
     }
-    CloseSessionLog();
+    ForgetPendingTurn();
+    WriteEvent("unload");
+    SetPluginInLoader(true);
+    g_self = self;
+    HMODULE real = Real().module;
+    Real().module = nullptr;
+    UnloadThenFinish(self, real, &Finish);
 }
 
 }  // namespace

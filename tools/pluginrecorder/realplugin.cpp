@@ -51,10 +51,4 @@ bool LoadRealPlugin(const std::string& path, DWORD& error) {
     return true;
 }
 
-void UnloadRealPlugin() noexcept {
-    RealPlugin& real = Real();
-    if (real.module) FreeLibrary(real.module);
-    real.module = nullptr;
-}
-
 }  // namespace recorder

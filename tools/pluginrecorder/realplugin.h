@@ -33,6 +33,5 @@ std::string NoticePath(HMODULE self);
 // Loads the real plugin and looks its entry points up. False, with the
 // loader's error code in `error`, when it does not load.
 bool LoadRealPlugin(const std::string& path, DWORD& error);
-void UnloadRealPlugin() noexcept;
 
 }  // namespace recorder

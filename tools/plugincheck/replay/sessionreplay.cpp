@@ -287,9 +287,6 @@ bool ReplaySession(const session::Session& recorded, const std::string& plugin, 
             if (IsPluginSide(events[j])) expected.push_back(events[j].Body());
         replayed.clear();
         player.Do(events[i], replayed);
-        // A loader that runs the real plugin's unload after the recorder's
-        // own (Wine does) leaves what the plugin does there unrecorded.
-        if (events[i].kind == "unload" && expected.empty()) replayed.clear();
         ++outcome.hostEvents;
         outcome.pluginEvents += static_cast<int>(expected.size());
         ReplayDifference difference;
