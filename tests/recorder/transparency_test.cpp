@@ -92,8 +92,9 @@ TEST(RecorderInFront, ExportsThePluginsOwnTable) {
             bool exported = GetProcAddress(real, name) != nullptr;
             found += exported;
             EXPECT_EQ(GetProcAddress(recorder, name) != nullptr, exported) << plugin << " " << name;
-            EXPECT_NE(GetProcAddress(recorder, name), GetProcAddress(real, name) ? GetProcAddress(real, name) : FARPROC(1))
-                << plugin << " " << name << " goes through the recorder";
+            if (exported)
+                EXPECT_NE(GetProcAddress(recorder, name), GetProcAddress(real, name)) << plugin << " " << name
+                                                                                      << " goes through the recorder";
         }
         EXPECT_GT(found, 0) << plugin;
         EXPECT_LT(found, session::kEntryCount) << plugin;
