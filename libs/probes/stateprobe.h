@@ -28,7 +28,7 @@ struct ProcessorState {
 };
 
 struct StateProbe {
-    ProcessorState before;  // EBX .. EBP: the sentinels; ESP: before the arguments were pushed
+    ProcessorState before;  // EBX .. EBP: as loaded for the call; ESP: before the arguments were pushed
     ProcessorState after;   // as the callee left it
     int bytesRemoved;       // what the callee took off the stack; stdcall: 4 per word
     uint32_t eax;
@@ -64,32 +64,43 @@ inline ProcessorState StateOf(const uint32_t (&registers)[5], uint32_t flags, ui
 
 }  // namespace stateprobe_detail
 
-// Calls `fn` with `count` words, words[0] being the first argument (lowest address).
-inline StateProbe ProbeStdcallState(const void* fn, const uint32_t* words, int count) noexcept {
-    unsigned char images[2][512 + 16];  // each with room to start on a 16-byte boundary
-    auto aligned = [](unsigned char* p) {
-        return reinterpret_cast<unsigned char*>((reinterpret_cast<uintptr_t>(p) + 15) & ~uintptr_t(15));
-    };
+// The FXSAVE image of the x87 and SSE state: 512 bytes on a 16-byte boundary.
+constexpr int kStateImageBytes = 512;
+inline unsigned char* AlignedStateImage(unsigned char* room) noexcept {
+    return reinterpret_cast<unsigned char*>((reinterpret_cast<uintptr_t>(room) + 15) & ~uintptr_t(15));
+}
+
+// Calls `fn` with `count` words, words[0] being the first argument (lowest
+// address), and EBX, ESI, EDI and EBP loaded with `registers` (in that
+// order). `afterImage`, when given (kStateImageBytes, 16-byte aligned),
+// receives the x87 and SSE state as the callee left it, for a caller that
+// hands that state on.
+inline StateProbe ProbeStdcallStateWith(const void* fn, const uint32_t* words, int count, const uint32_t (&registers)[4],
+                                        unsigned char* afterImage) noexcept {
+    unsigned char images[2][kStateImageBytes + 16];  // each with room to start on a 16-byte boundary
     stateprobe_gcc::Frame frame = {};
     frame.fn = fn;
     frame.words = words;
     frame.count = static_cast<uint32_t>(count);
-    frame.sentinel[0] = kSentinelEbx;
-    frame.sentinel[1] = kSentinelEsi;
-    frame.sentinel[2] = kSentinelEdi;
-    frame.sentinel[3] = kSentinelEbp;
-    frame.fxBefore = aligned(images[0]);
-    frame.fxAfter = aligned(images[1]);
+    for (int i = 0; i < 4; ++i) frame.sentinel[i] = registers[i];
+    frame.fxBefore = AlignedStateImage(images[0]);
+    frame.fxAfter = afterImage ? afterImage : AlignedStateImage(images[1]);
     stateprobe_gcc::Call(frame);
 
     StateProbe probe = {};
-    const uint32_t before[5] = {kSentinelEbx, kSentinelEsi, kSentinelEdi, kSentinelEbp, frame.callerEsp};
+    const uint32_t before[5] = {registers[0], registers[1], registers[2], registers[3], frame.callerEsp};
     const uint32_t after[5] = {frame.ebx, frame.esi, frame.edi, frame.ebp, frame.esp};
     probe.before = stateprobe_detail::StateOf(before, frame.flagsBefore, frame.chainBefore, frame.fxBefore);
     probe.after = stateprobe_detail::StateOf(after, frame.flagsAfter, frame.chainAfter, frame.fxAfter);
     probe.bytesRemoved = static_cast<int>(frame.esp - (frame.callerEsp - 4u * frame.count));
     probe.eax = frame.eax;
     return probe;
+}
+
+// The same with the sentinels in the registers the callee must keep.
+inline StateProbe ProbeStdcallState(const void* fn, const uint32_t* words, int count) noexcept {
+    const uint32_t sentinels[4] = {kSentinelEbx, kSentinelEsi, kSentinelEdi, kSentinelEbp};
+    return ProbeStdcallStateWith(fn, words, count, sentinels, nullptr);
 }
 
 // Runs `f` as a probed call of one argument (its address): for calls into a

@@ -9,6 +9,7 @@
 #include <zephyra/plugininterface.h>
 
 #include "sessiontext.h"
+#include "staterules/staterules.h"
 
 namespace session {
 
@@ -37,6 +38,12 @@ bool CheckEventName(const Event& event, std::string& error) {
     bool entry = event.kind == "call" || event.kind == "back";
     bool callback = event.kind == "callback" || event.kind == "answer";
     if (event.kind == "raised" && (IsEntryName(name) || IsCallbackName(name))) return true;
+    if (event.kind == "broke") {
+        const std::string rule = event.args.size() == 2 ? event.args[1] : std::string();
+        if (IsEntryName(name) && staterules::RuleOfToken(rule)) return true;
+        error = "\"" + event.Body() + "\" names no entry point and rule of the processor state";
+        return false;
+    }
     if ((entry && IsEntryName(name)) || (callback && IsCallbackName(name))) return true;
     if (!entry && !callback && event.kind != "raised") return true;
     error = "\"" + name + "\" is no " + (callback ? "host callback" : "entry point") + " of the contract";
@@ -63,7 +70,7 @@ bool ParseEvent(const std::string& text, Event& event, std::string& error) {
     }
     event.kind = tokens[3];
     event.args.assign(tokens.begin() + 4, tokens.end());
-    static const char* const kinds[] = {"load", "unload", "call", "back", "raised", "callback", "answer", "user", "box"};
+    static const char* const kinds[] = {"load", "unload", "call", "back", "raised", "callback", "answer", "user", "box", "broke", "turn"};
     for (const char* kind : kinds)
         if (event.kind == kind) return CheckEventName(event, error);
     error = "\"" + event.kind + "\" is no event";

@@ -1,6 +1,6 @@
-// The session file, version 1: line-based text in code page 1252.
+// The session file, version 2: line-based text in code page 1252.
 //
-//   ZEPHYRA-SESSION 1
+//   ZEPHYRA-SESSION 2
 //   plugin "Z:\plugins\demoplugin.real.dll"
 //   exports DLLCreate DLLStart ...
 //   <ms> t<thread> cw<x87 control word> <event> <arguments...>
@@ -10,9 +10,12 @@
 // Events: load, unload; call NAME ARGS (the host calls an entry point), back
 // NAME [RESULT] (it returned), raised NAME CODE (a platform exception left
 // it); callback NAME ARGS (the plugin calls the host), answer NAME [RESULT],
-// raised NAME CODE; user CLASS id=N CAPTION ACTION (the user's work on a
-// control of the plugin's windows). Lines starting with # are comments. The
-// guide (doc/guide.md) describes every argument.
+// raised NAME CODE; broke NAME RULE (the entry point left a rule of the
+// processor state broken, staterules.h); user CLASS id=N CAPTION ACTION (the
+// user's work on a control of the plugin's windows); turn MSG (the host's
+// loop dispatched a message to a plugin window, and what follows came of
+// it). Lines starting with #
+// are comments. The guide (doc/guide.md) describes every argument.
 #pragma once
 
 #include <string>
@@ -20,7 +23,7 @@
 
 namespace session {
 
-constexpr int kVersion = 1;
+constexpr int kVersion = 2;
 constexpr const char* kMagic = "ZEPHYRA-SESSION";
 
 // "12.345 t36 cw037F ": the start of every event line.

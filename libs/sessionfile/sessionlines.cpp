@@ -6,6 +6,7 @@
 
 #include "sessiontext.h"
 #include "sessionvalue.h"
+#include "staterules/staterules.h"
 
 namespace session {
 
@@ -96,6 +97,14 @@ std::string AnswerLine(int callback, const Returned& returned) {
     std::string line = std::string("answer ") + kCallbacks[callback].name;
     if (callback == 3) line += " " + std::to_string(static_cast<int32_t>(returned.eax));
     return line + Removed(returned, kCallbacks[callback].words);
+}
+
+std::vector<std::string> BrokeLines(const char* name, const probes::ProcessorState& before,
+                                    const probes::ProcessorState& after) {
+    std::vector<std::string> lines;
+    for (const staterules::StateRuleInfo& info : staterules::StateRules())
+        if (info.broken(before, after)) lines.push_back(std::string("broke ") + name + " " + info.token);
+    return lines;
 }
 
 std::string RaisedLine(const char* name, unsigned long code, const char* text, size_t length) {

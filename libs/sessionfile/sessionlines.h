@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "entrytable.h"
+#include "probes/stateprobe.h"
 
 namespace session {
 
@@ -26,6 +28,11 @@ const char* CallbackName(int callback) noexcept;
 int CallbackWords(int callback) noexcept;
 std::string CallbackLine(int callback, const uint32_t* words);
 std::string AnswerLine(int callback, const Returned& returned);
+
+// "broke DLLSendData ebx": one line for each rule of the processor state
+// (staterules.h) the call broke, from the state before and after it.
+std::vector<std::string> BrokeLines(const char* name, const probes::ProcessorState& before,
+                                    const probes::ProcessorState& after);
 
 // "raised DLLShow 0xC0000005", with the text the kit's own failure carries.
 std::string RaisedLine(const char* name, unsigned long code, const char* text, size_t length);

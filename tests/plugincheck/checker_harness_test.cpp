@@ -36,7 +36,7 @@ void WriteSession(const std::string& name, const std::string& contents) {
 }
 
 const char kHeader[] =
-    "ZEPHYRA-SESSION 1\n"
+    "ZEPHYRA-SESSION 2\n"
     "plugin \"harness_replayfaults.dll\"\n"
     "exports DLLCreate DLLStart DLLDestroy DLLIdentify DLLGetVersion DLLGetName DLLShow DLLSendData DLLSendMessage\n";
 
@@ -130,7 +130,7 @@ TEST(CheckerReplay, EachBadSessionIsOneLineAndExitOne) {
         {"bad_noversion", "ZEPHYRA-SESSION\nend\n", "line 1: the header names no version"},
         {"bad_wordversion", "ZEPHYRA-SESSION one\nend\n", "line 1: the header names no version"},
         {"bad_gluedversion", "ZEPHYRA-SESSION1\nend\n", "line 1: the header names no version"},
-        {"bad_otherversion", "ZEPHYRA-SESSION 2\nend\n", "is a session of version 2"},
+        {"bad_otherversion", "ZEPHYRA-SESSION 1\nend\n", "is a session of version 1"},
         {"bad_nosession", "hello\n", "is no session file"},
         {"bad_empty", "", "is empty"},
         {"bad_truncated", std::string(kHeader) + create, "is truncated: it stops after line 5"},

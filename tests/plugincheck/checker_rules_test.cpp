@@ -23,7 +23,7 @@
 #include "plugincheck/contract/pluginkind.h"
 #include "plugincheck/catalogue/rowrunner.h"
 #include "plugincheck/cli/selection.h"
-#include "plugincheck/harness/staterules.h"
+#include "plugincheck/harness/statewatch.h"
 
 using namespace plugincheck;
 

@@ -135,7 +135,7 @@ std::vector<std::string> RecordedRoad::lines_;
 
 TEST_F(RecordedRoad, SessionHoldsEveryCallAndCallbackInOrder) {
     ASSERT_FALSE(lines_.empty());
-    EXPECT_EQ(lines_.front(), "ZEPHYRA-SESSION 1");
+    EXPECT_EQ(lines_.front(), "ZEPHYRA-SESSION 2");
     EXPECT_EQ(lines_.back(), "end");
     // A subsequence of the session, event by event.
     const char* const expected[] = {
@@ -177,6 +177,8 @@ TEST_F(RecordedRoad, SessionHoldsEveryCallAndCallbackInOrder) {
         "call DLLDestroy",
         "back DLLDestroy 1",
         "unload",
+        // What the plugin does in its own unload, after the recorder's.
+        "box \"PluginSDK Programmplugin: FormDestroy\"",
     };
     size_t at = 0;
     for (const char* event : expected) {

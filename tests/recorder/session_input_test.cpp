@@ -15,7 +15,7 @@ namespace recordertests {
 
 namespace {
 
-const std::string kHead = "ZEPHYRA-SESSION 1\nplugin \"demoplugin.real.dll\"\n"
+const std::string kHead = "ZEPHYRA-SESSION 2\nplugin \"demoplugin.real.dll\"\n"
                           "exports DLLCreate DLLStart DLLDestroy DLLIdentify DLLGetVersion DLLGetName DLLShow "
                           "DLLSendData DLLSendMessage\n";
 const std::string kRoad = "0.1 t1 cw037F load\n"
@@ -46,13 +46,15 @@ TEST(SessionInput, BadFilesGiveOneClearLineAndExitOne) {
     const Case cases[] = {
         {"truncated", kHead + kRoad, "is truncated: it stops after line 9 without its end line"},
         {"cut inside a line", kHead + "0.1 t1 cw037F load\n0.2 t1 cw037F call DLLSendMessage 19 \"int", "a quote is not closed"},
-        {"another version", "ZEPHYRA-SESSION 2\n" + kRoad + "end\n", "is a session of version 2; this reader knows version 1 only"},
+        {"another version", "ZEPHYRA-SESSION 1\n" + kRoad + "end\n", "is a session of version 1; this reader knows version 2 only"},
         {"no session", "hello\n", "is no session file"},
         {"empty", "", "is empty"},
         {"an entry point the plugin lacks", kHead + "0.1 t1 cw037F load\n0.2 t1 cw037F call DLLConfigure\nend\n",
          "line 5 calls DLLConfigure, which"},
         {"no entry point of the contract", kHead + "0.1 t1 cw037F call DLLConfig\nend\n",
          "line 4: \"DLLConfig\" is no entry point of the contract"},
+        {"a rule of the processor state that is none", kHead + "0.1 t1 cw037F broke DLLSendData eax\nend\n",
+         "line 4: \"broke DLLSendData eax\" names no entry point and rule of the processor state"},
         {"a value that is none", kHead + "0.1 t1 cw037F load\n0.2 t1 cw037F call DLLSendMessage 19 int:abc byte:0\nend\n",
          "line 5: \"int:abc\" is no message value"},
         {"arguments that do not fit", kHead + "0.1 t1 cw037F load\n0.2 t1 cw037F call DLLSendData 1 2\nend\n",

@@ -75,9 +75,10 @@ TEST(RecorderInFront, TesterShowsTheSameAsForThePluginAlone) {
 namespace recordertests {
 
 // The recorder is linked with all fourteen names; loaded in front of a
-// plugin it answers GetProcAddress with the plugin's set alone, by name and
-// by ordinal (the .def's ordinals 1 to 14, in the table's order).
-TEST(RecorderInFront, ExportsExactlyThePluginsEntryPoints) {
+// plugin it answers GetProcAddress with the plugin's own table: its entry
+// points by name and at the plugin's ordinals (the recorder's thunks), and
+// every other export at the plugin's own address.
+TEST(RecorderInFront, ExportsThePluginsOwnTable) {
     testsupport::DialogRecorder boxes;
     for (const char* plugin : {"demoplugin.dll", "outputplugin.dll", "fx_activate.dll"}) {
         RecorderInFront front = PutRecorderInFront("exports_front", plugin);
@@ -91,12 +92,39 @@ TEST(RecorderInFront, ExportsExactlyThePluginsEntryPoints) {
             bool exported = GetProcAddress(real, name) != nullptr;
             found += exported;
             EXPECT_EQ(GetProcAddress(recorder, name) != nullptr, exported) << plugin << " " << name;
-            EXPECT_EQ(GetProcAddress(recorder, MAKEINTRESOURCEA(i + 1)) != nullptr, exported) << plugin << " ordinal of " << name;
+            if (exported)
+                EXPECT_NE(GetProcAddress(recorder, name), GetProcAddress(real, name)) << plugin << " " << name
+                                                                                      << " goes through the recorder";
         }
         EXPECT_GT(found, 0) << plugin;
         EXPECT_LT(found, session::kEntryCount) << plugin;
+        int ordinals = 0;
+        for (WORD ordinal = 1; ordinal < 64; ++ordinal) {
+            FARPROC own = GetProcAddress(real, MAKEINTRESOURCEA(ordinal));
+            FARPROC shown = GetProcAddress(recorder, MAKEINTRESOURCEA(ordinal));
+            ordinals += own != nullptr;
+            EXPECT_EQ(shown != nullptr, own != nullptr) << plugin << " ordinal " << ordinal;
+            if (own == nullptr) continue;
+            const char* entry = nullptr;
+            for (int i = 0; i < session::kEntryCount; ++i)
+                if (GetProcAddress(real, session::Entry(i).name) == own) entry = session::Entry(i).name;
+            if (entry)
+                EXPECT_EQ(shown, GetProcAddress(recorder, entry)) << plugin << " ordinal " << ordinal << " is " << entry;
+            else
+                EXPECT_EQ(shown, own) << plugin << " ordinal " << ordinal << " is no entry point";
+        }
+        EXPECT_GE(ordinals, found) << plugin;
         FreeLibrary(recorder);
     }
+    // An export outside the contract, by name: the plugin's own.
+    RecorderInFront front = PutRecorderInFront("exports_front", "fx_activate.dll");
+    HMODULE recorder = LoadLibraryA(front.plugin.c_str());
+    ASSERT_NE(recorder, nullptr);
+    HMODULE real = GetModuleHandleA((front.folder + "fx_activate.real.dll").c_str());
+    ASSERT_NE(GetProcAddress(real, "FixtureRecord"), nullptr);
+    EXPECT_EQ(GetProcAddress(recorder, "FixtureRecord"), GetProcAddress(real, "FixtureRecord"));
+    EXPECT_EQ(GetProcAddress(recorder, "NoSuchExport"), nullptr);
+    FreeLibrary(recorder);
 }
 
 }  // namespace recordertests

@@ -1,8 +1,8 @@
 // The fourteen entry points as the host calls them: thunks (thunks_gcc.h)
 // into ForwardEntry, which has the call written, forwards the host's
 // argument words to the real plugin's entry point and has the return
-// written. Only the names the real plugin exports stay visible
-// (exportcut.h).
+// written, and a line for each rule of the processor state it broke. A host
+// sees the real plugin's export table (exporttable.h).
 #include <cstring>
 
 #include "forwarding.h"
@@ -11,25 +11,33 @@
 #include "sessionfile/sessionlines.h"
 #include "sessionlog.h"
 #include "thunks_gcc.h"
+#include "userwork.h"
 
 namespace recorder {
 
 using namespace session;
 
+// A call that reaches nothing: the caller's state comes back as it was.
+static void __stdcall NothingToCall() {}
+
 // Nothing that owns memory lives in this frame across the plugin's call: a
 // platform exception from the plugin unwinds through it without destructors.
-extern "C" uint32_t RecorderForwardEntry(int entry, const uint32_t* args, uint32_t* removed) noexcept {
+extern "C" uint32_t RecorderForwardEntry(int entry, const uint32_t* args, HandBack* back) noexcept {
     const EntryInfo& info = Entry(entry);
     uint32_t words[9] = {};
     std::memcpy(words, args, static_cast<size_t>(info.words) * 4);
-    *removed = static_cast<uint32_t>(info.words) * 4;
+    ForgetPendingTurn();
     WriteEvent(EntryCallLine(entry, words));
     if (entry == kDLLCreate || entry == kDLLActivate) HandOverCallbacks(words);
-    if (Real().entries[entry] == nullptr) return 0;  // cut from the table: only an ordinal finds it
-    Forwarded forwarded = Forward(Real().entries[entry], words, info.words, info.name, Side::Plugin);
-    WriteEvent(EntryBackLine(entry, forwarded));
-    *removed = forwarded.removed;
-    return forwarded.eax;
+    if (Real().entries[entry] == nullptr) {  // not the plugin's: only a kept address finds it
+        Forward(reinterpret_cast<const void*>(&NothingToCall), nullptr, 0, info.name, Side::Plugin, *back);
+        back->removed = static_cast<uint32_t>(info.words) * 4;
+        return 0;
+    }
+    Forwarded forwarded = Forward(Real().entries[entry], words, info.words, info.name, Side::Plugin, *back);
+    WriteEvent(EntryBackLine(entry, forwarded.returned));
+    for (const std::string& line : BrokeLines(info.name, forwarded.before, forwarded.after)) WriteEvent(line);
+    return forwarded.returned.eax;
 }
 
 // One thunk per row of the table: its stdcall symbol and its index.

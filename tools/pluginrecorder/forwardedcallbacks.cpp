@@ -4,6 +4,7 @@
 #include "sessionfile/sessionlines.h"
 #include "sessionlog.h"
 #include "thunks_gcc.h"
+#include "userwork.h"
 
 namespace recorder {
 
@@ -17,13 +18,12 @@ const void* g_host[5] = {};
 
 // Nothing that owns memory lives in this frame across the host's call: a
 // platform exception from the host unwinds through it without destructors.
-extern "C" uint32_t RecorderForwardCallback(int callback, const uint32_t* args, uint32_t* removed) noexcept {
-    *removed = static_cast<uint32_t>(CallbackWords(callback)) * 4;
+extern "C" uint32_t RecorderForwardCallback(int callback, const uint32_t* args, HandBack* back) noexcept {
+    WritePendingTurn();
     WriteEvent(CallbackLine(callback, args));
-    Forwarded forwarded = Forward(g_host[callback], args, CallbackWords(callback), CallbackName(callback), Side::Host);
-    WriteEvent(AnswerLine(callback, forwarded));
-    *removed = forwarded.removed;
-    return forwarded.eax;
+    Forwarded forwarded = Forward(g_host[callback], args, CallbackWords(callback), CallbackName(callback), Side::Host, *back);
+    WriteEvent(AnswerLine(callback, forwarded.returned));
+    return forwarded.returned.eax;
 }
 
 extern "C" void RecorderCallback0();

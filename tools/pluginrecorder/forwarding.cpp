@@ -10,7 +10,6 @@
 
 #include "callguard/sehframe_gcc.h"
 #include "sessionlog.h"
-#include "probes/stackprobe.h"
 
 namespace recorder {
 
@@ -59,7 +58,7 @@ EXCEPTION_DISPOSITION NTAPI WatchHandler(EXCEPTION_RECORD* record, PVOID establi
 
 bool PluginRunning() noexcept { return g_pluginDepth > 0; }
 
-Forwarded Forward(const void* fn, const uint32_t* words, int count, const char* name, Side side) noexcept {
+Forwarded Forward(const void* fn, const uint32_t* words, int count, const char* name, Side side, HandBack& back) noexcept {
     WatchFrame frame;
     frame.registration.Next = sehframe::ChainHead();
     frame.registration.Handler = &WatchHandler;
@@ -68,12 +67,20 @@ Forwarded Forward(const void* fn, const uint32_t* words, int count, const char* 
     frame.told = false;
     g_pluginDepth = side == Side::Plugin ? g_pluginDepth + 1 : 0;
     sehframe::SetChainHead(&frame.registration);
-    probes::ProbeResult probe = probes::ProbeStdcall(fn, words, count);
+    probes::StateProbe probe = probes::ProbeStdcallStateWith(fn, words, count, back.registers, back.image());
     sehframe::SetChainHead(frame.registration.Next);
     g_pluginDepth = frame.depthBefore;
+    back.registers[0] = probe.after.ebx;
+    back.registers[1] = probe.after.esi;
+    back.registers[2] = probe.after.edi;
+    back.registers[3] = probe.after.ebp;
+    back.flags = probe.after.directionFlag ? 0x400u : 0u;
+    back.removed = static_cast<uint32_t>(probe.bytesRemoved);
     Forwarded result;
-    result.eax = probe.eax;
-    result.removed = static_cast<uint32_t>(probe.bytesRemoved);
+    result.returned.eax = probe.eax;
+    result.returned.removed = back.removed;
+    result.before = probe.before;
+    result.after = probe.after;
     return result;
 }
 

@@ -1,7 +1,5 @@
 #include "realplugin.h"
 
-#include <cstdlib>
-
 namespace recorder {
 
 using namespace session;
@@ -27,10 +25,15 @@ RealPlugin& Real() noexcept {
 
 std::string RealPluginPath(HMODULE self) { return OwnPathWithout(self, ".real.dll"); }
 
+// The process's own environment, not the runtime's copy of it: a host that
+// sets the variable just before it loads the plugin is heard too.
 std::string SessionPath(HMODULE self) {
-    const char* chosen = std::getenv("ZEPHYRA_SESSION");
-    return chosen && *chosen ? std::string(chosen) : OwnPathWithout(self, ".session");
+    char chosen[MAX_PATH] = {};
+    DWORD length = GetEnvironmentVariableA("ZEPHYRA_SESSION", chosen, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::string(chosen, length) : OwnPathWithout(self, ".session");
 }
+
+std::string NoticePath(HMODULE self) { return OwnPathWithout(self, ".recorder.txt"); }
 
 bool LoadRealPlugin(const std::string& path, DWORD& error) {
     RealPlugin& real = Real();
@@ -46,12 +49,6 @@ bool LoadRealPlugin(const std::string& path, DWORD& error) {
         if (real.entries[i]) real.exports.push_back(Entry(i).name);
     }
     return true;
-}
-
-void UnloadRealPlugin() noexcept {
-    RealPlugin& real = Real();
-    if (real.module) FreeLibrary(real.module);
-    real.module = nullptr;
 }
 
 }  // namespace recorder

@@ -23,14 +23,15 @@ struct RealPlugin {
 
 RealPlugin& Real() noexcept;
 
-// Paths beside `self`: its name with ".dll" replaced by ".real.dll" and by
-// ".session" (or the path in ZEPHYRA_SESSION).
+// Paths beside `self`: its name with ".dll" replaced by ".real.dll", by
+// ".session" (or the path in ZEPHYRA_SESSION), and by ".recorder.txt", where
+// the recorder says what it cannot do.
 std::string RealPluginPath(HMODULE self);
 std::string SessionPath(HMODULE self);
+std::string NoticePath(HMODULE self);
 
 // Loads the real plugin and looks its entry points up. False, with the
 // loader's error code in `error`, when it does not load.
 bool LoadRealPlugin(const std::string& path, DWORD& error);
-void UnloadRealPlugin() noexcept;
 
 }  // namespace recorder

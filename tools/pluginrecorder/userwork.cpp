@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdio>
+#include <new>
 #include <set>
 #include <string>
 
@@ -15,12 +17,21 @@ namespace recorder {
 namespace {
 
 HHOOK g_cbt = nullptr, g_sent = nullptr, g_returned = nullptr, g_posted = nullptr;
-std::set<HWND> g_pluginWindows;
-std::set<HWND> g_boxes;
+// Made by StartWatchingUser and gone with StopWatchingUser, not static
+// objects: the hooks outlive the recorder's static objects while the real
+// plugin unloads (unloadwatch.h).
+struct Windows {
+    std::set<HWND> plugin;
+    std::set<HWND> boxes;
+};
+Windows* g_windows = nullptr;
 bool g_loading = false;
 int g_notifying = 0;          // notifications to plugin windows in progress
 HWND g_keyControl = nullptr;  // the control the last key went to, until the mouse is used
 WPARAM g_lastKey = 0;
+DWORD g_hostThread = 0;       // the thread the hooks watch
+UINT g_turn = 0;              // the message of a loop turn that reached a plugin window and showed nothing yet
+bool g_turnPending = false;
 
 std::string ClassOf(HWND window) {
     char name[64] = {};
@@ -47,14 +58,15 @@ LRESULT CALLBACK CbtHook(int code, WPARAM wParam, LPARAM lParam) {
     HWND window = reinterpret_cast<HWND>(wParam);
     try {
         bool plugins = PluginRunning() || g_loading;
-        if (code == HCBT_CREATEWND && plugins && IsBox(window)) g_boxes.insert(window);
-        if (code == HCBT_CREATEWND && plugins && !InsideBox(window)) g_pluginWindows.insert(window);
+        if (code == HCBT_CREATEWND && plugins && IsBox(window)) g_windows->boxes.insert(window);
+        if (code == HCBT_CREATEWND && plugins && !InsideBox(window)) g_windows->plugin.insert(window);
         if (code == HCBT_DESTROYWND) {
-            g_pluginWindows.erase(window);
-            if (g_boxes.erase(window)) {
+            g_windows->plugin.erase(window);
+            if (g_windows->boxes.erase(window)) {
                 // The box's text is readable now; at its activation it is still empty.
                 char text[1024] = {};
                 GetDlgItemTextA(window, 0xFFFF, text, sizeof text);
+                WritePendingTurn();
                 WriteEvent("box " + session::Quoted(text));
             }
         }
@@ -83,7 +95,7 @@ std::string ActionOf(UINT message, WPARAM wParam, HWND control, const std::strin
 
 bool IsNotification(UINT message, LPARAM lParam) {
     return (message == WM_COMMAND || message == WM_HSCROLL || message == WM_VSCROLL) && lParam != 0 &&
-           g_pluginWindows.count(reinterpret_cast<HWND>(lParam)) != 0;
+           g_windows->plugin.count(reinterpret_cast<HWND>(lParam)) != 0;
 }
 
 LRESULT CALLBACK SentHook(int code, WPARAM wParam, LPARAM lParam) {
@@ -96,6 +108,7 @@ LRESULT CALLBACK SentHook(int code, WPARAM wParam, LPARAM lParam) {
                 std::string action = ActionOf(sent.message, sent.wParam, control, className);
                 // An edit's or a list's text is its content, not its name.
                 bool named = className == "Button";
+                if (!action.empty()) ForgetPendingTurn();
                 if (!action.empty())
                     WriteEvent("user " + className + " id=" + std::to_string(GetDlgCtrlID(control)) + " " +
                                session::Quoted(named ? TextOf(control) : std::string()) + " " + action);
@@ -117,6 +130,10 @@ LRESULT CALLBACK ReturnedHook(int code, WPARAM wParam, LPARAM lParam) {
 // keyboard (space) is not the mouse's click, which also releases a button.
 LRESULT CALLBACK PostedHook(int code, WPARAM wParam, LPARAM lParam) {
     const MSG& message = *reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && !PluginRunning() && g_windows->plugin.count(message.hwnd)) {
+        g_turn = message.message;
+        g_turnPending = true;
+    }
     if (code == HC_ACTION && wParam == PM_REMOVE) {
         if (message.message == WM_KEYDOWN || message.message == WM_KEYUP) {
             g_keyControl = message.hwnd;
@@ -131,7 +148,10 @@ LRESULT CALLBACK PostedHook(int code, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void StartWatchingUser() noexcept {
+    g_windows = new (std::nothrow) Windows;
+    if (g_windows == nullptr) return;
     DWORD thread = GetCurrentThreadId();
+    g_hostThread = thread;
     g_cbt = SetWindowsHookExA(WH_CBT, &CbtHook, nullptr, thread);
     g_sent = SetWindowsHookExA(WH_CALLWNDPROC, &SentHook, nullptr, thread);
     g_returned = SetWindowsHookExA(WH_CALLWNDPROCRET, &ReturnedHook, nullptr, thread);
@@ -143,8 +163,22 @@ void StopWatchingUser() noexcept {
         if (*hook) UnhookWindowsHookEx(*hook);
         *hook = nullptr;
     }
+    delete g_windows;
+    g_windows = nullptr;
 }
 
 void SetPluginInLoader(bool inLoader) noexcept { g_loading = inLoader; }
+
+void WritePendingTurn() noexcept {
+    if (!g_turnPending || PluginRunning() || GetCurrentThreadId() != g_hostThread) return;
+    g_turnPending = false;
+    char message[16];
+    std::snprintf(message, sizeof message, "0x%04X", g_turn);
+    WriteEvent(std::string("turn ") + message);
+}
+
+void ForgetPendingTurn() noexcept {
+    if (GetCurrentThreadId() == g_hostThread) g_turnPending = false;
+}
 
 }  // namespace recorder

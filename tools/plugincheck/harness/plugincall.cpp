@@ -27,6 +27,8 @@ CallOutcome CallProbed(const void* fn, const probes::StackImage& args, const std
     StateWatch::Judge(what, probe);
     outcome.bytesRemoved = probe.bytesRemoved;
     outcome.eax = probe.eax;
+    outcome.before = probe.before;
+    outcome.after = probe.after;
     return outcome;
 }
 

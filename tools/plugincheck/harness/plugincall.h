@@ -24,6 +24,7 @@ struct CallOutcome {
     bool returned = false;  // false: a platform exception left the call
     int bytesRemoved = 0;
     uint32_t eax = 0;
+    probes::ProcessorState before = {}, after = {};  // the processor state the call found and left
     callguard::CallFailure failure;
 };
 

@@ -12,10 +12,15 @@
 
 #include "plugincheck/catalogue/checkresult.h"
 #include "hostwatch.h"
-#include "staterules.h"
+#include "staterules/staterules.h"
 #include "probes/stateprobe.h"
 
 namespace plugincheck {
+
+using staterules::RuleInfo;
+using staterules::StateRule;
+using staterules::StateRuleInfo;
+using staterules::StateRules;
 
 struct StateBreach {
     std::string call;  // the first call that broke the rule

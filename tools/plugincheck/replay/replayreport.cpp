@@ -5,6 +5,16 @@ namespace plugincheck {
 
 namespace {
 
+// The first breaches, each once, and how many more: a long session may
+// break one rule in every call.
+std::string Listed(const std::vector<std::string>& breaches) {
+    constexpr size_t kListed = 8;
+    std::string listed;
+    for (size_t i = 0; i < breaches.size() && i < kListed; ++i) listed += (i ? "; " : "") + breaches[i];
+    if (breaches.size() > kListed) listed += "; and " + std::to_string(breaches.size() - kListed) + " more";
+    return listed;
+}
+
 std::string Told(const ReplayDifference& d) {
     return "line " + std::to_string(d.line) + " (" + d.hostEvent + "): the recording has " + d.recorded +
            ", the replay " + d.replayed;
@@ -30,8 +40,9 @@ std::vector<CheckResult> ReplayResults(const SessionReplayOutcome& outcome, cons
     contract.verdict =
         outcome.breaches.empty()
             ? MakeVerdict(CheckStatus::Pass, "no call of the replay broke the contract (argument bytes, faults, text "
-                                             "block counts, callbacks after DLLDestroy)", "0 breaches")
-            : MakeVerdict(CheckStatus::Fail, FirstOfMany(outcome.breaches),
+                                             "block counts, callbacks after DLLDestroy or off the host's thread, "
+                                             "the processor state)", "0 breaches")
+            : MakeVerdict(CheckStatus::Fail, Listed(outcome.breaches),
                           std::to_string(outcome.breaches.size()) + " breaches");
     results.push_back(contract);
     for (const ReplayDifference& d : outcome.differences) {

@@ -25,13 +25,14 @@ namespace plugincheck {
 namespace {
 
 bool IsHostEvent(const session::Event& event) {
-    return event.kind == "load" || event.kind == "unload" || event.kind == "call" || event.kind == "user";
+    return event.kind == "load" || event.kind == "unload" || event.kind == "call" || event.kind == "user" ||
+           event.kind == "turn";
 }
 
 // Raised by a host callback: the host's doing, which the replay's callbacks do not repeat.
 bool IsPluginSide(const session::Event& event) {
     if (event.kind == "raised") return event.args[0].compare(0, 8, "Callback") != 0;
-    return event.kind == "back" || event.kind == "callback" || event.kind == "box";
+    return event.kind == "back" || event.kind == "broke" || event.kind == "callback" || event.kind == "box";
 }
 
 int EntryIndex(const std::string& name) {
@@ -47,6 +48,7 @@ struct ReplayHost {
     std::vector<std::string>* breaches = nullptr;
     std::string where;        // "line N (event)" of the host event in play
     bool destroyed = false;   // from DLLDestroy's return until the next DLLCreate
+    DWORD thread = 0;         // the host's: the one that plays the session
 };
 ReplayHost g_host;
 
@@ -58,6 +60,9 @@ void Tell(int callback, const uint32_t* words) noexcept {
     try {
         if (g_host.lines) g_host.lines->push_back(session::CallbackLine(callback, words));
         if (g_host.destroyed) Breach(std::string(session::CallbackName(callback)) + " after DLLDestroy had returned");
+        if (GetCurrentThreadId() != g_host.thread)
+            Breach(std::string(session::CallbackName(callback)) + " on a thread of the plugin's (" +
+                   std::to_string(GetCurrentThreadId()) + "), not the host's");
     } catch (...) {
     }
 }
@@ -112,6 +117,7 @@ public:
         std::vector<std::string> tokens;
         for (const std::string& arg : event.args) tokens.push_back(binding.Translated(arg));
         g_host.where = Where(event);
+        if (event.kind == "turn") return Turn();
         AnnouncedCall announced(g_host.where);
         if (event.kind == "load") {
             g_host.destroyed = false;
@@ -134,7 +140,8 @@ public:
         }
     }
 
-    // The host's message loop after an event: what the plugin posted runs.
+    // The host's message loop where the session turned it: what the plugin
+    // posted runs.
     void Turn() {
         const char* const turn = "a turn of the message loop";
         CallOutcome outcome = TurnMessageLoop(g_host.where + ": " + turn, library_.image(), 0);
@@ -165,6 +172,8 @@ private:
             returned.eax = outcome.eax;
             returned.removed = static_cast<uint32_t>(outcome.bytesRemoved);
             lines.push_back(session::EntryBackLine(entry, returned));
+            for (std::string& line : session::BrokeLines(info.name, outcome.before, outcome.after))
+                lines.push_back(std::move(line));
             if (returned.removed != static_cast<uint32_t>(info.words) * 4)
                 Breach(std::string(info.name) + " removed " + std::to_string(returned.removed) +
                        " bytes of arguments, the contract says " + std::to_string(info.words * 4));
@@ -222,11 +231,15 @@ bool CheckEntryPoints(const session::Session& recorded, const std::string& plugi
 }
 
 // The first call that broke each rule of the processor state, as a breach
-// of the contract (the call names its session line).
+// of the contract (the call names its session line), with the rule's row;
+// the row's cure is in the checker's reference.
 void AddStateBreaches(std::vector<std::string>& breaches) {
     for (const StateRuleInfo& info : StateRules()) {
-        std::string breach = DescribeBreach(info.rule);
-        if (!breach.empty()) breaches.push_back(breach);
+        const StateBreach& breach = StateWatch::Breach(info.rule);
+        if (breach.calls == 0) continue;
+        std::string others = breach.calls > 1 ? ", " + std::to_string(breach.calls) + " calls in all" : std::string();
+        breaches.push_back(breach.call + " returned with " + info.what + " " + info.seen(breach.before, breach.after) +
+                           " (" + info.check + others + ")");
     }
 }
 
@@ -264,6 +277,7 @@ bool ReplaySession(const session::Session& recorded, const std::string& plugin, 
     g_host.lines = &replayed;
     g_host.breaches = &outcome.breaches;
     g_host.destroyed = false;
+    g_host.thread = GetCurrentThreadId();
     Player player(plugin);
     const std::vector<session::Event>& events = recorded.events;
     for (size_t i = 0; i < events.size(); ++i) {
@@ -273,10 +287,6 @@ bool ReplaySession(const session::Session& recorded, const std::string& plugin, 
             if (IsPluginSide(events[j])) expected.push_back(events[j].Body());
         replayed.clear();
         player.Do(events[i], replayed);
-        player.Turn();
-        // A loader that runs the real plugin's unload after the recorder's
-        // own (Wine does) leaves what the plugin does there unrecorded.
-        if (events[i].kind == "unload" && expected.empty()) replayed.clear();
         ++outcome.hostEvents;
         outcome.pluginEvents += static_cast<int>(expected.size());
         ReplayDifference difference;

@@ -4,8 +4,9 @@
 // floating-point words, the x87 control word and MXCSR (judged together in
 // the floating-point row, group_fpstate.cpp). Each rule compares the
 // state the probe found before the call with what the callee left, and
-// carries the cure. The state rows (group_state.cpp, a row a rule), the soak
-// and the probed calls all read this one table.
+// carries the cure. The checker's state rows (a row a rule), its soak and
+// probed calls, and the recording plugin all read this one table; a session
+// names a broken rule by its token.
 #pragma once
 
 #include <string>
@@ -13,12 +14,13 @@
 
 #include "probes/stateprobe.h"
 
-namespace plugincheck {
+namespace staterules {
 
 enum class StateRule { Ebx, Esi, Edi, Ebp, DirectionFlag, ExceptionChain, X87Stack, X87ControlWord, Mxcsr };
 
 struct StateRuleInfo {
     StateRule rule;
+    const char* token;        // in a session's "broke" line: "ebx", "df", "x87cw"
     const char* check;        // its row (group "state"; "fpstate" for the two words), where every breach of it is reported
     const char* what;         // "EBX", "the direction flag"
     const char* kept;         // the row's reason when every call kept it
@@ -30,5 +32,7 @@ struct StateRuleInfo {
 
 const std::vector<StateRuleInfo>& StateRules();
 const StateRuleInfo& RuleInfo(StateRule rule);
+// The rule a session's token names; null for no rule's.
+const StateRuleInfo* RuleOfToken(const std::string& token);
 
-}  // namespace plugincheck
+}  // namespace staterules

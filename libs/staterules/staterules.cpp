@@ -1,8 +1,8 @@
-#include "staterules.h"
+#include "staterules/staterules.h"
 
 #include "hosttext/hextext.h"
 
-namespace plugincheck {
+namespace staterules {
 
 namespace {
 
@@ -39,36 +39,36 @@ std::string X87Seen(const ProcessorState& before, const ProcessorState& after) {
          "hand-written assembly; a compiler does it for every function it declares)"
 
 const std::vector<StateRuleInfo> kRules = {
-    {StateRule::Ebx, "keeps-ebx", "EBX",
+    {StateRule::Ebx, "ebx", "keeps-ebx", "EBX",
      "EBX as the caller had it after every call", &Changed<&ProcessorState::ebx>, &Values<&ProcessorState::ebx>,
      KEEP_REGISTER("EBX")},
-    {StateRule::Esi, "keeps-esi", "ESI",
+    {StateRule::Esi, "esi", "keeps-esi", "ESI",
      "ESI as the caller had it after every call", &Changed<&ProcessorState::esi>, &Values<&ProcessorState::esi>,
      KEEP_REGISTER("ESI")},
-    {StateRule::Edi, "keeps-edi", "EDI",
+    {StateRule::Edi, "edi", "keeps-edi", "EDI",
      "EDI as the caller had it after every call", &Changed<&ProcessorState::edi>, &Values<&ProcessorState::edi>,
      KEEP_REGISTER("EDI")},
-    {StateRule::Ebp, "keeps-ebp", "EBP",
+    {StateRule::Ebp, "ebp", "keeps-ebp", "EBP",
      "EBP as the caller had it after every call", &Changed<&ProcessorState::ebp>, &Values<&ProcessorState::ebp>,
      KEEP_REGISTER("EBP")},
-    {StateRule::DirectionFlag, "direction-flag-clear", "the direction flag",
+    {StateRule::DirectionFlag, "df", "direction-flag-clear", "the direction flag",
      "the direction flag clear after every call", &DirectionSet, &DirectionSeen,
      "the caller's string copies (memcpy, memset) would run backwards; clear it (cld) before returning"},
-    {StateRule::ExceptionChain, "exception-chain-kept", "FS:[0]",
+    {StateRule::ExceptionChain, "fs0", "exception-chain-kept", "FS:[0]",
      "FS:[0] as the caller had it after every call", &Changed<&ProcessorState::exceptionChain>,
      &Values<&ProcessorState::exceptionChain>,
      "an exception-registration record was left on the chain; take every record off (FS:[0] back to the one "
      "before it) before returning, also on the way out of a handler"},
-    {StateRule::X87Stack, "x87-stack-empty", "the x87 register stack",
+    {StateRule::X87Stack, "x87stack", "x87-stack-empty", "the x87 register stack",
      "the x87 register stack empty after every call", &X87Left, &X87Seen,
      "no entry point, window procedure or DllMain returns a floating-point value, so the stack must be empty on "
      "return; pop what you load (fstp), and declare every function with the type it has"},
-    {StateRule::X87ControlWord, "host-floating-point-state", "the x87 control word",
+    {StateRule::X87ControlWord, "x87cw", "host-floating-point-state", "the x87 control word",
      "the x87 control word as the caller had it after every call",
      &Changed<&ProcessorState::x87Control>, &Values<&ProcessorState::x87Control>,
      "a changed precision, rounding or mask changes the host's arithmetic: take the runtime's floating-point "
      "step, zephyra::AtBoundary around each entry point (in C KitEnterPluginCode/KitLeavePluginCode)"},
-    {StateRule::Mxcsr, "host-floating-point-state", "MXCSR", "MXCSR as the caller had it after every call",
+    {StateRule::Mxcsr, "mxcsr", "host-floating-point-state", "MXCSR", "MXCSR as the caller had it after every call",
      &Changed<&ProcessorState::mxcsr>, &Values<&ProcessorState::mxcsr>,
      "the SSE rounding, masks and flags are the host's, and the runtime's floating-point step keeps the x87 word "
      "only: code that changes MXCSR saves it and loads it back (ldmxcsr) before returning"},
@@ -86,4 +86,10 @@ const StateRuleInfo& RuleInfo(StateRule rule) {
     return kRules.front();
 }
 
-}  // namespace plugincheck
+const StateRuleInfo* RuleOfToken(const std::string& token) {
+    for (const StateRuleInfo& info : kRules)
+        if (token == info.token) return &info;
+    return nullptr;
+}
+
+}  // namespace staterules

@@ -1,0 +1,15 @@
+// fx_postsback: DLLShow posts a message to a hidden window of the plugin's,
+// and its window procedure calls the host back when the host's message loop
+// dispatches it: a callback that belongs to the host's loop turn, not to
+// DLLShow.
+#include "postedwindow.h"
+
+namespace {
+
+void CallHostBack() { SendToHost(MSG_AUDIO_VOLUME, ZeroValue(), ZeroValue()); }
+
+BrokenWindowPlugin plugin{&CallHostBack};
+
+}  // namespace
+
+CorrectPlugin& ThisPlugin() { return plugin; }
