@@ -8,6 +8,7 @@
 
 #include <zephyra/plugininterface.h>
 
+#include "compactform.h"
 #include "sessiontext.h"
 
 namespace session {
@@ -63,7 +64,7 @@ bool ParseEvent(const std::string& text, Event& event, std::string& error) {
     }
     event.kind = tokens[3];
     event.args.assign(tokens.begin() + 4, tokens.end());
-    static const char* const kinds[] = {"load", "unload", "call", "back", "raised", "callback", "answer", "user", "box"};
+    static const char* const kinds[] = {"load", "unload", "call", "back", "raised", "callback", "answer", "user", "box", "gap"};
     for (const char* kind : kinds)
         if (event.kind == kind) return CheckEventName(event, error);
     error = "\"" + event.kind + "\" is no event";
@@ -168,7 +169,7 @@ bool ParseSession(const std::string& contents, Session& session, std::string& er
     return true;
 }
 
-bool ReadSession(const std::string& path, Session& session, std::string& error) {
+bool ReadSessionText(const std::string& path, std::string& text, std::string& error) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot be read";
@@ -176,7 +177,16 @@ bool ReadSession(const std::string& path, Session& session, std::string& error) 
     }
     std::ostringstream contents;
     contents << file.rdbuf();
-    return ParseSession(contents.str(), session, error);
+    text = contents.str();
+    if (!IsCompact(text)) return true;
+    std::string compact;
+    compact.swap(text);
+    return CompactToText(compact, text, error);
+}
+
+bool ReadSession(const std::string& path, Session& session, std::string& error) {
+    std::string text;
+    return ReadSessionText(path, text, error) && ParseSession(text, session, error);
 }
 
 }  // namespace session

@@ -1,4 +1,5 @@
-// The session file, version 1: line-based text in code page 1252.
+// The session file, version 1: line-based text in code page 1252, or the
+// same lines in the compact form a recorder writes (compactform.h).
 //
 //   ZEPHYRA-SESSION 1
 //   plugin "Z:\plugins\demoplugin.real.dll"
@@ -11,7 +12,8 @@
 // NAME [RESULT] (it returned), raised NAME CODE (a platform exception left
 // it); callback NAME ARGS (the plugin calls the host), answer NAME [RESULT],
 // raised NAME CODE; user CLASS id=N CAPTION ACTION (the user's work on a
-// control of the plugin's windows). Lines starting with # are comments. The
+// control of the plugin's windows); gap N (N blocks of a flight recording
+// were dropped here). Lines starting with # are comments. The
 // guide (doc/guide.md) describes every argument.
 #pragma once
 
@@ -42,6 +44,10 @@ struct Session {
     std::vector<std::string> exports;
     std::vector<Event> events;
 };
+
+// The file's lines in the text form, whichever form it has (compactform.h).
+// False, with one line in `error`, for a file that cannot be read.
+bool ReadSessionText(const std::string& path, std::string& text, std::string& error);
 
 // Reads and checks a whole session. False, with one line in `error`, for a
 // file that cannot be read, is no session, has another version, a line that

@@ -23,11 +23,17 @@ extern "C" uint32_t RecorderForwardEntry(int entry, const uint32_t* args, uint32
     uint32_t words[9] = {};
     std::memcpy(words, args, static_cast<size_t>(info.words) * 4);
     *removed = static_cast<uint32_t>(info.words) * 4;
-    WriteEvent(EntryCallLine(entry, words));
+    if (entry == kDLLSendData)
+        WriteSendData(words);
+    else
+        WriteEvent(EntryCallLine(entry, words));
     if (entry == kDLLCreate || entry == kDLLActivate) HandOverCallbacks(words);
     if (Real().entries[entry] == nullptr) return 0;  // cut from the table: only an ordinal finds it
     Forwarded forwarded = Forward(Real().entries[entry], words, info.words, info.name, Side::Plugin);
-    WriteEvent(EntryBackLine(entry, forwarded));
+    if (info.result == Result::NONE && forwarded.removed == static_cast<uint32_t>(info.words) * 4)
+        WriteBareBack(entry);
+    else
+        WriteEvent(EntryBackLine(entry, forwarded));
     *removed = forwarded.removed;
     return forwarded.eax;
 }

@@ -2,6 +2,15 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+
+#include <zephyra/plugininterface.h>
+
+#include "blockfile.h"
+#include "sessionclock.h"
+#include "sessionfile/compactform.h"
 #include "sessionfile/sessionfile.h"
 #include "sessionfile/sessiontext.h"
 #include "sessionfile/x87control.h"
@@ -10,40 +19,110 @@ namespace recorder {
 
 namespace {
 
-HANDLE g_file = INVALID_HANDLE_VALUE;
-CRITICAL_SECTION g_lock;
-LARGE_INTEGER g_start, g_frequency;
+using namespace session;
 
-void WriteLine(const std::string& line) noexcept {
+// What the block's records so far leave the reader knowing; a fresh block
+// starts with nothing known.
+struct Known {
+    unsigned long thread = 0;
+    unsigned word = 0;
+    bool threadKnown = false, wordKnown = false;
+    int nameLength = -2;  // -1: a null address; -2: no name yet
+    char name[KIT_NAME_BLOCK_SIZE];
+    unsigned long long lastMicros = 0;
+};
+
+BlockFile g_file;
+CRITICAL_SECTION g_lock;
+Known g_known;
+SessionClock g_clock;
+
+// The most the state records before an event take: a thread and a word.
+constexpr size_t kStateBytes = 6 + 3;
+constexpr size_t kNumberBytes = 5;
+
+// A record is complete before its tag is: a host that dies while one is
+// written leaves a 0 where the reader stops, never half a record.
+unsigned char* Publish(unsigned char* record, unsigned char tag, unsigned char* end, unsigned long long micros) noexcept {
+    std::atomic_signal_fence(std::memory_order_release);
+    *record = tag;
+    g_file.Written(end, micros);
+    return end;
+}
+
+// One event: room for the state records and `bytes` more behind the tag and
+// the time; `body` writes those, may change the tag, and returns their end.
+template <class Body>
+void Record(unsigned char tag, size_t bytes, Body body) noexcept {
+    const unsigned long thread = GetCurrentThreadId();
+    const unsigned word = ReadControlWord() & 0xFFFF;
+    const unsigned long long micros = g_clock.Micros();
     EnterCriticalSection(&g_lock);
-    if (g_file != INVALID_HANDLE_VALUE) {
-        DWORD written = 0;
-        WriteFile(g_file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    bool fresh = false;
+    unsigned char* at = g_file.Room(kStateBytes + 1 + kNumberBytes + bytes, micros, fresh);
+    if (fresh) {
+        g_known = Known();
+        g_clock.Refine();
+    }
+    if (at) {
+        if (!g_known.threadKnown || g_known.thread != thread) {
+            unsigned char* start = at;
+            at = Publish(start, kTagThread, PutUnsigned(start + 1, static_cast<uint32_t>(thread)), g_known.lastMicros);
+            g_known.thread = thread;
+            g_known.threadKnown = true;
+        }
+        if (!g_known.wordKnown || g_known.word != word) {
+            at[1] = static_cast<unsigned char>(word);
+            at[2] = static_cast<unsigned char>(word >> 8);
+            at = Publish(at, kTagWord, at + 3, g_known.lastMicros);
+            g_known.word = word;
+            g_known.wordKnown = true;
+        }
+        const unsigned long long delta = micros > g_known.lastMicros ? micros - g_known.lastMicros : 0;
+        unsigned char* end = PutUnsigned(at + 1, static_cast<uint32_t>(delta));
+        g_known.lastMicros += delta;
+        end = body(end, tag);
+        Publish(at, tag, end, g_known.lastMicros);
     }
     LeaveCriticalSection(&g_lock);
 }
 
-double MillisecondsSinceStart() noexcept {
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart - g_start.QuadPart) * 1000.0 / static_cast<double>(g_frequency.QuadPart);
+void WriteLineRecord(const std::string& line) noexcept {
+    EnterCriticalSection(&g_lock);
+    bool fresh = false;
+    unsigned char* at = g_file.Room(1 + kNumberBytes + line.size(), g_known.lastMicros, fresh);
+    if (fresh) g_known = Known();
+    if (at) {
+        unsigned char* end = PutUnsigned(at + 1, static_cast<uint32_t>(line.size()));
+        std::memcpy(end, line.data(), line.size());
+        Publish(at, kTagLine, end + line.size(), g_known.lastMicros);
+    }
+    LeaveCriticalSection(&g_lock);
+}
+
+// Minutes in ZEPHYRA_SESSION_KEEP (a fraction too), as microseconds; 0
+// when it is not set or no positive number.
+uint64_t KeepMicros() {
+    const char* keep = std::getenv("ZEPHYRA_SESSION_KEEP");
+    if (keep == nullptr || *keep == '\0') return 0;
+    char* end = nullptr;
+    double minutes = std::strtod(keep, &end);
+    return *end == '\0' && minutes > 0 ? static_cast<uint64_t>(minutes * 60e6) : 0;
 }
 
 }  // namespace
 
 bool OpenSessionLog(const std::string& path, const std::string& plugin) {
     InitializeCriticalSection(&g_lock);
-    QueryPerformanceFrequency(&g_frequency);
-    QueryPerformanceCounter(&g_start);
-    g_file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                         nullptr);
-    if (g_file == INVALID_HANDLE_VALUE) return false;
+    g_clock.Start();
+    const uint64_t keep = KeepMicros();
+    if (!g_file.Open(path, std::string(kMagic) + " " + std::to_string(kVersion) + kCompactMark + "\n", keep))
+        return false;
     char host[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, host, MAX_PATH);
-    std::string head = std::string(session::kMagic) + " " + std::to_string(session::kVersion) + "\n";
-    head += "# recorded by pluginrecorder in " + session::Quoted(host) + "\n";
-    head += "plugin " + session::Quoted(plugin) + "\n";
-    WriteLine(head);
+    WriteComment("recorded by pluginrecorder in " + Quoted(host));
+    if (keep > 0) WriteComment("flight mode: the first block and the last " + std::to_string(keep / 1000000) + " seconds");
+    WriteLineRecord("plugin " + Quoted(plugin));
     return true;
 }
 
@@ -51,33 +130,58 @@ void WriteExports(const std::vector<std::string>& exports) noexcept {
     try {
         std::string line = "exports";
         for (const std::string& name : exports) line += " " + name;
-        WriteLine(line + "\n");
+        WriteLineRecord(line);
     } catch (...) {
     }
 }
 
 void WriteEvent(const std::string& body) noexcept {
-    try {
-        WriteLine(session::EventPrefix(MillisecondsSinceStart(), GetCurrentThreadId(), session::ReadControlWord()) + body +
-                  "\n");
-    } catch (...) {
-        // No memory for the line: the host's call goes on all the same.
-    }
+    Record(kTagEvent, kNumberBytes + body.size(), [&](unsigned char* at, unsigned char&) {
+        at = PutUnsigned(at, static_cast<uint32_t>(body.size()));
+        std::memcpy(at, body.data(), body.size());
+        return at + body.size();
+    });
+}
+
+void WriteSendData(const uint32_t* words) noexcept {
+    // The name as a receiver reads it (sessionlines.cpp): from byte 1 up to
+    // the first NUL, at most 255 bytes; a count byte of 0 is the empty name.
+    const char* block = reinterpret_cast<const char*>(words[4]);
+    const int length = block == nullptr ? -1 : block[0] == 0 ? 0 : static_cast<int>(strnlen(block + 1, KIT_NAME_BLOCK_SIZE - 1));
+    const size_t chars = length > 0 ? static_cast<size_t>(length) : 0;
+    Record(kTagSendData, 5 * kNumberBytes + chars, [&](unsigned char* at, unsigned char& tag) {
+        for (int i = 0; i < 4; ++i) at = PutSigned(at, static_cast<int32_t>(words[i]));
+        // Decided after Room: a fresh block knows no name yet.
+        if (length == g_known.nameLength && (chars == 0 || std::memcmp(block + 1, g_known.name, chars) == 0)) {
+            tag = kTagSendDataSameName;
+            return at;
+        }
+        at = PutUnsigned(at, static_cast<uint32_t>(length + 1));
+        if (chars > 0) {
+            std::memcpy(at, block + 1, chars);
+            std::memcpy(g_known.name, block + 1, chars);
+        }
+        g_known.nameLength = length;
+        return at + chars;
+    });
+}
+
+void WriteBareBack(int entry) noexcept {
+    Record(kTagBack, kNumberBytes, [&](unsigned char* at, unsigned char&) { return PutUnsigned(at, static_cast<uint32_t>(entry)); });
 }
 
 void WriteComment(const std::string& text) noexcept {
     try {
-        WriteLine("# " + text + "\n");
+        WriteLineRecord("# " + text);
     } catch (...) {
     }
 }
 
 void CloseSessionLog() noexcept {
-    if (g_file == INVALID_HANDLE_VALUE) return;
-    WriteLine("end\n");
+    if (!g_file.IsOpen()) return;
+    WriteLineRecord("end");
     EnterCriticalSection(&g_lock);
-    CloseHandle(g_file);
-    g_file = INVALID_HANDLE_VALUE;
+    g_file.Close();
     LeaveCriticalSection(&g_lock);
 }
 
