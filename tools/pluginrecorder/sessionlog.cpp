@@ -121,7 +121,7 @@ bool OpenSessionLog(const std::string& path, const std::string& plugin) {
     char host[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, host, MAX_PATH);
     WriteComment("recorded by pluginrecorder in " + Quoted(host));
-    if (keep > 0) WriteComment("flight mode: the first block and the last " + std::to_string(keep / 1000000) + " seconds");
+    if (keep > 0) WriteComment("flight mode: the first block and the last " + std::to_string(keep / 1000) + " ms");
     WriteLineRecord("plugin " + Quoted(plugin));
     return true;
 }
