@@ -8,7 +8,8 @@
 //   ...
 //   end
 //
-// Events: load, unload; call NAME ARGS (the host calls an entry point), back
+// Events: load, unload, notloaded ERROR (the library did not load: the
+// system's error code); call NAME ARGS (the host calls an entry point), back
 // NAME [RESULT] (it returned), raised NAME CODE (a platform exception left
 // it); callback NAME ARGS (the plugin calls the host), answer NAME [RESULT],
 // raised NAME CODE; user CLASS id=N CAPTION ACTION (the user's work on a
@@ -35,6 +36,9 @@ struct Event {
     unsigned controlWord = 0;
     std::string kind;               // load, call, back, ...
     std::vector<std::string> args;  // the tokens after the kind
+    // For a call or a callback: the index in Session::events of the back,
+    // answer or raised line that ends it; -1 when the session ends first.
+    int end = -1;
     std::string Body() const;       // kind and arguments, as written
 };
 
@@ -43,6 +47,10 @@ struct Session {
     std::string plugin;
     std::vector<std::string> exports;
     std::vector<Event> events;
+    // False when the file stops without its end line: its host died at
+    // `lastLine`, and the session holds every event up to there.
+    bool ended = true;
+    int lastLine = 0;
 };
 
 // The file's lines in the text form, whichever form it has (compactform.h).
@@ -50,8 +58,11 @@ struct Session {
 bool ReadSessionText(const std::string& path, std::string& text, std::string& error);
 
 // Reads and checks a whole session. False, with one line in `error`, for a
-// file that cannot be read, is no session, has another version, a line that
-// cannot be parsed, or ends before its end line.
+// file that cannot be read, is no session, has another version, or a line
+// that cannot be parsed or does not fit the lines before it: a back, answer
+// or raised line that ends no call or callback open on its thread, an answer
+// of CallbackSetDLLValue without its integer. Texts quoted in `error` are
+// clipped (sessiontext.h).
 bool ReadSession(const std::string& path, Session& session, std::string& error);
 // The same for the file's contents.
 bool ParseSession(const std::string& contents, Session& session, std::string& error);
