@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "checkeroutput.h"
 #include "plugincheck/child/childprocess.h"
 #include "hosttext/programpath.h"
 #include "recordedsession.h"
@@ -60,6 +61,20 @@ TEST(RecorderHostDeath, EveryEventBeforeTheDeathIsInTheSession) {
         EXPECT_NE(lines[callback - 4].find(last), std::string::npos) << lines[callback - 4];
         EXPECT_EQ(Count(lines, " back DLLShow"), 0u) << c.mode;
     }
+}
+
+// What the dead host's session holds plays again, up to its last line.
+TEST(RecorderHostDeath, TheSessionPlaysUpToItsLastLineAndSaysWhereItEnds) {
+    const RecorderInFront front = PutRecorderInFront("dying_replayed", "fx_callbacks.dll");
+    SetEnvironmentVariableA("ZEPHYRA_SESSION", nullptr);
+    RunDyingHost("terminate", front, 20);
+    const std::vector<std::string> lines = ReadLines(front.session);
+    CheckerRun run = RunCheckerText("--replay " + plugincheck::QuoteArgument(front.session) + " fx_callbacks.dll");
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+    EXPECT_NE(run.output.find("warning  session-replays                  the plugin did what"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("the session ends at line " + std::to_string(lines.size()) + " without its end line"),
+              std::string::npos)
+        << run.output;
 }
 
 // The flight mode keeps the first block (the load and the host's first calls)
