@@ -111,10 +111,14 @@ private:
             if (!in.Unsigned(length) || (length > 0 && !in.Bytes(length - 1, chars))) return false;
             name_ = length == 0 ? std::string("null") : Quoted(chars);
         }
-        if (name_.empty()) return false;  // no name yet in this block
+        unsigned char back = 0;
+        if (name_.empty() || !in.Byte(back)) return false;  // no name yet in this block, or cut
         std::string body = "call DLLSendData";
         for (int32_t value : ints) body += " " + std::to_string(value);
-        return Event(body + " " + name_);
+        Event(body + " " + name_);
+        if (back == kNoBackYet) return true;
+        micros_ += back;
+        return Event("back DLLSendData");
     }
 
     bool Event(const std::string& body) {

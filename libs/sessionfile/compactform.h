@@ -12,9 +12,11 @@
 //       'L' <n> <n bytes>                    a line as it stands (plugin,
 //                                            exports, a comment, end)
 //       'E' <dt> <n> <n bytes>               an event line's body
-//       'S' <dt> <4 ints> <name>             call DLLSendData
-//       'R' <dt> <4 ints>                    call DLLSendData, the name of
+//       'S' <dt> <4 ints> <name> <back>      call DLLSendData
+//       'R' <dt> <4 ints> <back>             call DLLSendData, the name of
 //                                            the block's last 'S'
+//           <back>: 0xFF, or the <dt> (below 0xFF) of its bare return,
+//           "back DLLSendData", when nothing came between
 //       'B' <dt> <entry>                     back NAME of an entry point
 //                                            without result, the contract's
 //                                            bytes removed
@@ -54,6 +56,7 @@ enum CompactTag : unsigned char {
 };
 
 constexpr size_t kBlockHeadBytes = 9;  // 'K', sequence, bytes
+constexpr unsigned char kNoBackYet = 0xFF;
 
 // Appends to `out` and returns the end; the caller keeps room for 5 bytes a
 // number.

@@ -129,12 +129,14 @@ std::string CompactSession(std::vector<size_t>& starts) {
     at = session::PutUnsigned(at, 6);
     std::memcpy(at, "Kanal", 5);
     at += 5;
+    *at++ = session::kNoBackYet;  // its return has a record of its own
     tag(session::kTagBack);
     at = session::PutUnsigned(at, 1);
     at = session::PutUnsigned(at, session::kDLLSendData);
     tag(session::kTagSendDataSameName);
     at = session::PutUnsigned(at, 0);
     for (int32_t v : {1, 0, 7, 0}) at = session::PutSigned(at, v);
+    *at++ = 2;  // returned 2 microseconds later
     tag(session::kTagEvent);
     at = session::PutUnsigned(at, 2);
     at = session::PutUnsigned(at, 12);
@@ -156,7 +158,8 @@ TEST(SessionCompactForm, ReadsAsTheTextFormAndACutFileAsItsWholeRecords) {
         "1.500 t300 cw037F call DLLSendData 512 0 255 -1 \"Kanal\"\n"
         "1.501 t300 cw037F back DLLSendData\n"
         "1.501 t300 cw037F call DLLSendData 1 0 7 0 \"Kanal\"\n"
-        "1.503 t300 cw037F call DLLShow\n";
+        "1.503 t300 cw037F back DLLSendData\n"
+        "1.505 t300 cw037F call DLLShow\n";
     std::vector<size_t> starts;
     const std::string compact = CompactSession(starts);
     std::string text, error;
@@ -169,8 +172,7 @@ TEST(SessionCompactForm, ReadsAsTheTextFormAndACutFileAsItsWholeRecords) {
         ASSERT_TRUE(session::CompactToText(compact.substr(0, start) + std::string(compact.size() - start, '\0'), text, error));
         EXPECT_EQ(expected.compare(0, text.size(), text), 0) << start << "\n" << text;
     }
-    EXPECT_EQ(text, "ZEPHYRA-SESSION 1\nplugin \"p\"\n1.500 t300 cw037F call DLLSendData 512 0 255 -1 \"Kanal\"\n"
-                    "1.501 t300 cw037F back DLLSendData\n1.501 t300 cw037F call DLLSendData 1 0 7 0 \"Kanal\"\n");
+    EXPECT_EQ(text, expected.substr(0, expected.rfind("1.505")));
     for (size_t length = compact.find('\n') + 1; length <= compact.size(); ++length) {
         ASSERT_TRUE(session::CompactToText(compact.substr(0, length), text, error)) << length;
         EXPECT_EQ(expected.compare(0, text.size(), text), 0) << length << "\n" << text;

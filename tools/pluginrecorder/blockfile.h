@@ -28,6 +28,8 @@ public:
     // lacks them (then `fresh` is set: the block knows nothing of the one
     // before). Null when the file cannot grow.
     unsigned char* Room(size_t bytes, uint64_t now, bool& fresh) noexcept;
+    // Where the next record goes.
+    unsigned char* End() const { return view_ ? view_ + used_ : nullptr; }
     // The bytes up to `end` are written.
     void Written(unsigned char* end, uint64_t lastEvent) noexcept;
 

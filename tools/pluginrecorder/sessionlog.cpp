@@ -11,6 +11,7 @@
 #include "blockfile.h"
 #include "sessionclock.h"
 #include "sessionfile/compactform.h"
+#include "sessionfile/entrytable.h"
 #include "sessionfile/sessionfile.h"
 #include "sessionfile/sessiontext.h"
 #include "sessionfile/x87control.h"
@@ -30,10 +31,14 @@ struct Known {
     int nameLength = -2;  // -1: a null address; -2: no name yet
     char name[KIT_NAME_BLOCK_SIZE];
     unsigned long long lastMicros = 0;
+    // The back byte of the last DLLSendData record while it is the last
+    // record: its return is written there, with no record of its own.
+    unsigned char* sendBack = nullptr;
 };
 
 BlockFile g_file;
 CRITICAL_SECTION g_lock;
+unsigned char* g_recordStart = nullptr;  // the tag of the record being written
 Known g_known;
 SessionClock g_clock;
 
@@ -81,6 +86,8 @@ void Record(unsigned char tag, size_t bytes, Body body) noexcept {
         const unsigned long long delta = micros > g_known.lastMicros ? micros - g_known.lastMicros : 0;
         unsigned char* end = PutUnsigned(at + 1, static_cast<uint32_t>(delta));
         g_known.lastMicros += delta;
+        g_known.sendBack = nullptr;
+        g_recordStart = at;
         end = body(end, tag);
         Publish(at, tag, end, g_known.lastMicros);
     }
@@ -149,24 +156,55 @@ void WriteSendData(const uint32_t* words) noexcept {
     const char* block = reinterpret_cast<const char*>(words[4]);
     const int length = block == nullptr ? -1 : block[0] == 0 ? 0 : static_cast<int>(strnlen(block + 1, KIT_NAME_BLOCK_SIZE - 1));
     const size_t chars = length > 0 ? static_cast<size_t>(length) : 0;
-    Record(kTagSendData, 5 * kNumberBytes + chars, [&](unsigned char* at, unsigned char& tag) {
+    Record(kTagSendData, 5 * kNumberBytes + chars + 1, [&](unsigned char* at, unsigned char& tag) {
         for (int i = 0; i < 4; ++i) at = PutSigned(at, static_cast<int32_t>(words[i]));
         // Decided after Room: a fresh block knows no name yet.
         if (length == g_known.nameLength && (chars == 0 || std::memcmp(block + 1, g_known.name, chars) == 0)) {
             tag = kTagSendDataSameName;
-            return at;
+        } else {
+            at = PutUnsigned(at, static_cast<uint32_t>(length + 1));
+            if (chars > 0) {
+                std::memcpy(at, block + 1, chars);
+                std::memcpy(g_known.name, block + 1, chars);
+            }
+            at += chars;
+            g_known.nameLength = length;
         }
-        at = PutUnsigned(at, static_cast<uint32_t>(length + 1));
-        if (chars > 0) {
-            std::memcpy(at, block + 1, chars);
-            std::memcpy(g_known.name, block + 1, chars);
-        }
-        g_known.nameLength = length;
-        return at + chars;
+        *at = kNoBackYet;
+        g_known.sendBack = at;
+        return at + 1;
     });
 }
 
+namespace {
+
+// The return of the DLLSendData just written, in its back byte: when
+// nothing came between, on the same thread under the same control word,
+// within 254 microseconds. A single byte's store: a host that dies sees
+// either the call alone or the call and its return.
+bool WroteSendDataBack() noexcept {
+    const unsigned long thread = GetCurrentThreadId();
+    const unsigned word = ReadControlWord() & 0xFFFF;
+    const unsigned long long micros = g_clock.Micros();
+    EnterCriticalSection(&g_lock);
+    unsigned char* back = g_known.sendBack;
+    const unsigned long long delta = micros > g_known.lastMicros ? micros - g_known.lastMicros : 0;
+    const bool fits = back && back + 1 == g_file.End() && thread == g_known.thread && word == g_known.word &&
+                      delta < kNoBackYet;
+    if (fits) {
+        *back = static_cast<unsigned char>(delta);
+        g_known.lastMicros += delta;
+        g_known.sendBack = nullptr;
+        g_file.Written(back + 1, g_known.lastMicros);
+    }
+    LeaveCriticalSection(&g_lock);
+    return fits;
+}
+
+}  // namespace
+
 void WriteBareBack(int entry) noexcept {
+    if (entry == kDLLSendData && WroteSendDataBack()) return;
     Record(kTagBack, kNumberBytes, [&](unsigned char* at, unsigned char&) { return PutUnsigned(at, static_cast<uint32_t>(entry)); });
 }
 
