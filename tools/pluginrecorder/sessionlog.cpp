@@ -37,7 +37,24 @@ struct Known {
 };
 
 BlockFile g_file;
-CRITICAL_SECTION g_lock;
+// Records from several threads take turns. No writer calls out while it
+// holds the turn, so a flag does, the cheapest turn a record can take.
+class Turn {
+public:
+    void Take() noexcept {
+        while (held_.test_and_set(std::memory_order_acquire)) SwitchToThread();
+    }
+    // At the process's end a thread the system ended may still hold it:
+    // the end line waits a while, never for ever.
+    void TakeAtEnd() noexcept {
+        for (int tries = 0; tries < 1000 && held_.test_and_set(std::memory_order_acquire); ++tries) SwitchToThread();
+    }
+    void Give() noexcept { held_.clear(std::memory_order_release); }
+
+private:
+    std::atomic_flag held_ = ATOMIC_FLAG_INIT;
+};
+Turn g_lock;
 unsigned char* g_recordStart = nullptr;  // the tag of the record being written
 Known g_known;
 SessionClock g_clock;
@@ -62,7 +79,7 @@ void Record(unsigned char tag, size_t bytes, Body body) noexcept {
     const unsigned long thread = GetCurrentThreadId();
     const unsigned word = ReadControlWord() & 0xFFFF;
     const unsigned long long micros = g_clock.Micros();
-    EnterCriticalSection(&g_lock);
+    g_lock.Take();
     bool fresh = false;
     unsigned char* at = g_file.Room(kStateBytes + 1 + kNumberBytes + bytes, micros, fresh);
     if (fresh) {
@@ -91,11 +108,11 @@ void Record(unsigned char tag, size_t bytes, Body body) noexcept {
         end = body(end, tag);
         Publish(at, tag, end, g_known.lastMicros);
     }
-    LeaveCriticalSection(&g_lock);
+    g_lock.Give();
 }
 
-void WriteLineRecord(const std::string& line) noexcept {
-    EnterCriticalSection(&g_lock);
+// The caller holds the turn.
+void LineRecordInTurn(const std::string& line) noexcept {
     bool fresh = false;
     unsigned char* at = g_file.Room(1 + kNumberBytes + line.size(), g_known.lastMicros, fresh);
     if (fresh) g_known = Known();
@@ -104,7 +121,12 @@ void WriteLineRecord(const std::string& line) noexcept {
         std::memcpy(end, line.data(), line.size());
         Publish(at, kTagLine, end + line.size(), g_known.lastMicros);
     }
-    LeaveCriticalSection(&g_lock);
+}
+
+void WriteLineRecord(const std::string& line) noexcept {
+    g_lock.Take();
+    LineRecordInTurn(line);
+    g_lock.Give();
 }
 
 // Minutes in ZEPHYRA_SESSION_KEEP (a fraction too), as microseconds; 0
@@ -120,7 +142,6 @@ uint64_t KeepMicros() {
 }  // namespace
 
 bool OpenSessionLog(const std::string& path, const std::string& plugin) {
-    InitializeCriticalSection(&g_lock);
     g_clock.Start();
     const uint64_t keep = KeepMicros();
     if (!g_file.Open(path, std::string(kMagic) + " " + std::to_string(kVersion) + kCompactMark + "\n", keep))
@@ -186,7 +207,7 @@ bool WroteSendDataBack() noexcept {
     const unsigned long thread = GetCurrentThreadId();
     const unsigned word = ReadControlWord() & 0xFFFF;
     const unsigned long long micros = g_clock.Micros();
-    EnterCriticalSection(&g_lock);
+    g_lock.Take();
     unsigned char* back = g_known.sendBack;
     const unsigned long long delta = micros > g_known.lastMicros ? micros - g_known.lastMicros : 0;
     const bool fits = back && back + 1 == g_file.End() && thread == g_known.thread && word == g_known.word &&
@@ -197,7 +218,7 @@ bool WroteSendDataBack() noexcept {
         g_known.sendBack = nullptr;
         g_file.Written(back + 1, g_known.lastMicros);
     }
-    LeaveCriticalSection(&g_lock);
+    g_lock.Give();
     return fits;
 }
 
@@ -217,10 +238,10 @@ void WriteComment(const std::string& text) noexcept {
 
 void CloseSessionLog() noexcept {
     if (!g_file.IsOpen()) return;
-    WriteLineRecord("end");
-    EnterCriticalSection(&g_lock);
+    g_lock.TakeAtEnd();
+    LineRecordInTurn("end");
     g_file.Close();
-    LeaveCriticalSection(&g_lock);
+    g_lock.Give();
 }
 
 }  // namespace recorder
