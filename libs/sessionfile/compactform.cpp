@@ -16,14 +16,21 @@ class BlockReader {
 public:
     BlockReader(const unsigned char* at, const unsigned char* end) : at_(at), end_(end) {}
 
-    bool Unsigned(uint32_t& value) {
+    bool Unsigned(uint64_t& value) {
         value = 0;
-        for (int shift = 0; shift < 35 && at_ < end_; shift += 7) {
+        for (int shift = 0; shift < 64 && at_ < end_; shift += 7) {
             const unsigned char byte = *at_++;
-            value |= static_cast<uint32_t>(byte & 0x7F) << shift;
+            value |= static_cast<uint64_t>(byte & 0x7F) << shift;
             if ((byte & 0x80) == 0) return true;
         }
         return false;
+    }
+    bool Unsigned(uint32_t& value) {
+        uint64_t wide = 0;
+        value = 0;
+        if (!Unsigned(wide) || wide > 0xFFFFFFFFu) return false;
+        value = static_cast<uint32_t>(wide);
+        return true;
     }
     bool Signed(int32_t& value) {
         uint32_t word = 0;
@@ -94,7 +101,7 @@ private:
     }
 
     bool Time(BlockReader& in) {
-        uint32_t micros = 0;
+        uint64_t micros = 0;
         if (!in.Unsigned(micros)) return false;
         micros_ += micros;
         return true;

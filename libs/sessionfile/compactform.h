@@ -22,7 +22,7 @@
 //                                            bytes removed
 //       'T' <thread>   'W' <u16 word>        the thread and the x87 control
 //                                            word of the events that follow
-//   <n>, <dt>, <entry>, <thread>: unsigned LEB128; <ints>: zigzag LEB128;
+//   <n>, <dt>, <entry>, <thread>: unsigned LEB128 (<dt> up to 64 bits); <ints>: zigzag LEB128;
 //   <dt>: microseconds since the block's previous event (since the load for
 //   a block's first); <name>: 0 for a null address, else its length + 1 and
 //   the name's characters; <u16>, <u32>: little endian.
@@ -59,13 +59,24 @@ constexpr size_t kBlockHeadBytes = 9;  // 'K', sequence, bytes
 constexpr unsigned char kNoBackYet = 0xFF;
 
 // Appends to `out` and returns the end; the caller keeps room for 5 bytes a
-// number.
+// 32-bit number, 10 for a <dt>.
 inline unsigned char* PutUnsigned(unsigned char* out, uint32_t value) noexcept {
     while (value >= 0x80) {
         *out++ = static_cast<unsigned char>(value | 0x80);
         value >>= 7;
     }
     *out++ = static_cast<unsigned char>(value);
+    return out;
+}
+
+// A <dt>: 32 bits but for a pause of more than an hour.
+inline unsigned char* PutTime(unsigned char* out, uint64_t micros) noexcept {
+    if (micros <= 0xFFFFFFFFu) return PutUnsigned(out, static_cast<uint32_t>(micros));
+    while (micros >= 0x80) {
+        *out++ = static_cast<unsigned char>(micros | 0x80);
+        micros >>= 7;
+    }
+    *out++ = static_cast<unsigned char>(micros);
     return out;
 }
 

@@ -138,7 +138,7 @@ std::string CompactSession(std::vector<size_t>& starts) {
     for (int32_t v : {1, 0, 7, 0}) at = session::PutSigned(at, v);
     *at++ = 2;  // returned 2 microseconds later
     tag(session::kTagEvent);
-    at = session::PutUnsigned(at, 2);
+    at = session::PutTime(at, 5000000000ull + 2);  // after a pause of more than an hour
     at = session::PutUnsigned(at, 12);
     std::memcpy(at, "call DLLShow", 12);
     at += 12;
@@ -159,7 +159,7 @@ TEST(SessionCompactForm, ReadsAsTheTextFormAndACutFileAsItsWholeRecords) {
         "1.501 t300 cw037F back DLLSendData\n"
         "1.501 t300 cw037F call DLLSendData 1 0 7 0 \"Kanal\"\n"
         "1.503 t300 cw037F back DLLSendData\n"
-        "1.505 t300 cw037F call DLLShow\n";
+        "5000001.505 t300 cw037F call DLLShow\n";
     std::vector<size_t> starts;
     const std::string compact = CompactSession(starts);
     std::string text, error;
@@ -172,7 +172,7 @@ TEST(SessionCompactForm, ReadsAsTheTextFormAndACutFileAsItsWholeRecords) {
         ASSERT_TRUE(session::CompactToText(compact.substr(0, start) + std::string(compact.size() - start, '\0'), text, error));
         EXPECT_EQ(expected.compare(0, text.size(), text), 0) << start << "\n" << text;
     }
-    EXPECT_EQ(text, expected.substr(0, expected.rfind("1.505")));
+    EXPECT_EQ(text, expected.substr(0, expected.rfind("5000001.505")));
     for (size_t length = compact.find('\n') + 1; length <= compact.size(); ++length) {
         ASSERT_TRUE(session::CompactToText(compact.substr(0, length), text, error)) << length;
         EXPECT_EQ(expected.compare(0, text.size(), text), 0) << length << "\n" << text;

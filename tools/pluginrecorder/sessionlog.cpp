@@ -55,13 +55,13 @@ private:
     std::atomic_flag held_ = ATOMIC_FLAG_INIT;
 };
 Turn g_lock;
-unsigned char* g_recordStart = nullptr;  // the tag of the record being written
 Known g_known;
 SessionClock g_clock;
 
 // The most the state records before an event take: a thread and a word.
 constexpr size_t kStateBytes = 6 + 3;
 constexpr size_t kNumberBytes = 5;
+constexpr size_t kTimeBytes = 10;
 
 // A record is complete before its tag is: a host that dies while one is
 // written leaves a 0 where the reader stops, never half a record.
@@ -81,7 +81,7 @@ void Record(unsigned char tag, size_t bytes, Body body) noexcept {
     const unsigned long long micros = g_clock.Micros();
     g_lock.Take();
     bool fresh = false;
-    unsigned char* at = g_file.Room(kStateBytes + 1 + kNumberBytes + bytes, micros, fresh);
+    unsigned char* at = g_file.Room(kStateBytes + 1 + kTimeBytes + bytes, micros, fresh);
     if (fresh) {
         g_known = Known();
         g_clock.Refine();
@@ -101,10 +101,9 @@ void Record(unsigned char tag, size_t bytes, Body body) noexcept {
             g_known.wordKnown = true;
         }
         const unsigned long long delta = micros > g_known.lastMicros ? micros - g_known.lastMicros : 0;
-        unsigned char* end = PutUnsigned(at + 1, static_cast<uint32_t>(delta));
+        unsigned char* end = PutTime(at + 1, delta);
         g_known.lastMicros += delta;
         g_known.sendBack = nullptr;
-        g_recordStart = at;
         end = body(end, tag);
         Publish(at, tag, end, g_known.lastMicros);
     }
