@@ -1,7 +1,9 @@
 // recorderbench: what the recording plugin costs a host per DLLSendData,
 // the session written to a file: demoplugin called through the recorder
-// against demoplugin called directly, both loaded in this one run, best of
-// five rounds each. Prints a Markdown table with the ratio.
+// against demoplugin called directly, both loaded in this one run, the same
+// calls of changing channels and values, best of five rounds each. Prints a
+// Markdown table with the ratio and the session's bytes per call (the whole
+// file, its head and the other events included).
 #include <windows.h>
 
 #include <cstdio>
@@ -71,18 +73,19 @@ int main() {
     }
     PumpMessages(50);
     const KitNameBlock name = hostcontract::MakeNameBlock("Kanalname");
-    const long repetitions = 20000;
+    const long repetitions = 100000;
+    // A show's frames: every channel in turn, each with its own value.
     auto run = [&](DLLSendDataFn sendData) {
         return BestNanosecondsPer(repetitions, [&](long n) {
-            for (long i = 0; i < n; ++i) sendData(1 + i % 512, 0, static_cast<int>(i & 255), 0, &name);
+            for (long i = 0; i < n; ++i)
+                sendData(1 + (i * 37) % 512, 0, static_cast<int>((i * 13 + i / 512) & 255), 0, &name);
         });
     };
-    long long before = FileSize(session);
-    double recordedNs = run(through.sendData);
-    long long written = FileSize(session) - before;
     double directNs = run(direct.sendData);
+    double recordedNs = run(through.sendData);
     DestroyAndUnload(through);
     DestroyAndUnload(direct);
+    const long long written = FileSize(session);
 
     std::printf("| DLLSendData | ns per call | ratio |\n|---|---:|---:|\n");
     std::printf("| demoplugin directly | %.0f | 1.00 |\n", directNs);

@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <zephyra/plugininterface.h>
 
+#include "compactform.h"
 #include "sessiontext.h"
 #include "staterules/staterules.h"
 
@@ -46,7 +48,7 @@ bool CheckEventName(const Event& event, std::string& error) {
     }
     if ((entry && IsEntryName(name)) || (callback && IsCallbackName(name))) return true;
     if (!entry && !callback && event.kind != "raised") return true;
-    error = "\"" + name + "\" is no " + (callback ? "host callback" : "entry point") + " of the contract";
+    error = "\"" + Clipped(name) + "\" is no " + (callback ? "host callback" : "entry point") + " of the contract";
     return false;
 }
 
@@ -70,11 +72,55 @@ bool ParseEvent(const std::string& text, Event& event, std::string& error) {
     }
     event.kind = tokens[3];
     event.args.assign(tokens.begin() + 4, tokens.end());
-    static const char* const kinds[] = {"load", "unload", "call", "back", "raised", "callback", "answer", "user", "box", "broke", "turn"};
+    static const char* const kinds[] = {"load", "unload", "call", "back", "raised", "callback", "answer", "user", "box", "broke", "turn", "gap", "notloaded"};
     for (const char* kind : kinds)
         if (event.kind == kind) return CheckEventName(event, error);
-    error = "\"" + event.kind + "\" is no event";
+    error = "\"" + Clipped(event.kind) + "\" is no event";
     return false;
+}
+
+bool IsInteger(const std::string& token) {
+    if (token.empty() || token.size() > 11) return false;
+    char* end = nullptr;
+    long long value = std::strtoll(token.c_str(), &end, 10);
+    return *end == '\0' && value >= INT32_MIN && value <= INT32_MAX;
+}
+
+// Every back, answer or raised line ends the call or callback open last on
+// its thread, by its name. After a gap (blocks a flight recording dropped)
+// a line may end a call that began in the dropped part.
+bool PairEvents(Session& session, std::string& error) {
+    std::map<unsigned long, std::vector<int>> open;  // by thread: indices of calls and callbacks
+    bool afterGap = false;
+    for (size_t i = 0; i < session.events.size(); ++i) {
+        Event& event = session.events[i];
+        const std::string where = "line " + std::to_string(event.line) + ": ";
+        if (event.kind == "gap") {
+            open.clear();
+            afterGap = true;
+        }
+        if (event.kind == "call" || event.kind == "callback") open[event.thread].push_back(static_cast<int>(i));
+        if (event.kind != "back" && event.kind != "answer" && event.kind != "raised") continue;
+        std::vector<int>& stack = open[event.thread];
+        if (stack.empty() && afterGap) continue;
+        const std::string opener = event.kind == "back" ? "call" : event.kind == "answer" ? "callback" : "";
+        const Event* top = stack.empty() ? nullptr : &session.events[stack.back()];
+        if (top == nullptr || top->args[0] != event.args[0] || (!opener.empty() && top->kind != opener)) {
+            error = where + event.kind + " " + event.args[0] + " ends no " + (opener.empty() ? "call or callback" : opener) +
+                    " of its thread" + (top ? " (the open one is line " + std::to_string(top->line) + ", " +
+                                                  top->kind + " " + top->args[0] + ")"
+                                            : std::string(" (none is open)"));
+            return false;
+        }
+        if (event.kind == "answer" && event.args[0] == "CallbackSetDLLValue" &&
+            (event.args.size() < 2 || !IsInteger(event.args[1]))) {
+            error = where + "the answer of CallbackSetDLLValue has no integer";
+            return false;
+        }
+        session.events[stack.back()].end = static_cast<int>(i);
+        stack.pop_back();
+    }
+    return true;
 }
 
 // Exactly "ZEPHYRA-SESSION <version>", the version in decimal digits.
@@ -136,6 +182,11 @@ bool ParseSession(const std::string& contents, Session& session, std::string& er
             if (!ParseHeader(line, session, error)) return false;
             continue;
         }
+        if (line.find('\0') != std::string::npos) {
+            error = where + "a NUL byte at column " + std::to_string(line.find('\0') + 1) +
+                    " (a text writes it \\x00)";
+            return false;
+        }
         if (line.empty() || line[0] == '#') continue;
         if (line == "end") {
             ended = true;
@@ -149,7 +200,7 @@ bool ParseSession(const std::string& contents, Session& session, std::string& er
             SplitTokens(line, names, error);
             for (size_t i = 1; i < names.size(); ++i) {
                 if (!IsEntryName(names[i])) {
-                    error = where + "\"" + names[i] + "\" is no entry point of the contract";
+                    error = where + "\"" + Clipped(names[i]) + "\" is no entry point of the contract";
                     return false;
                 }
                 session.exports.push_back(names[i]);
@@ -168,14 +219,12 @@ bool ParseSession(const std::string& contents, Session& session, std::string& er
         error = "is empty";
         return false;
     }
-    if (!ended) {
-        error = "is truncated: it stops after line " + std::to_string(number) + " without its end line";
-        return false;
-    }
-    return true;
+    session.ended = ended;
+    session.lastLine = number;
+    return PairEvents(session, error);
 }
 
-bool ReadSession(const std::string& path, Session& session, std::string& error) {
+bool ReadSessionText(const std::string& path, std::string& text, std::string& error) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot be read";
@@ -183,7 +232,16 @@ bool ReadSession(const std::string& path, Session& session, std::string& error) 
     }
     std::ostringstream contents;
     contents << file.rdbuf();
-    return ParseSession(contents.str(), session, error);
+    text = contents.str();
+    if (!IsCompact(text)) return true;
+    std::string compact;
+    compact.swap(text);
+    return CompactToText(compact, text, error);
+}
+
+bool ReadSession(const std::string& path, Session& session, std::string& error) {
+    std::string text;
+    return ReadSessionText(path, text, error) && ParseSession(text, session, error);
 }
 
 }  // namespace session

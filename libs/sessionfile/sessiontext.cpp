@@ -22,6 +22,11 @@ std::string Quoted(const char* chars, size_t length) {
     return quoted + "\"";
 }
 
+std::string Clipped(const std::string& text) {
+    if (text.size() <= kQuotedChars) return text;
+    return text.substr(0, kQuotedChars) + "... (" + std::to_string(text.size()) + " characters)";
+}
+
 namespace {
 
 int HexDigit(char c) {

@@ -13,6 +13,12 @@ namespace session {
 std::string Quoted(const char* chars, size_t length);
 inline std::string Quoted(const std::string& text) { return Quoted(text.data(), text.size()); }
 
+// A text as a report quotes it: at most kQuotedChars of it, and how long it
+// was when it is longer, so that no line of a session makes a report of its
+// size.
+constexpr size_t kQuotedChars = 200;
+std::string Clipped(const std::string& text);
+
 // Reads a quoted text that starts at `at` (the opening quote); false for one
 // without its closing quote or with a broken escape.
 bool Unquote(const std::string& token, size_t at, std::string& text);

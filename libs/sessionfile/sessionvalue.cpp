@@ -133,7 +133,7 @@ bool ParseValueToken(const std::string& token, ParsedValue& value, std::string& 
         value.kind = ParsedValue::Raw;
         read = ParseRaw(body, value);
     }
-    if (!read) error = "\"" + token + "\" is no message value";
+    if (!read) error = "\"" + Clipped(token) + "\" is no message value";
     return read;
 }
 

@@ -239,7 +239,7 @@ wine_prefix_prepare() {
 wine_display_id() {
   local number=${DISPLAY#*:}
   number=${number%%.*}
-  echo "${DISPLAY:-none} $(tr -d ' \n' <"/tmp/.X$number-lock" 2>/dev/null)"
+  echo "${DISPLAY:-none} $(tr -d ' \n' 2>/dev/null <"/tmp/.X$number-lock")"
 }
 
 # A wineserver for the prefix unless one runs already, started detached from

@@ -47,7 +47,10 @@ mkdir -p "$front"
 cp "$bin/pluginrecorder.dll" "$front/demoplugin.dll"
 cp "$bin/demoplugin.dll" "$front/demoplugin.real.dll"
 ZEPHYRA_SESSION=$(win "$out/road.session") checker 0 --only road-destroy "$(win "$front/demoplugin.dll")"
-/usr/bin/python3 - "$out/road.session" "$out/changed.session" <<'PY' || fail "the recorded session has no DLLGetName to change"
+# The recorder writes the compact form; its text form is edited.
+(cd "$bin" && run_windows ./sessiontotext.exe "$(win "$out/road.session")") | tr -d '\r' >"$out/road.txt" ||
+  fail "sessiontotext could not read the recorded session"
+/usr/bin/python3 - "$out/road.txt" "$out/changed.session" <<'PY' || fail "the recorded session has no DLLGetName to change"
 import sys
 session = open(sys.argv[1], "rb").read()
 answer = b'back DLLGetName "PluginSDK"'

@@ -2,9 +2,10 @@
 
 #include <windows.h>
 
-#include <fstream>
+#include <sstream>
 
 #include "hosttext/programpath.h"
+#include "sessionfile/sessionfile.h"
 
 namespace recordertests {
 
@@ -22,8 +23,10 @@ RecorderInFront PutRecorderInFront(const std::string& name, const std::string& r
 }
 
 std::vector<std::string> ReadLines(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+    std::string text, error;
     std::vector<std::string> lines;
+    if (!session::ReadSessionText(path, text, error)) return lines;
+    std::istringstream file(text);
     for (std::string line; std::getline(file, line);) lines.push_back(line);
     return lines;
 }

@@ -18,6 +18,7 @@ struct RecorderInFront {
 // (a file name beside the test).
 RecorderInFront PutRecorderInFront(const std::string& name, const std::string& realPlugin);
 
+// The session's lines in the text form, whichever form the file has.
 std::vector<std::string> ReadLines(const std::string& path);
 
 }  // namespace recordertests

@@ -48,8 +48,15 @@ bytes=$(du -sb "$XDG_CACHE_HOME" | cut -f1)
 echo "ok: two displays, a prefix each, copied from one linked template; the cache holds $((bytes / 1024 / 1024)) MB"
 
 check third -a
+# Tests side by side start X servers too, and one may hold a number that the
+# first two runs used: only a prefix whose display is held may stay.
 after=$(display_prefixes)
-[ "$(wc -l <<<"$after")" = 1 ] || fail "the prefixes of displays that are gone stayed: $after"
+stayed=0
+for prefix in $after; do
+  number=${prefix#zephyra-wine-_}
+  [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] || stayed=$((stayed + 1))
+done
+[ "$stayed" -le 1 ] || fail "the prefixes of displays that are gone stayed: $after"
 echo "ok: the next run removed the prefixes of the displays that are gone"
 
 # One display number twice in a row: the second X server finds the server

@@ -25,6 +25,11 @@ cp "$sdk/bin/pluginrecorder.dll" "$front/minimalplugin.dll"
 cp "$project/build/minimalplugin.dll" "$front/minimalplugin.real.dll"
 ZEPHYRA_SESSION="Z:$project/road.session" run_windows "$sdk/bin/plugincheck.exe" --only road-destroy \
   "Z:$front/minimalplugin.dll" >"$work/record.log" 2>&1 || { cat "$work/record.log"; fail "the road through the recorder failed"; }
+# The recorder writes the compact form; the SDK's sessiontotext gives the
+# text form, which is read and edited below and replays the same.
+run_windows "$sdk/bin/sessiontotext.exe" "Z:$project/road.session" | tr -d '\r' >"$project/road.txt" ||
+  fail "sessiontotext could not read the recorded session"
+mv "$project/road.txt" "$project/road.session"
 grep -q '^end' "$project/road.session" || { cat "$project/road.session"; fail "no whole session recorded"; }
 grep -q 'back DLLIdentify "Input"' "$project/road.session" || { cat "$project/road.session"; fail "the session lacks DLLIdentify"; }
 echo "ok: a session recorded in front of the built plugin ($(grep -c ' call ' "$project/road.session") calls)"

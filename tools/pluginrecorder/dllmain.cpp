@@ -45,7 +45,7 @@ BOOL Attach(HMODULE self) noexcept {
         bool loaded = LoadRealPlugin(real, error);
         SetPluginInLoader(false);
         if (!loaded) {
-            WriteComment("the plugin did not load (system error " + std::to_string(error) + ")");
+            WriteEvent("notloaded " + std::to_string(error));
             StopWatchingUser();
             CloseSessionLog();
             SetLastError(error);

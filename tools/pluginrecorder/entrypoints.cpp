@@ -27,7 +27,10 @@ extern "C" uint32_t RecorderForwardEntry(int entry, const uint32_t* args, HandBa
     uint32_t words[9] = {};
     std::memcpy(words, args, static_cast<size_t>(info.words) * 4);
     ForgetPendingTurn();
-    WriteEvent(EntryCallLine(entry, words));
+    if (entry == kDLLSendData)
+        WriteSendData(words);
+    else
+        WriteEvent(EntryCallLine(entry, words));
     if (entry == kDLLCreate || entry == kDLLActivate) HandOverCallbacks(words);
     if (Real().entries[entry] == nullptr) {  // not the plugin's: only a kept address finds it
         Forward(reinterpret_cast<const void*>(&NothingToCall), nullptr, 0, info.name, Side::Plugin, *back);
@@ -35,8 +38,14 @@ extern "C" uint32_t RecorderForwardEntry(int entry, const uint32_t* args, HandBa
         return 0;
     }
     Forwarded forwarded = Forward(Real().entries[entry], words, info.words, info.name, Side::Plugin, *back);
-    WriteEvent(EntryBackLine(entry, forwarded.returned));
-    for (const std::string& line : BrokeLines(info.name, forwarded.before, forwarded.after)) WriteEvent(line);
+    std::vector<std::string> broke = BrokeLines(info.name, forwarded.before, forwarded.after);
+    // The common return, nothing to say but that it came back, costs one byte.
+    if (info.result == Result::NONE && broke.empty() &&
+        forwarded.returned.removed == static_cast<uint32_t>(info.words) * 4)
+        WriteBareBack(entry);
+    else
+        WriteEvent(EntryBackLine(entry, forwarded.returned));
+    for (const std::string& line : broke) WriteEvent(line);
     return forwarded.returned.eax;
 }
 

@@ -18,16 +18,18 @@ std::set<DWORD> ThreadsOfProcess() {
 
 namespace {
 
-// The input method's window ("Default IME", class "IME"; "MSCTFIME UI"
-// with text services) is the system's, made for a thread on its first
-// focus, whenever that comes: no plugin makes or can destroy it.
-bool IsSystemsInputWindow(HWND window) {
+// Windows the system makes for the host's thread itself, whenever it first
+// needs them: the input method's ("Default IME", class "IME"; "MSCTFIME
+// UI" and "CicMarshalWndClass" with text services) on its first focus, and
+// the message window of its COM apartment ("OleMainThreadWndClass"). No
+// plugin makes them, and none may destroy them.
+bool IsSystemsThreadWindow(HWND window) {
     std::string name = ClassNameOf(window);
-    return name == "IME" || name == "MSCTFIME UI";
+    return name == "IME" || name == "MSCTFIME UI" || name == "CicMarshalWndClass" || name == "OleMainThreadWndClass";
 }
 
 BOOL CALLBACK CollectChild(HWND window, LPARAM param) {
-    if (!IsSystemsInputWindow(window)) reinterpret_cast<std::set<HWND>*>(param)->insert(window);
+    if (!IsSystemsThreadWindow(window)) reinterpret_cast<std::set<HWND>*>(param)->insert(window);
     return TRUE;
 }
 

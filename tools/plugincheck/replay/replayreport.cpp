@@ -1,5 +1,7 @@
 #include "replayreport.h"
 
+#include "sessionfile/sessiontext.h"
+
 
 namespace plugincheck {
 
@@ -28,11 +30,19 @@ std::vector<CheckResult> ReplayResults(const SessionReplayOutcome& outcome, cons
     summary.name = kSessionReplays;
     std::string figure = std::to_string(outcome.hostEvents) + " host events, " + std::to_string(outcome.pluginEvents) +
                          " lines of the plugin's side, " + std::to_string(outcome.differences.size()) + " differences";
-    if (outcome.differences.empty()) {
+    if (outcome.differences.empty() && !outcome.notLoaded.empty()) {
+        summary.verdict = MakeVerdict(CheckStatus::Pass, "the plugin does not load, as " + sessionFile + " recorded: " +
+                                                             session::Clipped(outcome.notLoaded), figure);
+    } else if (outcome.differences.empty() && !outcome.ends.empty()) {
+        summary.verdict = MakeVerdict(CheckStatus::Warning, "the plugin did what " + sessionFile + " recorded; " +
+                                                                outcome.ends, figure);
+    } else if (outcome.differences.empty()) {
         summary.verdict = MakeVerdict(CheckStatus::Pass, "the plugin did what " + sessionFile + " recorded", figure);
     } else {
         summary.verdict = MakeVerdict(CheckStatus::Fail, "the replay parts from " + sessionFile + " first at " +
-                                                             Told(outcome.differences.front()), figure);
+                                                             Told(outcome.differences.front()) +
+                                                             (outcome.ends.empty() ? std::string() : "; " + outcome.ends),
+                                      figure);
     }
     results.push_back(summary);
     CheckResult contract;

@@ -24,9 +24,11 @@ namespace plugincheck {
 
 namespace {
 
+// A gap stands for host events a flight recording dropped: nothing is
+// played there, and the plugin's lines after it are not compared.
 bool IsHostEvent(const session::Event& event) {
     return event.kind == "load" || event.kind == "unload" || event.kind == "call" || event.kind == "user" ||
-           event.kind == "turn";
+           event.kind == "turn" || event.kind == "gap";
 }
 
 // Raised by a host callback: the host's doing, which the replay's callbacks do not repeat.
@@ -44,7 +46,7 @@ int EntryIndex(const std::string& name) {
 // What the replay's callbacks write to and answer from; one replay at a time.
 struct ReplayHost {
     std::vector<std::string>* lines = nullptr;
-    std::deque<int> answers;  // CallbackSetDLLValue's, in the recorded order
+    std::deque<int> answers;  // CallbackSetDLLValue's to the host event in play, in the recorded order
     std::vector<std::string>* breaches = nullptr;
     std::string where;        // "line N (event)" of the host event in play
     bool destroyed = false;   // from DLLDestroy's return until the next DLLCreate
@@ -99,10 +101,7 @@ const HostCallbacks kCallbacks = {&TellSetDLLValues, &TellGetDLLValueEvent, &Tel
 
 // "line N (EVENT)", the event cut to a length a report can quote.
 std::string Where(const session::Event& event) {
-    constexpr size_t kQuoted = 160;
-    std::string body = event.Body();
-    if (body.size() > kQuoted) body = body.substr(0, kQuoted) + "...";
-    return "line " + std::to_string(event.line) + " (" + body + ")";
+    return "line " + std::to_string(event.line) + " (" + session::Clipped(event.Body()) + ")";
 }
 
 // The host's side, played through the checker's harness: every load, call,
@@ -125,6 +124,7 @@ public:
             if (!library_.loaded() && !LoadAnnounced(library_, plugin_, error)) lines.push_back("error: the plugin does not load");
         } else if (event.kind == "unload") {
             if (library_.loaded()) UnloadAnnounced(library_);
+        } else if (event.kind == "gap") {
         } else if (event.kind == "call") {
             Call(EntryIndex(tokens[0]), std::vector<std::string>(tokens.begin() + 1, tokens.end()), event.controlWord,
                  lines);
@@ -251,10 +251,53 @@ bool Compare(const std::vector<std::string>& expected, const std::vector<std::st
         const std::string& a = i < expected.size() ? expected[i] : nothing;
         const std::string& b = i < replayed.size() ? replayed[i] : nothing;
         if (i < expected.size() && i < replayed.size() && binding.Same(a, b)) continue;
-        difference.recorded = a;
-        difference.replayed = b;
+        difference.recorded = session::Clipped(a);
+        difference.replayed = session::Clipped(b);
         return false;
     }
+    return true;
+}
+
+// The answers the host gave to the CallbackSetDLLValue lines in
+// [from, to), each the one its callback's answer line holds (the reader
+// checked it is an integer), 0 where the session ends before the answer.
+std::deque<int> AnswersOf(const std::vector<session::Event>& events, size_t from, size_t to) {
+    std::deque<int> answers;
+    for (size_t j = from; j < to; ++j) {
+        const session::Event& event = events[j];
+        if (event.kind != "callback" || event.args[0] != "CallbackSetDLLValue") continue;
+        const session::Event* answer = event.end >= 0 ? &events[static_cast<size_t>(event.end)] : nullptr;
+        answers.push_back(answer && answer->kind == "answer" ? std::atoi(answer->args[1].c_str()) : 0);
+    }
+    return answers;
+}
+
+const session::Event* NotLoaded(const session::Session& recorded) {
+    for (const session::Event& event : recorded.events)
+        if (event.kind == "notloaded") return &event;
+    return nullptr;
+}
+
+// The recorded plugin did not load: the replay's must not either.
+bool ReplayFailedLoad(const session::Event& notLoaded, const std::string& plugin, SessionReplayOutcome& outcome) {
+    outcome = SessionReplayOutcome();
+    outcome.hostEvents = 1;
+    outcome.pluginEvents = 1;
+    PluginLibrary library;
+    std::string loadError;
+    g_host.where = Where(notLoaded);
+    AnnouncedCall announced(g_host.where);
+    if (!LoadAnnounced(library, plugin, loadError)) {
+        outcome.notLoaded = loadError;
+        return true;
+    }
+    UnloadAnnounced(library);
+    ReplayDifference difference;
+    difference.line = notLoaded.line;
+    difference.hostEvent = "load";
+    difference.recorded = notLoaded.Body() + " (the recorded plugin did not load)";
+    difference.replayed = "the plugin loaded";
+    outcome.differences.push_back(difference);
     return true;
 }
 
@@ -263,16 +306,13 @@ bool Compare(const std::vector<std::string>& expected, const std::vector<std::st
 bool ReplaySession(const session::Session& recorded, const std::string& plugin, SessionReplayOutcome& outcome,
                    std::string& error) {
     if (!CheckArguments(recorded, error)) return false;
+    if (const session::Event* notLoaded = NotLoaded(recorded)) return ReplayFailedLoad(*notLoaded, plugin, outcome);
     std::vector<std::string> replayed;
     // Before the first load: a plugin may open a box as it loads or unloads.
     BoxWatch boxes([&](const ClosedBox& box) { replayed.push_back("box " + session::Quoted(box.text)); });
     if (!CheckEntryPoints(recorded, plugin, error)) return false;
     replayed.clear();
     outcome = SessionReplayOutcome();
-    g_host.answers.clear();
-    for (const session::Event& event : recorded.events)
-        if (event.kind == "answer" && event.args[0] == "CallbackSetDLLValue" && event.args.size() > 1)
-            g_host.answers.push_back(std::atoi(event.args[1].c_str()));
 
     g_host.lines = &replayed;
     g_host.breaches = &outcome.breaches;
@@ -283,22 +323,32 @@ bool ReplaySession(const session::Session& recorded, const std::string& plugin, 
     for (size_t i = 0; i < events.size(); ++i) {
         if (!IsHostEvent(events[i])) continue;
         std::vector<std::string> expected;
-        for (size_t j = i + 1; j < events.size() && !IsHostEvent(events[j]); ++j)
-            if (IsPluginSide(events[j])) expected.push_back(events[j].Body());
+        size_t next = i + 1;
+        for (; next < events.size() && !IsHostEvent(events[next]); ++next)
+            if (IsPluginSide(events[next])) expected.push_back(events[next].Body());
+        g_host.answers = AnswersOf(events, i + 1, next);
         replayed.clear();
         player.Do(events[i], replayed);
+        // The host died during this event, or a flight recording dropped
+        // what followed: the rest of the plugin's answer is not in the session.
+        const bool cut = next == events.size() ? !recorded.ended : events[next].kind == "gap";
+        if (cut && replayed.size() > expected.size()) replayed.resize(expected.size());
+        if (events[i].kind == "gap") replayed = expected;
         ++outcome.hostEvents;
         outcome.pluginEvents += static_cast<int>(expected.size());
         ReplayDifference difference;
         if (!Compare(expected, replayed, player.binding, difference)) {
             difference.line = events[i].line;
-            difference.hostEvent = events[i].Body();
+            difference.hostEvent = session::Clipped(events[i].Body());
             outcome.differences.push_back(difference);
         }
     }
     g_host.lines = nullptr;
     g_host.breaches = nullptr;
     AddStateBreaches(outcome.breaches);
+    if (!recorded.ended)
+        outcome.ends = "the session ends at line " + std::to_string(recorded.lastLine) +
+                       " without its end line (its host died there); played up to it";
     return true;
 }
 

@@ -14,6 +14,7 @@
 
 namespace plugincheck {
 
+// Its texts are clipped as a report quotes them (sessiontext.h).
 struct ReplayDifference {
     int line = 0;            // the host event's line in the session
     std::string hostEvent;   // what the host did there
@@ -29,10 +30,18 @@ struct SessionReplayOutcome {
     std::vector<std::string> breaches;
     int hostEvents = 0;
     int pluginEvents = 0;  // recorded lines of the plugin's side compared
+    // For a session without its end line: where it ends, and that it was
+    // played up to there.
+    std::string ends;
+    // For a session of a plugin that did not load: the replay's load failed
+    // as well, with this reason.
+    std::string notLoaded;
 };
 
 // False, with one line in `error`, when the plugin cannot play the session at
-// all: it does not load, or lacks an entry point the session calls.
+// all: it does not load, or lacks an entry point the session calls. A session
+// whose plugin did not load (a notloaded line) is played as a load that must
+// fail: a plugin that loads differs at that line.
 bool ReplaySession(const session::Session& recorded, const std::string& plugin, SessionReplayOutcome& outcome,
                    std::string& error);
 

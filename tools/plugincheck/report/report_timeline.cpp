@@ -26,7 +26,7 @@ constexpr const Side* kSides[] = {&kLife, &kHost, &kPlugin, &kUser, &kBox};
 
 // A host callback raised by the host is the host's doing; every other raise is the plugin's.
 const Side& SideOf(const session::Event& event) {
-    if (event.kind == "load" || event.kind == "unload") return kLife;
+    if (event.kind == "load" || event.kind == "unload" || event.kind == "notloaded" || event.kind == "gap") return kLife;
     if (event.kind == "call" || event.kind == "back" || event.kind == "turn") return kHost;
     if (event.kind == "raised") return event.args.empty() || event.args[0].compare(0, 8, "Callback") != 0 ? kHost : kPlugin;
     if (event.kind == "user") return kUser;
