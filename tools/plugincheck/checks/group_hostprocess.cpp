@@ -6,33 +6,17 @@
 // hostrules.h judges every change a call left. The other groups' calls are
 // judged too, and a breach there fails the row as well.
 #include "probedroad.h"
-#include "plugincheck/contract/testvalues.h"
 #include "plugincheck/harness/hostwatch.h"
 
 namespace plugincheck {
 
 namespace {
 
-struct HostProcessGroupState : HostedState {
-    explicit HostProcessGroupState(const ChildOptions& o) : HostedState(o) {}
-    TestValues values;
-    bool driven = false;
-};
-
-// The road, once: every later row judges the same calls.
-void DriveHostRoad(HostProcessGroupState& s) {
-    if (s.driven) return;
-    s.driven = true;
-    ProbedRoad road;
-    road.sendMessages = [&s] {
-        for (const MessageCase& c : MessagesToPlugin()) SendCase(s.library, s.log, s.values, c);
-    };
-    DriveProbedRoad(s, road);
-}
+using HostProcessGroupState = EveryMessageRoadState;
 
 template <HostRule Rule>
 Verdict JudgeHost(HostProcessGroupState& s) {
-    DriveHostRoad(s);
+    DriveEveryMessageRoadOnce(s);
     return JudgeHostRule(Rule);
 }
 

@@ -7,32 +7,16 @@
 // the checker's own code there.
 #include "probedroad.h"
 #include "plugincheck/harness/statewatch.h"
-#include "plugincheck/contract/testvalues.h"
 
 namespace plugincheck {
 
 namespace {
 
-struct StateGroupState : HostedState {
-    explicit StateGroupState(const ChildOptions& o) : HostedState(o) {}
-    TestValues values;
-    bool driven = false;
-};
-
-// The road, once: every later row judges the same calls.
-void DriveRoad(StateGroupState& s) {
-    if (s.driven) return;
-    s.driven = true;
-    ProbedRoad road;
-    road.sendMessages = [&s] {
-        for (const MessageCase& c : MessagesToPlugin()) SendCase(s.library, s.log, s.values, c);
-    };
-    DriveProbedRoad(s, road);
-}
+using StateGroupState = EveryMessageRoadState;
 
 template <StateRule Rule>
 Verdict Judge(StateGroupState& s) {
-    DriveRoad(s);
+    DriveEveryMessageRoadOnce(s);
     return JudgeStateRule(Rule);
 }
 

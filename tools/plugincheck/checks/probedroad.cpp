@@ -41,4 +41,14 @@ bool DriveProbedRoad(HostedState& s, ProbedRoad& road) {
     return true;
 }
 
+void DriveEveryMessageRoadOnce(EveryMessageRoadState& s) {
+    if (s.driven) return;
+    s.driven = true;
+    ProbedRoad road;
+    road.sendMessages = [&s] {
+        for (const MessageCase& c : MessagesToPlugin()) SendCase(s.library, s.log, s.values, c);
+    };
+    DriveProbedRoad(s, road);
+}
+
 }  // namespace plugincheck

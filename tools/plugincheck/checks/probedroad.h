@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "groupstate.h"
+#include "plugincheck/contract/testvalues.h"
 
 namespace plugincheck {
 
@@ -24,5 +25,16 @@ struct ProbedRoad {
 
 // Drives the road; false when the plugin did not load, create or start.
 bool DriveProbedRoad(HostedState& s, ProbedRoad& road);
+
+// A group whose every row judges one road that sends every message to the
+// plugin: the first row to run drives it (DriveEveryMessageRoadOnce), the
+// others judge the same calls.
+struct EveryMessageRoadState : HostedState {
+    explicit EveryMessageRoadState(const ChildOptions& o) : HostedState(o) {}
+    TestValues values;
+    bool driven = false;
+};
+
+void DriveEveryMessageRoadOnce(EveryMessageRoadState& s);
 
 }  // namespace plugincheck

@@ -42,23 +42,7 @@ tr.first-difference td{background:#ffcecb;border-top:2px solid #cf222e;border-bo
 
 }  // namespace
 
-std::string HtmlText(const std::string& ansi) {
-    std::string out;
-    for (char c : Utf8(ansi)) {
-        unsigned char u = static_cast<unsigned char>(c);
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default:
-            if ((u < 0x20 && c != '\t' && c != '\n') || u == 0x7F) out += ' ';
-            else out += c;
-        }
-    }
-    return out;
-}
+std::string HtmlText(const std::string& ansi) { return MarkupText(ansi, Markup::Html); }
 
 void PageStart(std::FILE* out, const std::string& title) {
     std::fprintf(out,

@@ -103,7 +103,8 @@ std::string JsonString(const std::string& ansi) {
     return out + "\"";
 }
 
-std::string XmlText(const std::string& ansi) {
+std::string MarkupText(const std::string& ansi, Markup markup) {
+    const bool html = markup == Markup::Html;
     std::string out;
     for (char c : Utf8(ansi)) {
         unsigned char u = static_cast<unsigned char>(c);
@@ -112,15 +113,18 @@ std::string XmlText(const std::string& ansi) {
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
+        case '\'': out += html ? "&#39;" : "&apos;"; break;
         default:
-            // XML 1.0 allows no control characters but tab, line feed and carriage return.
-            if (u < 0x20 && c != '\t' && c != '\n' && c != '\r') out += ' ';
-            else out += c;
+            // XML 1.0 allows no control characters but tab, line feed and
+            // carriage return; a page shows none but tab and line feed.
+            bool kept = u >= 0x20 ? !(html && u == 0x7F) : c == '\t' || c == '\n' || (!html && c == '\r');
+            out += kept ? c : ' ';
         }
     }
     return out;
 }
+
+std::string XmlText(const std::string& ansi) { return MarkupText(ansi, Markup::Xml); }
 
 void PrintCatalogue(std::FILE* out) {
     for (const CheckInfo& info : CheckCatalogue()) {

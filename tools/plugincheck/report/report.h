@@ -65,5 +65,8 @@ std::string Utf8(const std::string& ansi);
 std::string JsonString(const std::string& ansi);
 // An XML attribute or element text of an ANSI text, as UTF-8.
 std::string XmlText(const std::string& ansi);
+// Either of the two markups: the XML reports' or a page's (HtmlText).
+enum class Markup { Xml, Html };
+std::string MarkupText(const std::string& ansi, Markup markup);
 
 }  // namespace plugincheck
