@@ -16,16 +16,25 @@ namespace plugincheck {
 
 namespace {
 
+// A frame the scheduler disturbed (another program on a core) is not the
+// plugin's time: the best of a few frames is, and a frame that fits well
+// needs no other.
+constexpr int kFrames = 5;
+
 struct FrameOfCalls {
     int made = 0;
     double totalUs = 0, slowestUs = 0;
+    // Whether it is better than `other`: more calls fitted, or the same in less time.
+    bool BetterThan(const FrameOfCalls& other) const {
+        return made != other.made ? made > other.made : totalUs < other.totalUs;
+    }
 };
 
 double MicrosecondsBetween(const LARGE_INTEGER& from, const LARGE_INTEGER& to, const LARGE_INTEGER& frequency) {
     return 1e6 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-// Each call through the stack probe alone: the judgements of a probed call
+// One frame, up to the end of its time. Each call through the stack probe alone: the judgements of a probed call
 // would count the checker's time as the plugin's.
 void SendOneFrame(const void* fn, const KitNameBlock* name, FrameOfCalls& frame) {
     LARGE_INTEGER frequency, before, after;
@@ -44,7 +53,7 @@ void SendOneFrame(const void* fn, const KitNameBlock* name, FrameOfCalls& frame)
 
 std::string Figure(const FrameOfCalls& frame) {
     char text[128];
-    std::snprintf(text, sizeof text, "%d calls in %.2f ms, %.1f us a call, the slowest %.1f us", frame.made,
+    std::snprintf(text, sizeof text, "%d calls in %.2f ms, %.1f us a call, the slowest %.1f us (the best of up to 5 frames)", frame.made,
                   frame.totalUs / 1000, frame.totalUs / std::max(frame.made, 1), frame.slowestUs);
     return text;
 }
@@ -57,7 +66,14 @@ Verdict JudgeSendDataTime(const PluginLibrary& library) {
     const KitNameBlock* name = block.Counted("Kanal");
     FrameOfCalls frame;
     CallOutcome outcome = AnnouncedAndGuarded(what, library.image(), [&] {
-        Probed(what, [&] { SendOneFrame(library.Address(Entry::DLLSendData), name, frame); });
+        Probed(what, [&] {
+            for (int i = 0; i < kFrames; ++i) {
+                FrameOfCalls one;
+                SendOneFrame(library.Address(Entry::DLLSendData), name, one);
+                if (i == 0 || one.BetterThan(frame)) frame = one;
+                if (frame.made == KIT_CHANNEL_COUNT && frame.totalUs <= kWarnShareOfFrame * kFrameMicroseconds) break;
+            }
+        });
     });
     if (!outcome.returned) return MakeVerdict(CheckStatus::Fail, FailedCall(what, outcome), Figure(frame));
     char limits[160];

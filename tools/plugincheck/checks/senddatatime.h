@@ -16,9 +16,10 @@ inline constexpr double kFrameMicroseconds = 1e6 / kFramesPerSecond;
 inline constexpr double kWarnShareOfFrame = 0.1;
 
 // Calls DLLSendData for every channel once, as one frame of a host does,
-// announced and guarded like one call, each call timed, and judges the sum
-// against the frame: a failure when they do not fit (the calls stop once the
-// frame is spent), a warning beyond a tenth of it.
+// each call timed, the best of a few such frames announced and guarded like
+// one call, and judges the sum against the frame: a failure when the calls
+// do not fit (a frame stops once its time is spent), a warning beyond a
+// tenth of it.
 Verdict JudgeSendDataTime(const PluginLibrary& library);
 
 }  // namespace plugincheck
