@@ -236,7 +236,8 @@ const std::vector<FixtureCase>& BrokenCases() {
         // The plugin's own free of the block, inside the call, names it at every reading.
         {"broken_freedname.dll",
          {{"texts-before-create", "fail", "DLLGetName returned a text in a heap block that was already freed before the call returned (the call gave the block to free)"},
-          {"texts-stable", "fail", "DLLGetName before DLLCreate returned a text in a heap block that was already freed"}},
+          // Which reading shows it first depends on what the heap wrote into the freed block.
+          {"texts-stable", "fail", "returned a text in a heap block that was already freed"}},
          false},
         {"broken_keepsname.dll",
          {{"name-pointer-kept", "fail", "DLLIsSending read the name \"Kanal 2\" of DLLSendData(2, 0, 255, 0, \"Kanal 2\") after that call had returned: the plugin kept the pointer"}},
