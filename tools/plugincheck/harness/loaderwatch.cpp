@@ -38,7 +38,8 @@ ULONGLONG ProcessorTimeOf(HANDLE thread) {
 
 // While a call lasts: the host's thread's processor time, looked at every
 // kLookEveryMs; unchanged for kLoaderWaitMs, the thread waits.
-DWORD WINAPI WatchLoader(void*) {
+DWORD WINAPI WatchLoader(void* started) {
+    SetEvent(static_cast<HANDLE>(started));
     for (;;) {
         WaitForSingleObject(watch.begun, INFINITE);
         ULONGLONG seen = ProcessorTimeOf(watch.hostThread);
@@ -63,8 +64,15 @@ void StartLoaderWatch() {
     DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &watch.hostThread, 0, FALSE,
                     DUPLICATE_SAME_ACCESS);
     watch.begun = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-    HANDLE thread = CreateThread(nullptr, 64 * 1024, &WatchLoader, nullptr, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
-    if (thread != nullptr) CloseHandle(thread);
+    // A new thread runs only after its own start under the loader lock: one
+    // still starting when a DllMain takes the lock would wait with it.
+    HANDLE started = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE thread = CreateThread(nullptr, 64 * 1024, &WatchLoader, started, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    if (thread != nullptr) {
+        WaitForSingleObject(started, INFINITE);
+        CloseHandle(thread);
+    }
+    CloseHandle(started);
 }
 
 LoaderCall::LoaderCall() noexcept : start_(GetTickCount()) {
