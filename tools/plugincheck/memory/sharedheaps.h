@@ -11,8 +11,10 @@ namespace plugincheck {
 // heap", "msvcrt.dll's heap"), or null when all are intact. Allocates nothing.
 const char* FirstBrokenSharedHeap() noexcept;
 
-// After `call`: a broken shared heap ends the child at once ("heap corrupted
-// during <call>"), for nothing the checker does next can trust its memory.
+// Right after a call into the plugin, while it is still announced: a broken
+// shared heap ends the child at once, and the checker reports "heap
+// corrupted during <call>", for nothing the child did next could trust its
+// memory.
 void EndOnBrokenSharedHeap() noexcept;
 
 }  // namespace plugincheck
