@@ -3,7 +3,8 @@
 // the callee left (before this side restores anything) beside the state it
 // found: EBX, ESI, EDI, EBP, ESP and the argument bytes removed, the
 // direction flag, the exception chain at FS:[0], the x87 control, status and
-// tag words and MXCSR. Afterwards the caller's registers, stack, chain,
+// tag words and MXCSR, and which words of the caller's stack just above the
+// arguments it wrote (a canary there, stateprobe_gcc.h). Afterwards the caller's registers, stack, chain,
 // direction flag and floating-point state are put back, so whatever the
 // callee broke, the caller goes on as before and can judge it.
 #pragma once
@@ -25,7 +26,11 @@ struct ProcessorState {
     uint16_t x87Status;
     uint8_t x87InUse;  // one bit per x87 register holding a value (the abridged tag word)
     uint32_t mxcsr;
+    // One bit per word of the caller's stack just above the arguments (bit 0
+    // the lowest) that no longer holds the canary; always 0 before the call.
+    uint16_t aboveArgumentsWritten;
 };
+static_assert(stateprobe_gcc::kGapWords <= 16, "one bit a word of the gap");
 
 struct StateProbe {
     ProcessorState before;  // EBX .. EBP: as loaded for the call; ESP: before the arguments were pushed
@@ -62,6 +67,19 @@ inline ProcessorState StateOf(const uint32_t (&registers)[5], uint32_t flags, ui
     return state;
 }
 
+// The words of the gap that lost the canary, except the two the probe itself
+// parks below the callee's ESP on its return (which lie in the gap when the
+// callee removed more bytes than were pushed: a breach of its own rule).
+inline uint16_t WrittenAboveArguments(const stateprobe_gcc::Frame& frame, const uint32_t* gapAfter) noexcept {
+    uint16_t written = 0;
+    for (int i = 0; i < stateprobe_gcc::kGapWords; ++i) {
+        uint32_t address = frame.callerEsp + 4u * static_cast<uint32_t>(i);
+        bool parked = address >= frame.esp - 8u && address < frame.esp;
+        if (!parked && gapAfter[i] != stateprobe_gcc::kCanary) written = static_cast<uint16_t>(written | (1u << i));
+    }
+    return written;
+}
+
 }  // namespace stateprobe_detail
 
 // The FXSAVE image of the x87 and SSE state: 512 bytes on a 16-byte boundary.
@@ -85,6 +103,8 @@ inline StateProbe ProbeStdcallStateWith(const void* fn, const uint32_t* words, i
     for (int i = 0; i < 4; ++i) frame.sentinel[i] = registers[i];
     frame.fxBefore = AlignedStateImage(images[0]);
     frame.fxAfter = afterImage ? afterImage : AlignedStateImage(images[1]);
+    uint32_t gapAfter[stateprobe_gcc::kGapWords];
+    frame.gapAfter = gapAfter;
     stateprobe_gcc::Call(frame);
 
     StateProbe probe = {};
@@ -92,6 +112,7 @@ inline StateProbe ProbeStdcallStateWith(const void* fn, const uint32_t* words, i
     const uint32_t after[5] = {frame.ebx, frame.esi, frame.edi, frame.ebp, frame.esp};
     probe.before = stateprobe_detail::StateOf(before, frame.flagsBefore, frame.chainBefore, frame.fxBefore);
     probe.after = stateprobe_detail::StateOf(after, frame.flagsAfter, frame.chainAfter, frame.fxAfter);
+    probe.after.aboveArgumentsWritten = stateprobe_detail::WrittenAboveArguments(frame, gapAfter);
     probe.bytesRemoved = static_cast<int>(frame.esp - (frame.callerEsp - 4u * frame.count));
     probe.eax = frame.eax;
     return probe;

@@ -29,13 +29,14 @@ struct Frame {
     uint32_t flagsAfter, chainAfter;                       // 88
     unsigned char* fxBefore;                               // 96: FXSAVE images, 16-byte aligned
     unsigned char* fxAfter;                                // 100
+    uint32_t* gapAfter;                                    // 104: the gap's words as the callee left them
 };
 static_assert(offsetof(Frame, callerEsp) == 16 && offsetof(Frame, previous) == 20 && offsetof(Frame, fn) == 24 &&
                   offsetof(Frame, words) == 28 && offsetof(Frame, count) == 32 && offsetof(Frame, sentinel) == 36 &&
                   offsetof(Frame, flagsBefore) == 52 && offsetof(Frame, chainBefore) == 56 &&
                   offsetof(Frame, eax) == 60 && offsetof(Frame, esp) == 84 && offsetof(Frame, flagsAfter) == 88 &&
                   offsetof(Frame, chainAfter) == 92 && offsetof(Frame, fxBefore) == 96 &&
-                  offsetof(Frame, fxAfter) == 100,
+                  offsetof(Frame, fxAfter) == 100 && offsetof(Frame, gapAfter) == 104,
               "the probe's assembly addresses Frame by these offsets");
 
 // The innermost probed call in progress. After its return the callee has left
@@ -47,8 +48,13 @@ inline Frame* current = nullptr;
 
 // Room between this side's frame and the arguments: a callee that removes
 // more bytes than were pushed leaves ESP above them, and the first words the
-// probe stores after its return land in this gap, not in the frame.
+// probe stores after its return land in this gap, not in the frame. The gap
+// is also the caller's stack just above the arguments, which no callee may
+// write: it is filled with kCanary before the call and copied to gapAfter
+// after it, before anything of this side is pushed.
 constexpr int kGapBytes = 64;
+constexpr int kGapWords = kGapBytes / 4;
+constexpr uint32_t kCanary = 0x5CA7A5CA;
 
 inline void Call(Frame& frame) noexcept {
     Frame* f = &frame;
@@ -68,6 +74,11 @@ inline void Call(Frame& frame) noexcept {
         "fxsave (%%ecx)\n\t"
         "subl %[gap], %%esp\n\t"
         "movl %%esp, 16(%%eax)\n\t"
+        "movl %[gapWords], %%ecx\n"
+        "3:\n\t"
+        "movl %[canary], -4(%%esp,%%ecx,4)\n\t"
+        "decl %%ecx\n\t"
+        "jnz 3b\n\t"
         "movl 32(%%eax), %%ecx\n\t"
         "movl 28(%%eax), %%edx\n\t"
         "testl %%ecx, %%ecx\n\t"
@@ -98,6 +109,15 @@ inline void Call(Frame& frame) noexcept {
         "movl %%ecx, 92(%%eax)\n\t"
         "movl 100(%%eax), %%ecx\n\t"
         "fxsave (%%ecx)\n\t"
+        // The gap as the callee left it; EBX and ESI are put back below.
+        "movl 104(%%eax), %%edx\n\t"
+        "movl 16(%%eax), %%ebx\n\t"
+        "movl %[gapWords], %%ecx\n"
+        "4:\n\t"
+        "movl -4(%%ebx,%%ecx,4), %%esi\n\t"
+        "movl %%esi, -4(%%edx,%%ecx,4)\n\t"
+        "decl %%ecx\n\t"
+        "jnz 4b\n\t"
         // Then put back what this side relies on.
         "cld\n\t"
         "movl 96(%%eax), %%ecx\n\t"
@@ -113,7 +133,7 @@ inline void Call(Frame& frame) noexcept {
         "movl 8(%%eax), %%edi\n\t"
         "movl 12(%%eax), %%ebp"
         : "+a"(f)
-        : [current] "i"(&current), [gap] "i"(kGapBytes)
+        : [current] "i"(&current), [gap] "i"(kGapBytes), [gapWords] "i"(kGapWords), [canary] "i"(kCanary)
         : "ecx", "edx", "memory", "cc");
 }
 

@@ -34,6 +34,14 @@ std::string X87Seen(const ProcessorState& before, const ProcessorState& after) {
            hosttext::Hex(before.x87InUse, 2) + ")";
 }
 
+bool WroteAboveArguments(const ProcessorState&, const ProcessorState& after) { return after.aboveArgumentsWritten != 0; }
+std::string AboveArgumentsSeen(const ProcessorState&, const ProcessorState& after) {
+    std::string words;
+    for (int i = 0; i < 16; ++i)
+        if (after.aboveArgumentsWritten & (1u << i)) words += (words.empty() ? "+" : ", +") + std::to_string(4 * i);
+    return "written at " + words + " bytes above the arguments (the canary there was overwritten)";
+}
+
 #define KEEP_REGISTER(name)                                                                                   \
     name " belongs to the caller in stdcall: save it and put it back before returning (push and pop around "  \
          "hand-written assembly; a compiler does it for every function it declares)"
@@ -63,6 +71,10 @@ const std::vector<StateRuleInfo> kRules = {
      "the x87 register stack empty after every call", &X87Left, &X87Seen,
      "no entry point, window procedure or DllMain returns a floating-point value, so the stack must be empty on "
      "return; pop what you load (fstp), and declare every function with the type it has"},
+    {StateRule::CallerStack, "stack", "caller-stack-kept", "the caller's stack",
+     "the caller's stack above the arguments untouched after every call", &WroteAboveArguments, &AboveArgumentsSeen,
+     "a callee owns its arguments, not the words above them (the caller's locals and saved registers): declare "
+     "every entry point with the contract's arguments, and write through no argument's address beyond the argument"},
     {StateRule::X87ControlWord, "x87cw", "host-floating-point-state", "the x87 control word",
      "the x87 control word as the caller had it after every call",
      &Changed<&ProcessorState::x87Control>, &Values<&ProcessorState::x87Control>,

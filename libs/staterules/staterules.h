@@ -16,7 +16,7 @@
 
 namespace staterules {
 
-enum class StateRule { Ebx, Esi, Edi, Ebp, DirectionFlag, ExceptionChain, X87Stack, X87ControlWord, Mxcsr };
+enum class StateRule { Ebx, Esi, Edi, Ebp, DirectionFlag, ExceptionChain, X87Stack, CallerStack, X87ControlWord, Mxcsr };
 
 struct StateRuleInfo {
     StateRule rule;

@@ -34,6 +34,16 @@ protected:
     }
 
     std::string Caption() const { return hostdesktop::WindowTextOf(window_); }
+    // The caption once the plugin's timer, which shows the latest channel a
+    // few times a second, has shown `expected` (or after two seconds).
+    std::string CaptionOnceShown(const std::string& expected) const {
+        for (DWORD start = GetTickCount(); Caption() != expected && GetTickCount() - start < 2000;) {
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+            Sleep(10);
+        }
+        return Caption();
+    }
     // DLLSendMessage under the host's guard; false, with `failure`, when it failed.
     bool Send(KitMsgSlot msg, const KitValue& data1, callguard::CallFailure& failure) {
         zephyra::ScopedValue data2;
@@ -103,17 +113,19 @@ TEST_F(CPlugin, AFailedConversionReachesTheHostWithItsTextAfterTheValuesAreRelea
 TEST_F(CPlugin, CopiesTheCountedNameAndReadsACountOfZeroAsTheEmptyName) {
     const KitNameBlock dimmer = hostcontract::MakeNameBlock("Dimmer");
     sendData_(3, 0, 255, 10, &dimmer);
-    EXPECT_EQ("Kanal 3: 0 -> 255 in 10 ms, Dimmer", Caption());
+    EXPECT_EQ("C plugin", Caption()) << "DLLSendData keeps the line for the timer, within a host's frame";
+    EXPECT_EQ("Kanal 3: 0 -> 255 in 10 ms, Dimmer", CaptionOnceShown("Kanal 3: 0 -> 255 in 10 ms, Dimmer"));
 
     KitNameBlock zeroCount{};
     zeroCount.bytes[0] = 0;
     zeroCount.bytes[1] = 'X';  // behind a count of 0: not part of the name
     sendData_(1, 5, 6, 0, &zeroCount);
-    EXPECT_EQ("Kanal 1: 5 -> 6 in 0 ms, ", Caption());
+    EXPECT_EQ("Kanal 1: 5 -> 6 in 0 ms, ", CaptionOnceShown("Kanal 1: 5 -> 6 in 0 ms, "));
 
     const KitNameBlock longest = hostcontract::MakeNameBlock(std::string(300, 'n'));
     sendData_(512, 0, 0, 0, &longest);
-    EXPECT_EQ("Kanal 512: 0 -> 0 in 0 ms, " + std::string(KIT_NAME_MAX_CHARS, 'n'), Caption());
+    const std::string longestLine = "Kanal 512: 0 -> 0 in 0 ms, " + std::string(KIT_NAME_MAX_CHARS, 'n');
+    EXPECT_EQ(longestLine, CaptionOnceShown(longestLine));
 }
 
 }  // namespace

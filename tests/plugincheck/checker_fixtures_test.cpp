@@ -36,7 +36,7 @@ struct FixtureCase {
 
 // Plugins that keep every rule.
 const char* const kGoodPlugins[] = {"demoplugin.dll", "minimalplugin.dll", "cplugin.dll", "outputplugin.dll",
-                                    "broken_none.dll", "slow_calls.dll"};
+                                    "broken_none.dll"};
 
 // The recording fixtures that keep the contract but for the name block.
 const char* const kRecorderFixtures[] = {"fx_recorder.dll", "fx_activate.dll", "fx_both.dll",
@@ -113,7 +113,7 @@ const std::vector<FixtureCase>& BrokenCases() {
           {"keeps-edi", "hung", "during DLLShow"}, {"keeps-ebp", "hung", "during DLLShow"},
           {"direction-flag-clear", "hung", "during DLLShow"}, {"exception-chain-kept", "hung", "during DLLShow"},
           {"host-floating-point-state", "hung", "during DLLShow"},
-          {"x87-stack-empty", "hung", "during DLLShow"}},
+          {"x87-stack-empty", "hung", "during DLLShow"}, {"caller-stack-kept", "hung", "during DLLShow"}},
                             "hung", "during DLLShow"),
          false},
         {"broken_movingname.dll", {{"texts-stable", "fail", "DLLGetName after DLLCreate gave \"Broken B\" at another address"}}, false},
@@ -149,7 +149,8 @@ const std::vector<FixtureCase>& BrokenCases() {
           {"keeps-ebx", "hung", "after DLLShow"}, {"keeps-esi", "hung", "after DLLShow"},
           {"keeps-edi", "hung", "after DLLShow"}, {"keeps-ebp", "hung", "after DLLShow"},
           {"direction-flag-clear", "hung", "after DLLShow"}, {"exception-chain-kept", "hung", "after DLLShow"},
-          {"x87-stack-empty", "hung", "after DLLShow"}, {"host-floating-point-state", "hung", "after DLLShow"}},
+          {"x87-stack-empty", "hung", "after DLLShow"}, {"host-floating-point-state", "hung", "after DLLShow"},
+          {"caller-stack-kept", "hung", "after DLLShow"}},
                             "hung", "after DLLShow"),
          false},
         {"broken_stuckcallback.dll", {{"host-callback-fails", "fail", "calls back no more"}}, false},
@@ -264,7 +265,8 @@ const std::vector<FixtureCase>& BrokenCases() {
         // The plugin's own free of the block, inside the call, names it at every reading.
         {"broken_freedname.dll",
          {{"texts-before-create", "fail", "DLLGetName returned a text in a heap block that was already freed before the call returned (the call gave the block to free)"},
-          {"texts-stable", "fail", "DLLGetName before DLLCreate returned a text in a heap block that was already freed"}},
+          // Which reading shows it first depends on what the heap wrote into the freed block.
+          {"texts-stable", "fail", "returned a text in a heap block that was already freed"}},
          false},
         {"broken_keepsname.dll",
          {{"name-pointer-kept", "fail", "DLLIsSending read the name \"Kanal 2\" of DLLSendData(2, 0, 255, 0, \"Kanal 2\") after that call had returned: the plugin kept the pointer"}},
@@ -327,6 +329,30 @@ const std::vector<FixtureCase>& BrokenCases() {
         {"fx_identify_null.dll", {{"texts-before-create", "fail", "DLLIdentify returned null"}}, true},
         {"fx_fault.dll", {{"road-create", "fail", "fault 0xC0000005 \"access violation at 0x"}}, true},
         {"plugincheck.exe", {{"file-is-x86-dll", "fail", "a program, not a DLL"}}, true},
+        // The host's memory and time: a write above the arguments, a heap
+        // overrun named in the call that did it, the plugin's own end of the
+        // process and a wait under the loader lock named as such, and calls
+        // too slow for a host's frame.
+        {"broken_writescallerstack.dll",
+         {{"caller-stack-kept", "fail",
+           "DLLSendData(1, 0, 255, 5000, \"Kanalname\") returned with the caller's stack written at +0 bytes above the arguments"}},
+         false},
+        {"broken_heapoverrun.dll",
+         {{"road-send-data", "crashed",
+           "heap corrupted during DLLSendData(2, 255, 0, 0, name of 254 characters); HeapValidate found msvcrt.dll's heap broken"},
+          {"name-block-tail", "crashed", "heap corrupted during DLLSendData(7, 0, 255, 0, name of 100 characters"}},
+         false},
+        {"broken_exitsprocess.dll",
+         {{"road-destroy", "crashed", "the plugin called ExitProcess(0x00000000) during DLLDestroy; a plugin is a guest"},
+          {"caller-stack-kept", "crashed", "the plugin called ExitProcess(0x00000000) during DLLDestroy"}},
+         true},
+        {"broken_loaderwait.dll",
+         {{"library-loads", "crashed",
+           "DllMain waited under the loader lock (no processor time for 500 ms) during LoadLibrary; DllMain runs under the loader lock"}},
+         true},
+        {"slow_calls.dll",
+         {{"send-data-time", "fail", "of 512 DLLSendData calls fit into one frame (512 calls at 44 frames a second have 22.7 ms)"}},
+         false},
     };
     return cases;
 }
@@ -447,7 +473,7 @@ TEST(CheckerFilters, ChooseWhatRunsAndBringWhatIsNeeded) {
     // A skipped check's calls are not made: the hang is never entered.
     CheckerRun skipped = RunChecker(
         "--skip road-show,nothing-left-after-unload,messages-to-host,host-callback-fails,text-pointer-kept,name-pointer-kept,keeps-*,direction-flag-clear,"
-        "exception-chain-kept,x87-stack-empty,host-floating-point-state,exception-filter-kept,com-apartment-kept,"
+        "exception-chain-kept,x87-stack-empty,caller-stack-kept,host-floating-point-state,exception-filter-kept,com-apartment-kept,"
         "current-folder-kept,dll-folder-kept,environment-kept,thread-locale-kept,c-runtime-locale-kept,error-mode-kept,"
         "thread-priority-kept,thread-affinity-kept,console-kept,clipboard-closed broken_hangs.dll");
     EXPECT_EQ(skipped.exitCode, 0u) << skipped.output;
@@ -729,8 +755,9 @@ TEST(CheckerSoak, AFailingSoakIsShrunkToASessionThatFailsAgain) {
     EXPECT_NE(good.output.find("pass     session-contract"), std::string::npos) << good.output;
 }
 
-// Every call and turn of the soak is timed on its own: a correct plugin that
-// takes 3 ms a call passes, with eight checkers soaking it side by side.
+// Every call and turn of the soak is timed on its own: a plugin that takes
+// 3 ms a call passes the soak, which judges no frame, with eight checkers
+// soaking it side by side.
 TEST(CheckerSoak, ASlowCorrectPluginPassesWithEightRunsSideBySide) {
     std::vector<CheckerRun> runs(8);
     std::vector<std::thread> threads;

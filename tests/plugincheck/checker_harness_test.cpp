@@ -97,7 +97,7 @@ TEST(CheckerReplay, AHangACrashAThrowAndTheProcessEndAreRowsAtTheirLine) {
     } cases[] = {
         {200, "session-replays", "hung", "hung: no return within 1000 ms, ended by the checker during line 7 (call DLLSendMessage 200"},
         {202, "session-replays", "crashed", "during line 7 (call DLLSendMessage 202 int:0 int:0); a C++ exception left the plugin"},
-        {203, "session-replays", "crashed", "the process ended with code 0x00000007 during line 7 (call DLLSendMessage 203"},
+        {203, "session-replays", "crashed", "the plugin called ExitProcess(0x00000007) during line 7 (call DLLSendMessage 203"},
         {204, "session-contract", "crashed", "the process ended with code 0xC0000005 during line 7"},
         // A fault the guard catches is the call's: the replay goes on and fails at the line.
         {201, "session-contract", "fail", "line 7 (call DLLSendMessage 201 int:0 int:0): DLLSendMessage faulted: fault 0xC0000005"},

@@ -56,6 +56,13 @@ TEST(RecorderInFront, CheckerGivesTheSameVerdictsAsForThePluginAlone) {
         for (const auto& check : alone.checks) {
             auto other = recorded.checks.find(check.first);
             ASSERT_NE(other, recorded.checks.end()) << plugin << " " << check.first;
+            // The recorder writes every call into its session: that time is in
+            // what send-data-time measures, which may make it a warning, never
+            // a frame the calls do not fit.
+            if (check.first == "send-data-time" && check.second.status == "pass") {
+                EXPECT_NE(other->second.status, "fail") << plugin << ": " << other->second.reason;
+                continue;
+            }
             EXPECT_EQ(other->second.status, check.second.status)
                 << plugin << " " << check.first << ": " << other->second.reason << " / alone: " << check.second.reason;
         }

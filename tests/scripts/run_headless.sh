@@ -34,6 +34,9 @@ wait_for "VNC viewer on localhost:[0-9]+" 10
 display=$(sed -n 's/.*virtual one, \(:[0-9]*\) (Xvfb).*/\1/p' "$log")
 port=$(grep -oE "VNC viewer on localhost:[0-9]+" "$log" | grep -oE "[0-9]+$")
 [ -n "$display" ] || { cat "$log"; fail "run.sh names no display"; }
+# The X server behind it, by the lock file's process id: once it is gone,
+# a test beside this one may take the same number.
+xserver=$(tr -d ' \n' 2>/dev/null <"/tmp/.X${display#:}-lock" || true)
 for _ in $(seq 1 50); do ss -ltnH "sport = :$port" | grep -q . && break; sleep 0.2; done
 listening=$(ss -ltnH "sport = :$port" | awk '{print $4}')
 [ -n "$listening" ] || fail "nothing listens on port $port"
@@ -64,6 +67,11 @@ for _ in $(seq 1 25); do
   sleep 0.2
 done
 [ -z "$left" ] || fail "left running after Ctrl-C: $left"
-[ ! -e "/tmp/.X11-unix/X${display#:}" ] || fail "the virtual display $display is still there"
+if [ -n "$xserver" ]; then
+  for _ in $(seq 1 25); do kill -0 "$xserver" 2>/dev/null || break; sleep 0.2; done
+  ! kill -0 "$xserver" 2>/dev/null || fail "the virtual display $display is still there"
+else
+  [ ! -e "/tmp/.X11-unix/X${display#:}" ] || fail "the virtual display $display is still there"
+fi
 echo "ok: Ctrl-C ended the tester, the VNC server and the display"
 rm -f "$shot"

@@ -102,6 +102,10 @@ void BlockFile::Close() noexcept {
     }
     CloseHandle(file_);
     file_ = INVALID_HANDLE_VALUE;
+    // Given back here, not by a destructor: the file may close after the
+    // module's static objects are gone (sessionlog.cpp).
+    std::vector<Spot>().swap(spots_);
+    std::string().swap(header_);
 }
 
 }  // namespace recorder

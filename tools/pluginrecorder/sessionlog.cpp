@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include <zephyra/plugininterface.h>
 
@@ -36,7 +37,12 @@ struct Known {
     unsigned char* sendBack = nullptr;
 };
 
-BlockFile g_file;
+// The session closes after the real plugin's unload, which the loader runs
+// after the recorder's own DLL_PROCESS_DETACH and so after the module's
+// static destructors (unloadwatch.h): the file is made in place and never
+// destroyed; Close gives back what it holds.
+alignas(BlockFile) unsigned char g_fileRoom[sizeof(BlockFile)];
+BlockFile& g_file = *new (g_fileRoom) BlockFile;
 // Records from several threads take turns. No writer calls out while it
 // holds the turn, so a flag does, the cheapest turn a record can take.
 class Turn {

@@ -15,6 +15,19 @@ static void ShowLine(const char *line) {
     if (window != NULL) SetWindowTextA(window, line);
 }
 
+/* A host sends every channel each frame, 512 calls in 22.7 ms at 44 frames a
+ * second: DLLSendData only keeps its line, and a timer shows the latest. */
+enum { kChannelLineTimer = 1, kChannelLineMs = 100 };
+static char channelLine[KIT_NAME_MAX_CHARS + 64];
+static int channelLineNew;
+
+static void CALLBACK ShowChannelLine(HWND hwnd, UINT msg, UINT_PTR id, DWORD time) {
+    (void)hwnd, (void)msg, (void)id, (void)time;
+    if (!channelLineNew) return;
+    channelLineNew = 0;
+    ShowLine(channelLine);
+}
+
 void KIT_CALL DLLCreate(CallbackSetDLLValuesFn setDLLValues, CallbackGetDLLValueEventFn getDLLValueEvent,
                         CallbackGetDLLNamesFn getDLLNames, CallbackSetDLLValueFn setDLLValue,
                         CallbackSendMessageFn sendMessage) {
@@ -26,13 +39,17 @@ void KIT_CALL DLLCreate(CallbackSetDLLValuesFn setDLLValues, CallbackGetDLLValue
     if (window == NULL)
         window = CreateWindowExA(0, "STATIC", "C plugin", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 320, 120,
                                  NULL, NULL, NULL, NULL);
+    if (window != NULL) SetTimer(window, kChannelLineTimer, kChannelLineMs, ShowChannelLine);
 }
 
 void KIT_CALL DLLStart(void) {}
 
 KitBool KIT_CALL DLLDestroy(void) {
     static const HostCallbacks none;
-    if (window != NULL) ShowWindow(window, SW_HIDE);
+    if (window != NULL) {
+        KillTimer(window, kChannelLineTimer);
+        ShowWindow(window, SW_HIDE);
+    }
     host = none; /* no callback after DLLDestroy */
     return 1;
 }
@@ -49,16 +66,15 @@ void KIT_CALL DLLSendData(int address, int startValue, int endValue, int fadeTim
     /* The name is the caller's for this call only: the line takes a copy. A
      * block whose count byte is 0 is the empty name; the NUL lies within the
      * 255 bytes after the count. */
-    char line[KIT_NAME_MAX_CHARS + 64];
     const char *chars = "";
     int length = 0;
     if (name != NULL && name->bytes[0] != 0) {
         chars = (const char *)name->bytes + 1;
         length = (int)strnlen(chars, KIT_NAME_MAX_CHARS);
     }
-    snprintf(line, sizeof line, "Kanal %d: %d -> %d in %d ms, %.*s", address, startValue, endValue, fadeTimeMs, length,
-             chars);
-    ShowLine(line);
+    snprintf(channelLine, sizeof channelLine, "Kanal %d: %d -> %d in %d ms, %.*s", address, startValue, endValue,
+             fadeTimeMs, length, chars);
+    channelLineNew = 1;
 }
 
 /* The caption for one message, or KIT_OK without one for a message this

@@ -32,6 +32,10 @@ const
   ICC_BAR_CLASSES = $0004;
   GrandTrackBarId = 1;
   MuteCheckBoxId = 2;
+  { A host sends every channel each frame, 512 calls in 22.7 ms at 44 frames
+    a second: ShowChannel only keeps the text, and this timer shows the latest. }
+  ChannelTimerId = 1;
+  ChannelTimerMs = 100;
 
 type
   TInitCommonControlsEx = record
@@ -45,6 +49,8 @@ function InitCommonControlsEx(var Init: TInitCommonControlsEx): BOOL; stdcall;
 var
   Window, GrandTrackBar, MuteCheckBox, ChannelLabel, MessageLabel: HWND;
   Registered: Boolean;
+  ChannelText: AnsiString;
+  ChannelTextNew: Boolean;
 
 { A message to the host with the one-byte value 0 as Data2; the two values
   are released on every way out. }
@@ -90,6 +96,12 @@ begin
       if (LoWord(WParam) = MuteCheckBoxId) and (HiWord(WParam) = BN_CLICKED) then MuteCheckBoxClick;
     WM_CLOSE:
       ShowWindow(Handle, SW_HIDE);
+    WM_TIMER:
+      if (WParam = ChannelTimerId) and ChannelTextNew then
+      begin
+        ChannelTextNew := False;
+        SetWindowTextA(ChannelLabel, PAnsiChar(ChannelText));
+      end;
   else
     Result := DefWindowProcA(Handle, Msg, WParam, LParam);
   end;
@@ -144,6 +156,7 @@ begin
   MuteCheckBox := Child('BUTTON', 'Audio mute', BS_AUTOCHECKBOX or WS_TABSTOP, 10, 48, 200, 20, MuteCheckBoxId);
   ChannelLabel := Child('STATIC', 'Kein Kanal', 0, 10, 80, 290, 20, 0);
   MessageLabel := Child('STATIC', 'Keine Nachricht', 0, 10, 108, 290, 20, 0);
+  SetTimer(Window, ChannelTimerId, ChannelTimerMs, nil);
 end;
 
 procedure ShowPanel;
@@ -166,7 +179,8 @@ end;
 
 procedure ShowChannel(const Text: AnsiString);
 begin
-  if ChannelLabel <> 0 then SetWindowTextA(ChannelLabel, PAnsiChar(Text));
+  ChannelText := Text;
+  ChannelTextNew := True;
 end;
 
 procedure ShowMessageText(const Text: AnsiString);

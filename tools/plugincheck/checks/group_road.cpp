@@ -15,6 +15,7 @@
 #include "plugincheck/contract/pluginkind.h"
 #include "plugincheck/harness/plugintexts.h"
 #include "plugincheck/harness/recordinghost.h"
+#include "senddatatime.h"
 #include "plugincheck/contract/testvalues.h"
 
 namespace plugincheck {
@@ -134,6 +135,11 @@ Verdict SendData(RoadState& s) {
     return MakeVerdict(CheckStatus::Pass, "every call returned normally", figure);
 }
 
+Verdict SendDataTime(RoadState& s) {
+    if (!s.library.Has(Entry::DLLSendData)) return MakeVerdict(CheckStatus::Skipped, "DLLSendData is not exported");
+    return JudgeSendDataTime(s.library);
+}
+
 Verdict SendMessages(RoadState& s) {
     if (!s.library.Has(Entry::DLLSendMessage)) return MakeVerdict(CheckStatus::Skipped, "DLLSendMessage is not exported");
     std::vector<std::string> problems;
@@ -251,6 +257,12 @@ constexpr CheckRow<RoadState> kRoadRows[] = {
      "ignore an address outside 1 to 512 (`if (address < 1 || address > 512) return;`), read the name from byte 1 "
      "up to its NUL (the guide's `NameOf`) and never write into it",
      "road-create", &SendData},
+    {"send-data-time", "DLLSendData for all 512 channels fits into one frame at 44 frames a second (22.7 ms); beyond a tenth of it is a warning",
+     "a host sends every channel each frame: 512 calls at 44 frames a second share 22.7 ms with the host's own work "
+     "of the frame, and a plugin that takes longer makes the host drop frames and its light lag",
+     "in `DLLSendData` store the value (an array of 512) and return; draw, write files or talk to a device from a "
+     "timer or a thread of the plugin's own",
+     "road-send-data", &SendDataTime},
     {"road-send-message", "DLLSendMessage with every message to the plugin, in the value kinds of the catalogue, returns normally",
      "a host sends any message of the catalogue, in any order, also ones the plugin has no use for; a fault is a "
      "crash of the host",

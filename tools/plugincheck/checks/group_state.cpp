@@ -53,6 +53,13 @@ constexpr CheckRow<StateGroupState> kStateRows[] = {
      "pop what you load (`fstp`), and declare every function with the type it has (a function called as `void` "
      "that returns a `double` leaves its result on the stack)",
      "", &Judge<StateRule::X87Stack>},
+    {"caller-stack-kept", "every call into the plugin leaves the caller's stack just above its arguments as it was",
+     "the words above a stdcall call's arguments are the caller's frame: its locals, saved registers and return "
+     "address; a plugin that writes there changes the host's variables, and the host fails after the call far from "
+     "the plugin",
+     "define each entry point with exactly the arguments `<zephyra/plugininterface.h>` declares, and never write "
+     "through the address of an argument beyond the argument itself",
+     "", &Judge<StateRule::CallerStack>},
 };
 
 #undef PLUGINCHECK_KEEPS_REGISTER

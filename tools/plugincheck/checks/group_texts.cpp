@@ -52,7 +52,7 @@ Verdict ExportSet(TextsState& s) {
 
 Verdict Loads(TextsState& s) {
     if (!Ready(s)) return MakeVerdict(CheckStatus::Fail, s.loadError);
-    return MakeVerdict(CheckStatus::Pass, "LoadLibrary loaded it");
+    return MakeVerdict(CheckStatus::Pass, "LoadLibrary loaded it", "in " + std::to_string(s.library.loadMs()) + " ms, DllMain included");
 }
 
 constexpr CheckRow<TextsState> kTextsRows[] = {

@@ -9,6 +9,7 @@
 #include "plugincheck/desktop/boxwatch.h"
 #include "plugincheck/catalogue/checkcatalogue.h"
 #include "pereader/peimage.h"
+#include "plugincheck/harness/loaderwatch.h"
 #include "plugincheck/harness/recordinghost.h"
 #include "plugincheck/harness/statewatch.h"
 #include "outputring.h"
@@ -81,6 +82,7 @@ void RunGroupChildAndExit(const ChildOptions& options) {
     SetUnhandledExceptionFilter(&EndOnUnhandledFault);
     LoadCommonControlsFirst(options.plugin);
     InitialiseHostApartment();
+    StartLoaderWatch();
     UINT exitCode = 2;
     {
         const NamedRun run = FindChildRun(options.run);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "outputring.h"
@@ -43,6 +44,20 @@ void WriteOutput(const char* bytes, size_t length) noexcept {
     if (WriteToRing(bytes, length)) return;
     DWORD written = 0;
     WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), bytes, static_cast<DWORD>(length), &written, nullptr);
+}
+
+void EndChild(const char* what, const char* cure, unsigned code) noexcept {
+    char line[512];
+    int length = std::snprintf(line, sizeof line, "@ended %s%c%s\n", what, kSeparator, cure);
+    if (length < 0) length = 0;
+    if (static_cast<size_t>(length) >= sizeof line) {
+        length = sizeof line - 1;
+        line[length - 1] = '\n';  // cut, still a line of its own
+    }
+    WriteOutput(line, static_cast<size_t>(length));
+    TerminateProcess(GetCurrentProcess(), code);
+    for (;;) {
+    }
 }
 
 void EmitLine(const std::string& line) {
@@ -133,6 +148,10 @@ GroupReport ParseGroupOutput(const std::vector<std::string>& lines) {
             report.callOpen = false;
         } else if (StartsWith(line, "@refused ", rest)) {
             report.refused = rest;
+        } else if (StartsWith(line, "@ended ", rest)) {
+            std::vector<std::string> f = SplitFields(rest);
+            report.endedWhat = f[0];
+            report.endedCure = f.size() > 1 ? f[1] : "";
         } else if (line == "@done") {
             report.done = true;
         } else if (!line.empty()) {

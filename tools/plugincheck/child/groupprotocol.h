@@ -13,6 +13,8 @@
 //   @result NAME <US> STATUS <US> REASON <US> FIGURE <US> MILLISECONDS
 //   @refused REASON                  the run cannot be done at all (a session the plugin
 //                                    cannot play), said in one line
+//   @ended WHAT <US> CURE            the child ends itself: what the plugin did that it
+//                                    cannot go on after (the open call names where)
 //   @done                            every check ran
 // <US> is the unit separator 0x1F; fields never hold it or a line break.
 // Any other line in the ring is the child's own (the soak's figures, the
@@ -44,6 +46,9 @@ void EmitLine(const std::string& line);
 // Bytes that end in their own line break, written at once without allocating
 // anything: for an exception filter, where the heap may be what broke.
 void WriteOutput(const char* bytes, size_t length) noexcept;
+// Writes @ended and ends the child's process with `code` at once, allocating
+// nothing: for a heap the plugin broke, or an end it asked for itself.
+[[noreturn]] void EndChild(const char* what, const char* cure, unsigned code) noexcept;
 
 // Announces a call for its lifetime: the checker's watchdog times it.
 class AnnouncedCall {
@@ -90,6 +95,7 @@ struct GroupReport {
     std::vector<StateNote> openStateNotes;
     std::vector<std::string> otherLines;
     std::string refused;
+    std::string endedWhat, endedCure;  // the child's @ended
     bool done = false;
 };
 

@@ -92,6 +92,8 @@ std::string CrashReason(const ChildOutcome& outcome, DWORD timeoutMs, DWORD call
     char head[128];
     if (outcome.ringOverwritten)
         std::snprintf(head, sizeof head, "%s, ended by the checker", kWroteOverTheChecker);
+    else if (!report.endedWhat.empty())
+        std::snprintf(head, sizeof head, "%s", report.endedWhat.c_str());
     else if (!outcome.hungCall.empty())
         std::snprintf(head, sizeof head, "hung: no return within %lu ms, ended by the checker",
                       static_cast<unsigned long>(callTimeoutMs));
@@ -108,6 +110,7 @@ std::string CrashReason(const ChildOutcome& outcome, DWORD timeoutMs, DWORD call
         reason += "; the last call it reported before: " + report.lastCall;  // the ring may have lost later ones
     else if (!report.lastCall.empty())
         reason += (report.callOpen ? " during " : " after the return of ") + report.lastCall;
+    if (!report.endedCure.empty()) reason += "; " + report.endedCure;
     std::string words = LastWords(outcome.output, report.otherLines);
     if (!words.empty()) reason += "; " + words;
     return reason;

@@ -9,6 +9,8 @@
 #include "plugincheck/desktop/messagepump.h"
 #include "plugincheck/desktop/panelcontrols.h"
 #include "plugincheck/desktop/registrations.h"
+#include "plugincheck/memory/sharedheaps.h"
+#include "processends.h"
 #include "statewatch.h"
 
 namespace plugincheck {
@@ -19,6 +21,7 @@ CallOutcome CallProbed(const void* fn, const probes::StackImage& args, const std
     probes::ProbeMark mark = probes::ProbesInProgress();
     HostWatch::Begin();
     outcome.returned = callguard::Guarded([&] { probe = args.ProbeState(fn); }, outcome.failure);
+    EndOnBrokenSharedHeap();  // first: the looks below allocate
     HostWatch::Judge(what);  // a failed call's leftovers are its own too
     if (!outcome.returned) {
         probes::ResumeProbesAt(mark);  // the failure left the probe before its end
@@ -182,6 +185,7 @@ bool LoadAnnounced(PluginLibrary& library, const std::string& path, std::string&
 
 void WatchLoadedPlugin(HMODULE module) {
     WatchRegistrations(module);
+    WatchProcessEnds(module);
     WatchGuiObjects(module);
 }
 

@@ -50,7 +50,8 @@ std::string FailedInWindowProcedure(const std::string& turn, const CallOutcome& 
 // handlers it registers are watched (registrations.h).
 bool LoadAnnounced(PluginLibrary& library, const std::string& path, std::string& error);
 // Starts watching a module just loaded: the hooks and handlers it registers
-// (registrations.h), the GDI and USER objects it makes (guiobjects.h).
+// (registrations.h), the GDI and USER objects it makes (guiobjects.h), its
+// calls that would end the process (processends.h).
 void WatchLoadedPlugin(HMODULE module);
 void UnloadAnnounced(PluginLibrary& library);
 

@@ -1,5 +1,6 @@
 #include "pluginlibrary.h"
 
+#include "loaderwatch.h"
 #include "statewatch.h"
 #include "hosttext/systemerror.h"
 
@@ -9,8 +10,10 @@ bool PluginLibrary::Load(const std::string& path, std::string& error) {
     Unload();
     DWORD code = 0;
     Probed("LoadLibrary (the plugin's DllMain)", [&] {
+        LoaderCall loader;
         module_ = LoadLibraryA(path.c_str());
         code = GetLastError();  // before the probe's own work can change it
+        loadMs_ = loader.elapsedMs();
     });
     if (module_ == nullptr) {
         const std::string reason = hosttext::SystemErrorText(code, path);
@@ -24,7 +27,10 @@ bool PluginLibrary::Load(const std::string& path, std::string& error) {
 }
 
 void PluginLibrary::Unload() {
-    if (module_ != nullptr) Probed("FreeLibrary (the plugin's DllMain)", [this] { FreeLibrary(module_); });
+    if (module_ != nullptr) Probed("FreeLibrary (the plugin's DllMain)", [this] {
+        LoaderCall loader;
+        FreeLibrary(module_);
+    });
     module_ = nullptr;
     addresses_.fill(nullptr);
 }

@@ -21,7 +21,8 @@ public:
     PluginLibrary& operator=(const PluginLibrary&) = delete;
 
     // LoadLibraryA; false with `error` set when the loader refuses it. Load
-    // and unload are probed calls: the plugin's DllMain runs inside them.
+    // and unload are probed calls: the plugin's DllMain runs inside them,
+    // under the loader's watch (loaderwatch.h).
     bool Load(const std::string& path, std::string& error);
     void Unload();
     bool loaded() const noexcept { return module_ != nullptr; }
@@ -29,6 +30,8 @@ public:
     // The image of the library loaded last, kept after the unload: a fault
     // there afterwards is code of the plugin that something still calls.
     ImageRange image() const noexcept { return image_; }
+    // How long the last LoadLibrary took, the plugin's DllMain in it.
+    DWORD loadMs() const noexcept { return loadMs_; }
 
     const void* Address(Entry entry) const noexcept { return addresses_[static_cast<size_t>(entry)]; }
     bool Has(Entry entry) const noexcept { return Address(entry) != nullptr; }
@@ -39,6 +42,7 @@ public:
 private:
     HMODULE module_ = nullptr;
     ImageRange image_;
+    DWORD loadMs_ = 0;
     std::array<const void*, kEntryCount> addresses_ = {};
 };
 

@@ -12,6 +12,7 @@
 
 #include "plugincheck/catalogue/checkresult.h"
 #include "hostwatch.h"
+#include "plugincheck/memory/sharedheaps.h"
 #include "staterules/staterules.h"
 #include "probes/stateprobe.h"
 
@@ -41,11 +42,13 @@ public:
 
 // Runs `f` (code of the checker's own through which the plugin runs: the
 // loader, the message loop) as one probed call named `call`, and judges what
-// it left of the host's process too.
+// it left of the host's process and of the heaps it shares too.
 template <class F>
 void Probed(const std::string& call, F&& f) {
     HostWatch::Begin();
-    StateWatch::Judge(call, probes::ProbeState(std::forward<F>(f)));
+    probes::StateProbe probe = probes::ProbeState(std::forward<F>(f));
+    EndOnBrokenSharedHeap();  // first: the judgements below allocate
+    StateWatch::Judge(call, probe);
     HostWatch::Judge(call);
 }
 
