@@ -31,6 +31,9 @@ struct StateRuleInfo {
 };
 
 const std::vector<StateRuleInfo>& StateRules();
+const StateRuleInfo& RuleInfo(StateRule rule);
+// The rule a session's token names; null for no rule's.
+const StateRuleInfo* RuleOfToken(const std::string& token);
 
 // False when no rule can be broken: every field a rule judges is as the
 // caller had it and the direction flag is clear, as after nearly every call.
@@ -40,8 +43,5 @@ inline bool MayBreakARule(const probes::ProcessorState& before, const probes::Pr
            before.ebp != after.ebp || before.exceptionChain != after.exceptionChain ||
            before.x87InUse != after.x87InUse || before.x87Control != after.x87Control || before.mxcsr != after.mxcsr;
 }
-const StateRuleInfo& RuleInfo(StateRule rule);
-// The rule a session's token names; null for no rule's.
-const StateRuleInfo* RuleOfToken(const std::string& token);
 
 }  // namespace staterules

@@ -13,8 +13,8 @@
 // which records and forwards the call and fills the HandBack; the thunk then
 // loads what the callee left (the x87 and SSE image when the HandBack asks
 // for it; otherwise the callee's state is loaded still) and returns to its
-// caller removing that many bytes. Nothing after those loads changes them: LEA and POP leave the flags
-// alone, and the direction flag is set last.
+// caller removing that many bytes. Nothing after those loads changes them:
+// LEA and POP leave the flags alone, and the direction flag is set last.
 #pragma once
 
 #if !defined(__GNUC__) || !defined(__i386__)
