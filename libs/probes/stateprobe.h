@@ -6,7 +6,8 @@
 // tag words and MXCSR, and which words of the caller's stack just above the
 // arguments it wrote (a canary there, stateprobe_gcc.h). Afterwards the caller's registers, stack, chain,
 // direction flag and floating-point state are put back, so whatever the
-// callee broke, the caller goes on as before and can judge it.
+// callee broke, the caller goes on as before and can judge it (a caller that
+// hands the callee's floating-point state on may have that left loaded).
 #pragma once
 
 #include <cstdint>
@@ -88,23 +89,31 @@ inline unsigned char* AlignedStateImage(unsigned char* room) noexcept {
     return reinterpret_cast<unsigned char*>((reinterpret_cast<uintptr_t>(room) + 15) & ~uintptr_t(15));
 }
 
+// What the probe does with the x87 and SSE state the callee left: put this
+// side's back (a caller with floating-point code of its own), or leave the
+// callee's loaded for a caller that hands it on and runs no floating-point
+// instruction before it has (LoadStateImage puts this side's back when it must).
+enum class CalleeFloatingPoint { Replaced, LeftLoaded };
+
 // Calls `fn` with `count` words, words[0] being the first argument (lowest
 // address), and EBX, ESI, EDI and EBP loaded with `registers` (in that
-// order). `afterImage`, when given (kStateImageBytes, 16-byte aligned),
-// receives the x87 and SSE state as the callee left it, for a caller that
-// hands that state on.
+// order). `afterImage` and `beforeImage`, when given (kStateImageBytes,
+// 16-byte aligned), receive the x87 and SSE state as the callee left it and
+// as it found it, for a caller that hands that state on.
 inline StateProbe ProbeStdcallStateWith(const void* fn, const uint32_t* words, int count, const uint32_t (&registers)[4],
-                                        unsigned char* afterImage) noexcept {
+                                        unsigned char* afterImage, unsigned char* beforeImage = nullptr,
+                                        CalleeFloatingPoint left = CalleeFloatingPoint::Replaced) noexcept {
     unsigned char images[2][kStateImageBytes + 16];  // each with room to start on a 16-byte boundary
     stateprobe_gcc::Frame frame = {};
     frame.fn = fn;
     frame.words = words;
     frame.count = static_cast<uint32_t>(count);
     for (int i = 0; i < 4; ++i) frame.sentinel[i] = registers[i];
-    frame.fxBefore = AlignedStateImage(images[0]);
+    frame.fxBefore = beforeImage ? beforeImage : AlignedStateImage(images[0]);
     frame.fxAfter = afterImage ? afterImage : AlignedStateImage(images[1]);
     uint32_t gapAfter[stateprobe_gcc::kGapWords];
     frame.gapAfter = gapAfter;
+    frame.restoreFloatingPoint = left == CalleeFloatingPoint::Replaced;
     stateprobe_gcc::Call(frame);
 
     StateProbe probe = {};
@@ -117,6 +126,9 @@ inline StateProbe ProbeStdcallStateWith(const void* fn, const uint32_t* words, i
     probe.eax = frame.eax;
     return probe;
 }
+
+// Loads an image ProbeStdcallStateWith filled into the x87 and SSE state.
+inline void LoadStateImage(const unsigned char* image) noexcept { stateprobe_gcc::LoadFloatingPoint(image); }
 
 // The same with the sentinels in the registers the callee must keep.
 inline StateProbe ProbeStdcallState(const void* fn, const uint32_t* words, int count) noexcept {

@@ -2,7 +2,8 @@
 // sentinel values in EBX, ESI, EDI and EBP, and everything the callee must
 // leave as it found it read right after its return, before any instruction
 // of ours puts anything back. Only then are the caller's registers, stack,
-// exception chain, direction flag and floating-point state restored.
+// exception chain, direction flag and (unless the frame says to leave it)
+// floating-point state restored.
 #pragma once
 
 #if !defined(__GNUC__) || !defined(__i386__)
@@ -30,13 +31,15 @@ struct Frame {
     unsigned char* fxBefore;                               // 96: FXSAVE images, 16-byte aligned
     unsigned char* fxAfter;                                // 100
     uint32_t* gapAfter;                                    // 104: the gap's words as the callee left them
+    uint32_t restoreFloatingPoint;                         // 108: 0 leaves the callee's x87 and SSE state loaded
 };
 static_assert(offsetof(Frame, callerEsp) == 16 && offsetof(Frame, previous) == 20 && offsetof(Frame, fn) == 24 &&
                   offsetof(Frame, words) == 28 && offsetof(Frame, count) == 32 && offsetof(Frame, sentinel) == 36 &&
                   offsetof(Frame, flagsBefore) == 52 && offsetof(Frame, chainBefore) == 56 &&
                   offsetof(Frame, eax) == 60 && offsetof(Frame, esp) == 84 && offsetof(Frame, flagsAfter) == 88 &&
                   offsetof(Frame, chainAfter) == 92 && offsetof(Frame, fxBefore) == 96 &&
-                  offsetof(Frame, fxAfter) == 100 && offsetof(Frame, gapAfter) == 104,
+                  offsetof(Frame, fxAfter) == 100 && offsetof(Frame, gapAfter) == 104 &&
+                  offsetof(Frame, restoreFloatingPoint) == 108,
               "the probe's assembly addresses Frame by these offsets");
 
 // The innermost probed call in progress. After its return the callee has left
@@ -120,8 +123,11 @@ inline void Call(Frame& frame) noexcept {
         "jnz 4b\n\t"
         // Then put back what this side relies on.
         "cld\n\t"
+        "cmpl $0, 108(%%eax)\n\t"
+        "je 3f\n\t"
         "movl 96(%%eax), %%ecx\n\t"
-        "fxrstor (%%ecx)\n\t"
+        "fxrstor (%%ecx)\n"
+        "3:\n\t"
         "movl 56(%%eax), %%ecx\n\t"
         "movl %%ecx, %%fs:0\n\t"
         "movl 20(%%eax), %%ecx\n\t"
@@ -135,6 +141,11 @@ inline void Call(Frame& frame) noexcept {
         : "+a"(f)
         : [current] "i"(&current), [gap] "i"(kGapBytes), [gapWords] "i"(kGapWords), [canary] "i"(kCanary)
         : "ecx", "edx", "memory", "cc");
+}
+
+// Loads an FXSAVE image (16-byte aligned) into the x87 and SSE state.
+inline void LoadFloatingPoint(const unsigned char* image) noexcept {
+    __asm__ __volatile__("fxrstor (%0)" : : "r"(image) : "memory");
 }
 
 }  // namespace stateprobe_gcc

@@ -102,6 +102,7 @@ std::string AnswerLine(int callback, const Returned& returned) {
 std::vector<std::string> BrokeLines(const char* name, const probes::ProcessorState& before,
                                     const probes::ProcessorState& after) {
     std::vector<std::string> lines;
+    if (!staterules::MayBreakARule(before, after)) return lines;
     for (const staterules::StateRuleInfo& info : staterules::StateRules())
         if (info.broken(before, after)) lines.push_back(std::string("broke ") + name + " " + info.token);
     return lines;

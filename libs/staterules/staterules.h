@@ -35,4 +35,14 @@ const StateRuleInfo& RuleInfo(StateRule rule);
 // The rule a session's token names; null for no rule's.
 const StateRuleInfo* RuleOfToken(const std::string& token);
 
+// False when no rule can be broken: every field a rule judges is as the
+// caller had it and the direction flag is clear, as after nearly every call.
+// Decided without the table, for callers that judge every call of a show.
+inline bool MayBreakARule(const probes::ProcessorState& before, const probes::ProcessorState& after) noexcept {
+    return after.directionFlag || before.ebx != after.ebx || before.esi != after.esi || before.edi != after.edi ||
+           before.ebp != after.ebp || before.exceptionChain != after.exceptionChain ||
+           before.x87InUse != after.x87InUse || before.x87Control != after.x87Control || before.mxcsr != after.mxcsr ||
+           after.aboveArgumentsWritten != 0;
+}
+
 }  // namespace staterules

@@ -378,6 +378,55 @@ TEST(CheckRows, EveryProcessorStateRuleHasItsRow) {
     EXPECT_EQ(rows.size(), stateRows) << "a state row without its rule";
 }
 
+// Each rule broken alone after a call that kept everything: the rule sees
+// it, and so does the quick test that spares a recorded show the table.
+TEST(StateRules, EveryBreachPassesTheQuickTest) {
+    using probes::ProcessorState;
+    ProcessorState kept = {};
+    kept.ebx = probes::kSentinelEbx;
+    kept.esi = probes::kSentinelEsi;
+    kept.edi = probes::kSentinelEdi;
+    kept.ebp = probes::kSentinelEbp;
+    kept.exceptionChain = 0x0022FF00;
+    kept.x87Control = 0x1372;
+    kept.x87InUse = 0x01;  // a caller may call with a value on the stack
+    kept.mxcsr = 0x1F80;
+    struct Breach {
+        StateRule rule;
+        void (*apply)(ProcessorState&);
+    };
+    const Breach breaches[] = {
+        {StateRule::Ebx, [](ProcessorState& s) { s.ebx = 0; }},
+        {StateRule::Esi, [](ProcessorState& s) { s.esi ^= 1; }},
+        {StateRule::Edi, [](ProcessorState& s) { s.edi = 0x10000; }},
+        {StateRule::Ebp, [](ProcessorState& s) { s.ebp -= 4; }},
+        {StateRule::DirectionFlag, [](ProcessorState& s) { s.directionFlag = true; }},
+        {StateRule::ExceptionChain, [](ProcessorState& s) { s.exceptionChain -= 8; }},
+        {StateRule::X87Stack, [](ProcessorState& s) { s.x87InUse = 0xFF; }},  // MMX without EMMS
+        {StateRule::CallerStack, [](ProcessorState& s) { s.aboveArgumentsWritten = 1; }},
+        {StateRule::X87ControlWord, [](ProcessorState& s) { s.x87Control = 0x037F; }},
+        {StateRule::Mxcsr, [](ProcessorState& s) { s.mxcsr |= 0x20; }},
+    };
+    EXPECT_FALSE(staterules::MayBreakARule(kept, kept));
+    ProcessorState statusOnly = kept;
+    statusOnly.x87Status = 0x3800;  // no rule judges the status word
+    EXPECT_FALSE(staterules::MayBreakARule(kept, statusOnly));
+    for (const StateRuleInfo& info : StateRules()) {
+        EXPECT_FALSE(info.broken(kept, kept)) << info.token;
+        EXPECT_FALSE(info.broken(kept, statusOnly)) << info.token;
+    }
+    std::set<StateRule> covered;
+    for (const Breach& breach : breaches) {
+        ProcessorState after = kept;
+        breach.apply(after);
+        const StateRuleInfo& info = RuleInfo(breach.rule);
+        EXPECT_TRUE(info.broken(kept, after)) << info.token;
+        EXPECT_TRUE(staterules::MayBreakARule(kept, after)) << info.token;
+        covered.insert(breach.rule);
+    }
+    EXPECT_EQ(covered.size(), StateRules().size()) << "a rule without its breach in this table";
+}
+
 TEST(CheckGroups, EveryGroupThatLoadsThePluginHasItsPlaceInTheStartOrder) {
     const char* const order[] = {PLUGINCHECK_LONGEST_FIRST};
     for (size_t rank = 0; rank < std::size(order); ++rank) {

@@ -121,6 +121,37 @@ TEST(RecorderInFront, HandsTheHostTheProcessorStateThePluginLeft) {
     EXPECT_EQ(kept.checks["session-contract"].status, "pass") << kept.output;
 }
 
+// A plugin that keeps the processor state, and one that changes the x87
+// control word alone: the host sees every floating-point word as the plugin
+// left it, the status word included, and the session names that rule only.
+TEST(RecorderInFront, HandsOnTheFloatingPointWordsAsThePluginLeftThem) {
+    struct Case {
+        const char* folder;
+        const char* plugin;
+        std::vector<std::string> broke;
+    };
+    const Case cases[] = {{"fp_kept_front", "broken_none.dll", {}},
+                          {"fp_unmasked_front", "broken_unmasks.dll", {"broke DLLSendData x87cw"}}};
+    for (const Case& c : cases) {
+        RecorderInFront front = PutRecorderInFront(c.folder, c.plugin);
+        const Seen alone = HostCalls(testertests::BinPath(c.plugin));
+        const Seen recorded = HostCalls(front.plugin);
+        ASSERT_TRUE(alone.loaded && recorded.loaded) << c.plugin;
+        const probes::ProcessorState& a = alone.sendData.after;
+        const probes::ProcessorState& r = recorded.sendData.after;
+        EXPECT_EQ(r.x87Control, a.x87Control) << c.plugin;
+        EXPECT_EQ(r.x87Status, a.x87Status) << c.plugin;
+        EXPECT_EQ(r.x87InUse, a.x87InUse) << c.plugin;
+        EXPECT_EQ(r.mxcsr, a.mxcsr) << c.plugin;
+        EXPECT_EQ(r.ebx, recorded.sendData.before.ebx) << c.plugin;
+        EXPECT_FALSE(r.directionFlag) << c.plugin;
+        std::vector<std::string> broke;
+        for (const std::string& line : ReadLines(front.session))
+            if (line.find(" broke ") != std::string::npos) broke.push_back(line.substr(line.find(" broke ") + 1));
+        EXPECT_EQ(broke, c.broke) << c.plugin;
+    }
+}
+
 }  // namespace recordertests
 
 namespace recordertests {

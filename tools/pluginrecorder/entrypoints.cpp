@@ -41,10 +41,14 @@ extern "C" uint32_t RecorderForwardEntry(int entry, const uint32_t* args, HandBa
     std::vector<std::string> broke = BrokeLines(info.name, forwarded.before, forwarded.after);
     // The common return, nothing to say but that it came back, costs one byte.
     if (info.result == Result::NONE && broke.empty() &&
-        forwarded.returned.removed == static_cast<uint32_t>(info.words) * 4)
+        forwarded.returned.removed == static_cast<uint32_t>(info.words) * 4) {
         WriteBareBack(entry);
-    else
-        WriteEvent(EntryBackLine(entry, forwarded.returned));
+        return forwarded.returned.eax;
+    }
+    // Lines of text run library code: whatever it does to the floating-point
+    // state, the thunk loads the image of the state the plugin left.
+    back->loadImage = 1;
+    WriteEvent(EntryBackLine(entry, forwarded.returned));
     for (const std::string& line : broke) WriteEvent(line);
     return forwarded.returned.eax;
 }

@@ -22,6 +22,7 @@ extern "C" uint32_t RecorderForwardCallback(int callback, const uint32_t* args, 
     WritePendingTurn();
     WriteEvent(CallbackLine(callback, args));
     Forwarded forwarded = Forward(g_host[callback], args, CallbackWords(callback), CallbackName(callback), Side::Host, *back);
+    back->loadImage = 1;  // the answer is a line of text, written by library code
     WriteEvent(AnswerLine(callback, forwarded.returned));
     return forwarded.returned.eax;
 }

@@ -54,6 +54,11 @@ EXCEPTION_DISPOSITION NTAPI WatchHandler(EXCEPTION_RECORD* record, PVOID establi
     return ExceptionContinueSearch;
 }
 
+bool FloatingPointChanged(const probes::ProcessorState& before, const probes::ProcessorState& after) noexcept {
+    return before.x87Control != after.x87Control || before.x87Status != after.x87Status ||
+           before.x87InUse != after.x87InUse || before.mxcsr != after.mxcsr;
+}
+
 }  // namespace
 
 bool PluginRunning() noexcept { return g_pluginDepth > 0; }
@@ -67,7 +72,18 @@ Forwarded Forward(const void* fn, const uint32_t* words, int count, const char* 
     frame.told = false;
     g_pluginDepth = side == Side::Plugin ? g_pluginDepth + 1 : 0;
     sehframe::SetChainHead(&frame.registration);
-    probes::StateProbe probe = probes::ProbeStdcallStateWith(fn, words, count, back.registers, back.image());
+    unsigned char found[probes::kStateImageBytes + 16];
+    unsigned char* foundImage = probes::AlignedStateImage(found);
+    probes::StateProbe probe = probes::ProbeStdcallStateWith(fn, words, count, back.registers, back.image(), foundImage,
+                                                             probes::CalleeFloatingPoint::LeftLoaded);
+    // The callee's x87 and SSE state is still loaded. When its words are the
+    // ones this side had, it stays so up to the thunk's return, which hands
+    // it on as it is: nothing the recorder runs for a call has a floating-point
+    // instruction (its records are integer code; keep them so). Otherwise this
+    // side's words come back for the recorder's own code (a record carries the
+    // control word), and the thunk loads the callee's image.
+    back.loadImage = FloatingPointChanged(probe.before, probe.after);
+    if (back.loadImage) probes::LoadStateImage(foundImage);
     sehframe::SetChainHead(frame.registration.Next);
     g_pluginDepth = frame.depthBefore;
     back.registers[0] = probe.after.ebx;

@@ -26,11 +26,12 @@ struct HandBack {
     uint32_t removed;       // 0
     uint32_t registers[4];  // 4: EBX, ESI, EDI, EBP
     uint32_t flags;         // 20: EFLAGS' direction flag (0x400) as the callee left it
-    unsigned char room[probes::kStateImageBytes + 16];  // 24: the FXSAVE image at its 16-byte boundary inside
+    uint32_t loadImage;     // 24: nonzero when the thunk loads the image; else the callee's state is still loaded
+    unsigned char room[probes::kStateImageBytes + 16];  // 28: the FXSAVE image at its 16-byte boundary inside
     unsigned char* image() noexcept { return probes::AlignedStateImage(room); }
 };
-static_assert(offsetof(HandBack, registers) == 4 && offsetof(HandBack, flags) == 20 && offsetof(HandBack, room) == 24 &&
-                  sizeof(HandBack) == 552,
+static_assert(offsetof(HandBack, registers) == 4 && offsetof(HandBack, flags) == 20 && offsetof(HandBack, loadImage) == 24 &&
+                  offsetof(HandBack, room) == 28 && sizeof(HandBack) == 556,
               "the thunks address HandBack by these offsets");
 
 struct Forwarded {

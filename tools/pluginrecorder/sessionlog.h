@@ -20,6 +20,8 @@ void WriteExports(const std::vector<std::string>& exports) noexcept;
 void WriteEvent(const std::string& body) noexcept;
 // The host's DLLSendData from its argument words, and the bare return of an
 // entry point without result: the events of a show, written without a text.
+// The bare return is written with the plugin's x87 and SSE state loaded for
+// the host (forwarding.cpp): integer code only, no floating-point instruction.
 void WriteSendData(const uint32_t* words) noexcept;
 void WriteBareBack(int entry) noexcept;
 // A comment line, for a person reading the file.
