@@ -23,9 +23,11 @@ std::string FieldOf(const std::string& line, const std::string& key) {
 
 CheckerRun RunCheckerText(const std::string& arguments) {
     CheckerRun run;
-    // From the folder that holds the DLLs, so they are named by file name alone.
+    // From the folder that holds the DLLs, so they are named by file name
+    // alone. A run's own limits end a hung plugin long before this one, which
+    // leaves room for eight soaks side by side on two cores.
     std::string folder = hosttext::ProgramFolder();
-    ChildOutcome outcome = RunChild(QuoteArgument(folder + "plugincheck.exe") + " " + arguments, 120000, folder.c_str());
+    ChildOutcome outcome = RunChild(QuoteArgument(folder + "plugincheck.exe") + " " + arguments, 300000, folder.c_str());
     run.exitCode = outcome.exitCode;
     for (const std::string& line : outcome.output) run.output += line + "\n";
     return run;
