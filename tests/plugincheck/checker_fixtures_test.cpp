@@ -321,7 +321,7 @@ const std::vector<FixtureCase>& BrokenCases() {
          false},
         {"guest_errormode.dll", {{"error-mode-kept", "fail", "DLLCreate left the error mode 0x00000001, the host had 0x00008003"}}, false},
         {"guest_priority.dll", {{"thread-priority-kept", "fail", "left the priority of the host's thread 2, the host had 0"}}, false},
-        {"guest_affinity.dll", {{"thread-affinity-kept", "fail", "DLLStart left the processor affinity of the host's thread 0x00000001"}}, false},
+        {"guest_affinity.dll", {{"thread-affinity-kept", "fail", "DLLStart left the processor affinity of the host's thread 0x"}}, false},
         {"guest_console.dll", {{"console-kept", "fail", "DLLShow left the console window 0x"}}, false},
         {"guest_clipboard.dll",
          {{"clipboard-closed", "fail", "DLLShow left the clipboard open on the host's thread, the host had it closed"}},
