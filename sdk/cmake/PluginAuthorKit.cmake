@@ -432,6 +432,36 @@ function(zephyra_own_plugin_files target prefix)
   set(${prefix}_EXPORTS ${names} PARENT_SCOPE)
 endfunction()
 
+# zephyra_plugin_basics(FUNCTION TARGET PREFIX): what every plugin function
+# asks of its arguments, in the caller's PREFIX_ variables: KIND checked,
+# VERSION and DESCRIPTION with their defaults, EXPORTS the kind's own set
+# when none were given (PREFIX_DEFAULT_EXPORTS then true). FUNCTION names
+# the caller in the messages. A macro: zephyra_entry_points() leaves the
+# table's names (ZEPHYRA_EXTRA_NAMES_<kind>, ZEPHYRA_SYMBOL_<name>) in the
+# caller's scope, where zephyra_plugin() reads them.
+macro(zephyra_plugin_basics function_name plugin prefix)
+  if(NOT ${prefix}_KIND STREQUAL "Input" AND NOT ${prefix}_KIND STREQUAL "Output")
+    message(FATAL_ERROR "${function_name}(${plugin}): KIND \"${${prefix}_KIND}\" is not a plugin kind; "
+      "valid kinds: Input (program plugin), Output (output plugin)")
+  endif()
+  if(NOT ${prefix}_VERSION)
+    set(${prefix}_VERSION 1.0.0.0)
+  endif()
+  if(NOT ${prefix}_DESCRIPTION)
+    set(${prefix}_DESCRIPTION "${plugin}")
+  endif()
+  set(${prefix}_DEFAULT_EXPORTS FALSE)
+  if(NOT ${prefix}_EXPORTS)
+    zephyra_entry_points(program_exports output_exports)
+    if(${prefix}_KIND STREQUAL "Input")
+      set(${prefix}_EXPORTS ${program_exports})
+    else()
+      set(${prefix}_EXPORTS ${output_exports})
+    endif()
+    set(${prefix}_DEFAULT_EXPORTS TRUE)
+  endif()
+endmacro()
+
 # Plugins in Free Pascal: zephyra_pascal_plugin().
 include(${CMAKE_CURRENT_LIST_DIR}/ZephyraPascal.cmake)
 
@@ -445,24 +475,9 @@ function(zephyra_plugin target)
   if(NOT CMAKE_SIZEOF_VOID_P EQUAL 4 OR NOT WIN32)
     message(FATAL_ERROR "zephyra_plugin(${target}): plugins are 32-bit x86 Windows DLLs; configure with an i686 Windows toolchain")
   endif()
-  if(NOT P_KIND STREQUAL "Input" AND NOT P_KIND STREQUAL "Output")
-    message(FATAL_ERROR "zephyra_plugin(${target}): KIND \"${P_KIND}\" is not a plugin kind; "
-      "valid kinds: Input (program plugin), Output (output plugin)")
-  endif()
-  if(NOT P_VERSION)
-    set(P_VERSION 1.0.0.0)
-  endif()
-  if(NOT P_DESCRIPTION)
-    set(P_DESCRIPTION "${target}")
-  endif()
+  zephyra_plugin_basics(zephyra_plugin ${target} P)
   set(extra "")
-  if(NOT P_EXPORTS)
-    zephyra_entry_points(program_exports output_exports)
-    if(P_KIND STREQUAL "Input")
-      set(P_EXPORTS ${program_exports})
-    else()
-      set(P_EXPORTS ${output_exports})
-    endif()
+  if(P_DEFAULT_EXPORTS)
     foreach(name IN LISTS ZEPHYRA_EXTRA_NAMES_${P_KIND})
       list(APPEND extra "${name}=${ZEPHYRA_SYMBOL_${name}}")
     endforeach()
