@@ -31,9 +31,19 @@ display_prefixes() {
   find "$XDG_CACHE_HOME" -maxdepth 1 -type d -name 'zephyra-wine-_*' -printf '%f\n' | sort
 }
 
-check first -a &
+# Display numbers of their own, far above those that xvfb-run -a and the
+# test slots beside this test take, so that no other X server holds one of
+# them between the runs.
+free_display() {
+  local number=$1
+  while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
+  echo "$number"
+}
+one=$(free_display 300)
+two=$(free_display $((one + 1)))
+check first -n "$one" &
 first=$!
-check second -a
+check second -n "$two"
 wait "$first" || fail "the first run failed"
 [ "$(display_prefixes | wc -l)" = 2 ] || fail "not one prefix for each of two displays: $(display_prefixes)"
 for prefix in "$cache"-template $(display_prefixes | sed "s|^|$XDG_CACHE_HOME/|"); do
@@ -47,16 +57,9 @@ bytes=$(du -sb "$XDG_CACHE_HOME" | cut -f1)
 [ "$bytes" -le $((200 * 1024 * 1024)) ] || fail "the cache holds $bytes bytes after two displays"
 echo "ok: two displays, a prefix each, copied from one linked template; the cache holds $((bytes / 1024 / 1024)) MB"
 
-check third -a
-# Tests side by side start X servers too, and one may hold a number that the
-# first two runs used: only a prefix whose display is held may stay.
+check third -n "$(free_display $((two + 1)))"
 after=$(display_prefixes)
-stayed=0
-for prefix in $after; do
-  number=${prefix#zephyra-wine-_}
-  [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] || stayed=$((stayed + 1))
-done
-[ "$stayed" -le 1 ] || fail "the prefixes of displays that are gone stayed: $after"
+[ "$(wc -l <<<"$after")" = 1 ] || fail "the prefixes of displays that are gone stayed: $after"
 echo "ok: the next run removed the prefixes of the displays that are gone"
 
 # One display number twice in a row: the second X server finds the server
