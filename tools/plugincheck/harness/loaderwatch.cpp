@@ -37,20 +37,27 @@ ULONGLONG ProcessorTimeOf(HANDLE thread) {
 }
 
 // While a call lasts: the host's thread's processor time, looked at every
-// kLookEveryMs; unchanged for kLoaderWaitMs, the thread waits.
+// kLookEveryMs; unchanged for kLoaderWaitMs, the thread waits. The time is
+// counted in this thread's own looks as well as by the clock: when the whole
+// process stands still (a debugger stopped it at the load, or a busy machine
+// gave it no turn), neither thread runs, and that is no wait of DllMain's.
 DWORD WINAPI WatchLoader(void* started) {
     SetEvent(static_cast<HANDLE>(started));
+    constexpr int kLooksForAWait = static_cast<int>(kLoaderWaitMs / kLookEveryMs);
     for (;;) {
         WaitForSingleObject(watch.begun, INFINITE);
         ULONGLONG seen = ProcessorTimeOf(watch.hostThread);
         DWORD since = GetTickCount();
+        int unchangedLooks = 0;
         while (InterlockedCompareExchange(&watch.inCall, 0, 0) != 0) {
             Sleep(kLookEveryMs);
             ULONGLONG now = ProcessorTimeOf(watch.hostThread);
-            if (now != seen) {
+            if (now != seen || IsDebuggerPresent()) {
                 seen = now;
                 since = GetTickCount();
-            } else if (GetTickCount() - since >= kLoaderWaitMs && InterlockedCompareExchange(&watch.inCall, 0, 0) != 0) {
+                unchangedLooks = 0;
+            } else if (++unchangedLooks >= kLooksForAWait && GetTickCount() - since >= kLoaderWaitMs &&
+                       InterlockedCompareExchange(&watch.inCall, 0, 0) != 0) {
                 EndWaitingInDllMain();
             }
         }
