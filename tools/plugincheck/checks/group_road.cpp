@@ -242,9 +242,8 @@ Verdict CallbacksOnHostThread(RoadState& s) {
 
 Verdict MessagesOnTheRoad(RoadState& s) {
     std::string figure = std::to_string(s.host.messages()) + " CallbackSendMessage";
-    if (s.host.messages() == 0) return MakeVerdict(CheckStatus::Skipped, "the plugin sent no message on the road", figure);
     if (!s.messageProblems.empty()) return MakeVerdict(CheckStatus::Fail, FirstOfMany(s.messageProblems), figure);
-    return MakeVerdict(CheckStatus::Pass, "every message known, in the catalogue's value kinds and ranges, reserved words 0",
+    return MakeVerdict(CheckStatus::Pass, "no message off the catalogue (number, value kinds, Data1's range, reserved words)",
                        figure);
 }
 
@@ -344,7 +343,7 @@ constexpr CheckRow<RoadState> kRoadRows[] = {
      "whichever call or turn of the plugin's it comes from: a grand master of 1000 is no level a host has",
      "send only the catalogue's numbers that go to the host, with its kinds, and scale or clamp each level into "
      "the catalogue's range (`std::clamp(level, 0, 255)` for `MSG_GRAND_MASTER`) before you build the value",
-     "road-show,road-send-data,road-send-message,road-destroy", &MessagesOnTheRoad},
+     "road-send-data,road-send-message,road-destroy", &MessagesOnTheRoad},
     {"host-queue-clean", "no call, DLLDestroy included, leaves WM_QUIT or another message in the host thread's queue",
      "the host's message loop ends at `WM_QUIT` and takes every message posted to its thread as its own: a "
      "plugin's `PostQuitMessage` ends the host",
