@@ -109,6 +109,7 @@ const std::vector<FixtureCase>& BrokenCases() {
           {"messages-to-host", "hung", "during DLLShow"},
           {"host-callback-fails", "hung", "during DLLShow"},
           {"text-pointer-kept", "hung", "during DLLShow"}, {"name-pointer-kept", "hung", "during DLLShow"},
+          {"array-pointer-kept", "hung", "during DLLShow"},
           {"keeps-ebx", "hung", "during DLLShow"}, {"keeps-esi", "hung", "during DLLShow"},
           {"keeps-edi", "hung", "during DLLShow"}, {"keeps-ebp", "hung", "during DLLShow"},
           {"direction-flag-clear", "hung", "during DLLShow"}, {"exception-chain-kept", "hung", "during DLLShow"},
@@ -130,7 +131,8 @@ const std::vector<FixtureCase>& BrokenCases() {
         {"broken_copiesname.dll", {{"name-block-tail", "fail", "read past the NUL"}}, false},
         {"broken_badmessage.dll",
          {{"messages-to-host", "fail", "MSG_DEBUGLOG_ENTRY Data1 is integer, the catalogue says text"},
-          {"messages-to-host", "fail", "garbage in the reserved words"}},
+          {"messages-to-host", "fail", "garbage in the reserved words"},
+          {"road-messages-to-host", "fail", "during DLLShow: MSG_DEBUGLOG_ENTRY Data1 is integer, the catalogue says text"}},
          false},
         // A fault or a hang in the window procedure, in a turn of the message
         // loop after DLLShow had returned: named in that turn.
@@ -145,6 +147,7 @@ const std::vector<FixtureCase>& BrokenCases() {
           {"messages-to-host", "hung", "during working the plugin's panel"},
           {"host-callback-fails", "hung", "during working the plugin's panel"},
           {"text-pointer-kept", "hung", "ended by the checker"}, {"name-pointer-kept", "hung", "ended by the checker"},
+          {"array-pointer-kept", "hung", "ended by the checker"},
           {"nothing-left-after-unload", "hung", "during 20 ms of the message loop after DLLShow"},
           {"keeps-ebx", "hung", "after DLLShow"}, {"keeps-esi", "hung", "after DLLShow"},
           {"keeps-edi", "hung", "after DLLShow"}, {"keeps-ebp", "hung", "after DLLShow"},
@@ -239,6 +242,29 @@ const std::vector<FixtureCase>& BrokenCases() {
          {{"callbacks-on-host-thread", "fail", "CallbackSendMessage on thread 0x"}},
          false},
         {"broken_postsquit.dll", {{"host-queue-clean", "fail", "DLLDestroy left WM_QUIT in the host's queue"}}, false},
+        // What a plugin was lent for one call and kept: each poisoned once its
+        // call has returned, named with the later call or turn that touched it.
+        {"--only array-pointer-kept broken_keepsarray.dll",
+         {{"array-pointer-kept", "fail",
+           "DLLSendData(1, 0, 255, 0, \"Kanal\") read the array in Data1 of DLLSendMessage(14, array [144, 60, 100], "
+           "array [144, 60, 100]) after that call had returned: the plugin kept the pointer"}},
+         false},
+        {"--only array-pointer-kept broken_paintsarray.dll",
+         {{"array-pointer-kept", "fail",
+           "window procedure wrote the array in Data2 of DLLSendMessage(MSG_NEW, integer 1, array [144, 60, 100]) after "
+           "that call had returned"}},
+         false},
+        {"--only text-pointer-kept broken_paintstext.dll",
+         {{"text-pointer-kept", "fail",
+           "window procedure read the text \"Neue Show\" of DLLSendMessage(MSG_NEW, text \"Neue Show\", one-byte 0) "
+           "after that call had returned"}},
+         false},
+        // A message sent from an entry point is judged as one from the panel.
+        {"--only road-messages-to-host broken_grandsenddata.dll",
+         {{"road-messages-to-host", "fail",
+           "during DLLSendData(1, 0, 255, 5000, name of 9 characters): MSG_GRAND_MASTER Data1 is 1000, outside the "
+           "catalogue's range 0..255"}},
+         false},
         {"broken_writesarray.dll",
          {{"lent-array-intact", "fail", "array in Data1 had element 0 set to 0 (was 144)"},
           {"failures-as-platform-exceptions", "fail", "element 0 set to 0 (was 144)"}},
@@ -367,7 +393,9 @@ void ExpectReport(const FixtureCase& c) {
     CheckerRun run = RunChecker(c.arguments);
     ASSERT_FALSE(run.checks.empty()) << run.output;
     EXPECT_EQ(run.exitCode, c.expected.empty() ? 0u : 1u) << run.output;
-    EXPECT_EQ(run.checks.size(), CheckCatalogue().size()) << "a row is missing\n" << run.output;
+    // A case run with --only reports its rows and those they need.
+    if (std::string(c.arguments).compare(0, 7, "--only ") != 0)
+        EXPECT_EQ(run.checks.size(), CheckCatalogue().size()) << "a row is missing\n" << run.output;
     for (const Expected& e : c.expected) {
         auto found = run.checks.find(e.check);
         ASSERT_NE(found, run.checks.end()) << e.check << "\n" << run.output;
@@ -472,7 +500,7 @@ TEST(CheckerOnBrokenPlugins, AStackOverAQuarterOfTheHostsIsAWarningWithTheCallAn
 TEST(CheckerFilters, ChooseWhatRunsAndBringWhatIsNeeded) {
     // A skipped check's calls are not made: the hang is never entered.
     CheckerRun skipped = RunChecker(
-        "--skip road-show,nothing-left-after-unload,messages-to-host,host-callback-fails,text-pointer-kept,name-pointer-kept,keeps-*,direction-flag-clear,"
+        "--skip road-show,nothing-left-after-unload,messages-to-host,host-callback-fails,text-pointer-kept,name-pointer-kept,array-pointer-kept,keeps-*,direction-flag-clear,"
         "exception-chain-kept,x87-stack-empty,caller-stack-kept,host-floating-point-state,exception-filter-kept,com-apartment-kept,"
         "current-folder-kept,dll-folder-kept,environment-kept,thread-locale-kept,c-runtime-locale-kept,error-mode-kept,"
         "thread-priority-kept,thread-affinity-kept,console-kept,clipboard-closed broken_hangs.dll");

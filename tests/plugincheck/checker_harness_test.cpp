@@ -120,6 +120,35 @@ TEST(CheckerReplay, AHangACrashAThrowAndTheProcessEndAreRowsAtTheirLine) {
     }
 }
 
+// The replay judges what the plugin sends as the road does, whatever the
+// recording holds: a level outside the catalogue's range from DLLSendData
+// breaks the contract; the correct plugin, sending nothing, keeps it.
+TEST(CheckerReplay, EveryMessageThePluginSendsIsJudgedAgainstTheCatalogue) {
+    WriteSession("harness_senddata.session", std::string(kHeader) +
+                                                 "0.000 t1 cw037F load\n"
+                                                 "0.010 t1 cw037F call DLLCreate set set set set set\n"
+                                                 "0.020 t1 cw037F back DLLCreate\n"
+                                                 "0.030 t1 cw037F call DLLSendData 1 0 255 0 \"Kanal 1\"\n"
+                                                 "0.040 t1 cw037F back DLLSendData\n"
+                                                 "end\n");
+    const struct {
+        const char* dll;
+        const char* status;
+        const char* reasonPart;
+    } cases[] = {
+        {"broken_grandsenddata.dll", "fail",
+         "line 7 (call DLLSendData 1 0 255 0 \"Kanal 1\"): CallbackSendMessage off the catalogue: MSG_GRAND_MASTER "
+         "Data1 is 1000, outside the catalogue's range 0..255"},
+        {"broken_none.dll", "pass", "no call of the replay broke the contract"},
+    };
+    for (const auto& c : cases) {
+        CheckerRun run = RunChecker("--replay harness_senddata.session " + std::string(c.dll));
+        EXPECT_EQ(run.checks["session-contract"].status, c.status) << c.dll << ": " << run.checks["session-contract"].reason;
+        EXPECT_NE(run.checks["session-contract"].reason.find(c.reasonPart), std::string::npos)
+            << c.dll << ": " << run.checks["session-contract"].reason;
+    }
+}
+
 TEST(CheckerReplay, EachBadSessionIsOneLineAndExitOne) {
     const std::string create = "0.000 t1 cw037F load\n0.010 t1 cw037F call DLLCreate set set set set set\n";
     struct Case {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "callguard/guardedcall.h"
 #include "plugincheck/memory/lentarrays.h"
 #include "plugincheck/memory/releasewatch.h"
 
@@ -129,5 +130,57 @@ TEST(ArrayLoan, NamesAnArrayDestroyedTwiceAndNothingFreedOncePerAllocation) {
             EXPECT_NE(problems.front().find(c.problem), std::string::npos) << c.what << ": " << problems.front();
         }
         VariantClear(reinterpret_cast<VARIANT*>(&data2));
+    }
+}
+
+// The checker's lent array: the platform copies and types it as one of its
+// own during the call, a plugin that destroys it frees nothing of the heap,
+// and once poisoned any look at it faults at an address it holds.
+TEST(PoisonedArray, IsThePlatformsArrayDuringItsCallAndFaultsAfter) {
+    PoisonedArray lent({144, 60, 100});
+    KitValue value = lent.Value();
+    VARIANT copy;
+    VariantInit(&copy);
+    ASSERT_EQ(VariantCopy(&copy, reinterpret_cast<VARIANT*>(&value)), S_OK);
+    VARTYPE type = VT_EMPTY;
+    EXPECT_EQ(SafeArrayGetVartype(copy.parray, &type), S_OK);
+    EXPECT_EQ(type, VT_I4);
+    const LONG elements[] = {144, 60, 100};
+    for (LONG index = 0; index < 3; ++index) {
+        LONG element = 0;
+        ASSERT_EQ(SafeArrayGetElement(copy.parray, &index, &element), S_OK);
+        EXPECT_EQ(element, elements[index]) << index;
+    }
+    VariantClear(&copy);
+    {
+        // Destroyed by the "plugin" during the call: the loan says so, and the heap stays whole.
+        KitValue data1 = lent.Value();
+        ArrayLoan loan({{&data1, "Data1"}});
+        ReleaseWatch releases(ThisProgram());
+        SafeArrayDestroy(data1.parray);
+        std::vector<std::string> problems = loan.Return(releases);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems.front().find("the checker's array in Data1 was destroyed by the plugin"), std::string::npos)
+            << problems.front();
+        EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr));
+    }
+    lent.Poison();
+    struct Look {
+        const char* what;
+        std::function<void()> look;
+    } looks[] = {
+        {"the descriptor read", [&] { (void)*static_cast<volatile USHORT*>(&value.parray->cDims); }},
+        {"an element written through the platform",
+         [&] {
+             LONG index = 0, element = 7;
+             SafeArrayPutElement(value.parray, &index, &element);
+         }},
+    };
+    for (const Look& l : looks) {
+        callguard::CallFailure failure;
+        EXPECT_FALSE(callguard::Guarded(l.look, failure)) << l.what;
+        EXPECT_EQ(failure.facts.code, static_cast<DWORD>(EXCEPTION_ACCESS_VIOLATION)) << l.what;
+        ASSERT_GE(failure.facts.infoCount, 2u) << l.what;
+        EXPECT_TRUE(lent.Holds(failure.facts.info[1])) << l.what;
     }
 }

@@ -6,7 +6,13 @@
 
 namespace {
 
-void CallHostBack() { SendToHost(MSG_AUDIO_VOLUME, ZeroValue(), ZeroValue()); }
+void CallHostBack() {
+    KitValue volume = ZeroValue(), none = ZeroValue();
+    volume.vt = VT_I4;
+    volume.lVal = 50;
+    none.vt = VT_UI1;
+    SendToHost(MSG_AUDIO_VOLUME, volume, none);
+}
 
 BrokenWindowPlugin plugin{&CallHostBack};
 

@@ -242,7 +242,7 @@ TEST(RecorderInFront, RecordsTheLoopTurnACallbackFromAPostedMessageCameIn) {
     }
     const std::vector<std::string> expected = {
         "call DLLCreate set set set set set", "back DLLCreate", "call DLLShow", "back DLLShow",
-        "turn 0x8001", "callback CallbackSendMessage 2 empty empty", "call DLLDestroy", "back DLLDestroy 1"};
+        "turn 0x8001", "callback CallbackSendMessage 2 int:50 byte:0", "call DLLDestroy", "back DLLDestroy 1"};
     EXPECT_EQ(events, expected);
 
     // Replayed, the callback comes in the replay's turn at that line.

@@ -1,5 +1,5 @@
-// Group "kept-pointers": what a plugin is lent for one call (the text of a
-// message, the channel name of DLLSendData) belongs to the caller and is
+// Group "kept-pointers": what a plugin is lent for one call (the text or the
+// array of a message, the channel name of DLLSendData) belongs to the caller and is
 // valid for that call only. Each such block lives in pages of its own, which
 // the checker poisons once the call has returned; the calls after it (every
 // entry point a host calls next, a turn of the message loop, and the shown
@@ -14,6 +14,7 @@
 #include "plugincheck/harness/statewatch.h"
 #include "groupstate.h"
 #include "plugincheck/contract/hostmessages.h"
+#include "plugincheck/contract/testvalues.h"
 #include <zephyra/messagesystem.h>
 #include "plugincheck/memory/nameblocks.h"
 #include "plugincheck/memory/poisonedblocks.h"
@@ -31,6 +32,8 @@ struct KeptState : HostedState {
     std::vector<std::unique_ptr<PoisonedText>> texts;
     std::vector<std::unique_ptr<GuardedNameBlock>> names;
     PoisonedBlocks poisonedTexts, poisonedNames;
+    // Its arrays, each poisoned once its call has returned.
+    TestValues values;
 };
 
 struct TextMessage {
@@ -58,8 +61,7 @@ struct KeptJudge {
     const PoisonedBlocks& poisoned;
     std::string touched;
     void operator()(const std::string& what, const CallOutcome& outcome) {
-        std::string lent = poisoned.Touched(outcome);
-        if (!lent.empty() && touched.empty()) touched = what + " read " + lent + " after that call had returned";
+        if (touched.empty()) touched = poisoned.TouchedBy(what, outcome);
     }
 };
 
@@ -149,6 +151,22 @@ Verdict KeptName(KeptState& s) {
                      "no channel name read after its call");
 }
 
+Verdict KeptArray(KeptState& s) {
+    std::string problem = CannotLend(s, Entry::DLLSendMessage);
+    if (!problem.empty()) return MakeVerdict(CheckStatus::Skipped, problem);
+    KeptJudge judge{s.values.lentArrays(), {}};
+    for (const MessageCase& c : MessagesToPlugin())
+        if (c.data1 == TestValue::Array || c.data2 == TestValue::Array) {
+            std::string what = DescribeMessage(c);
+            // What the call did to the arrays during it is lent-array-intact's.
+            judge(what, SendCase(s.library, s.log, s.values, c).outcome);
+        }
+    CallsAfter(s, judge);
+    return JudgeKept(judge, std::to_string(s.values.lentArrays().size()) + " arrays poisoned after their calls",
+                     "adopt a copy (zephyra::AdoptValue, VariantCopy) and keep that, or copy the elements out",
+                     "no array read or written after its call");
+}
+
 constexpr CheckRow<KeptState> kKeptPointersRows[] = {
     {"text-pointer-kept",
      "no text of a message is read after its call has returned (the checker poisons each one then)",
@@ -164,6 +182,15 @@ constexpr CheckRow<KeptState> kKeptPointersRows[] = {
      "copy the characters from byte 1 up to the NUL into memory of yours (`std::string channel = NameOf(name);`) "
      "before `DLLSendData` returns",
      "", &KeptName},
+    {"array-pointer-kept",
+     "no array of a message is read or written after its call has returned, in any later entry point or window turn",
+     "an array value's `SAFEARRAY` stays the sender's, which destroys it after the call: a descriptor or element "
+     "pointer kept reads or writes freed memory of the allocator the host shares, garbage for the plugin and a "
+     "damaged heap for the host",
+     "adopt a copy first (`zephyra::AdoptedValue`, `VariantCopy`) and keep that copy, or copy the elements you "
+     "need into memory of yours (`SafeArrayGetElement`) before the call returns; never keep `parray` or `pvData` "
+     "of the value you were given",
+     "", &KeptArray},
 };
 
 }  // namespace

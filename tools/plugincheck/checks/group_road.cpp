@@ -2,12 +2,14 @@
 // callbacks: create and start, identify, show (or configure and about), send
 // data and every message, destroy, unload. The calls of the whole
 // road are then judged together (argument bytes, booleans, texts, the stack,
-// the thread's queue, the thread of every callback).
+// the thread's queue, the thread of every callback, every message the plugin
+// sent on the way).
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 
 #include "callchecks.h"
+#include "plugincheck/contract/hostmessages.h"
 #include "plugincheck/harness/callimages.h"
 #include "plugincheck/harness/createandstart.h"
 #include "groupstate.h"
@@ -32,12 +34,19 @@ struct TextRound {
 };
 
 struct RoadState : GroupState {
-    explicit RoadState(const ChildOptions& o) : GroupState(o) {}
+    explicit RoadState(const ChildOptions& o) : GroupState(o) {
+        host.onMessage = [this](KitMsgSlot msg, const KitValue& data1, const KitValue& data2) {
+            std::string problem = JudgeMessageToHost(msg, data1, data2);
+            const std::string& call = CallInProgress();
+            if (!problem.empty()) messageProblems.push_back(call.empty() ? problem : "during " + call + ": " + problem);
+        };
+    }
     RecordingHost host;
     TestValues values;
     std::vector<TextRound> textRounds;
     std::vector<std::string> blockProblems;
     std::vector<std::string> arrayProblems;
+    std::vector<std::string> messageProblems;  // of the messages the plugin sent
     int textCalls = 0;
     size_t arraysLent = 0;
     PluginKind kind = PluginKind::None;
@@ -149,6 +158,8 @@ Verdict SendMessages(RoadState& s) {
         s.blockProblems.insert(s.blockProblems.end(), sent.blockProblems.begin(), sent.blockProblems.end());
         s.arrayProblems.insert(s.arrayProblems.end(), sent.arrayProblems.begin(), sent.arrayProblems.end());
         s.arraysLent += sent.arraysLent;
+        std::string kept = s.values.lentArrays().TouchedBy(DescribeMessage(c), sent.outcome);
+        if (!kept.empty()) s.arrayProblems.push_back(kept + ": the plugin kept the pointer; adopt a copy and keep that");
         // A fault after what the call did to a block is told with it: that is the cause.
         if (!sent.outcome.returned)
             problems.push_back(FailedCall(DescribeMessage(c), sent.outcome) +
@@ -226,6 +237,13 @@ Verdict CallbacksOnHostThread(RoadState& s) {
                        "the plugin called " + off.front() +
                            ": a host is not locked for other threads; call back only from the thread that called "
                            "DLLCreate (from a worker, post to the plugin's window and call back from its window procedure)",
+                       figure);
+}
+
+Verdict MessagesOnTheRoad(RoadState& s) {
+    std::string figure = std::to_string(s.host.messages()) + " CallbackSendMessage";
+    if (!s.messageProblems.empty()) return MakeVerdict(CheckStatus::Fail, FirstOfMany(s.messageProblems), figure);
+    return MakeVerdict(CheckStatus::Pass, "no message off the catalogue (number, value kinds, Data1's range, reserved words)",
                        figure);
 }
 
@@ -318,6 +336,14 @@ constexpr CheckRow<RoadState> kRoadRows[] = {
      "call back only from the thread that called `DLLCreate`; from a worker, `PostMessage` to the plugin's own "
      "window and make the callback in its window procedure",
      "road-destroy", &CallbacksOnHostThread},
+    {"road-messages-to-host",
+     "every message the plugin sends on the road (from an entry point, a timer or its window) has a known number, "
+     "the catalogue's value kinds and Data1 in the catalogue's range",
+     "a host reads `Data1` and `Data2` of each message in the kinds of the catalogue and a level in its range, "
+     "whichever call or turn of the plugin's it comes from: a grand master of 1000 is no level a host has",
+     "send only the catalogue's numbers that go to the host, with its kinds, and scale or clamp each level into "
+     "the catalogue's range (`std::clamp(level, 0, 255)` for `MSG_GRAND_MASTER`) before you build the value",
+     "road-send-data,road-send-message,road-destroy", &MessagesOnTheRoad},
     {"host-queue-clean", "no call, DLLDestroy included, leaves WM_QUIT or another message in the host thread's queue",
      "the host's message loop ends at `WM_QUIT` and takes every message posted to its thread as its own: a "
      "plugin's `PostQuitMessage` ends the host",

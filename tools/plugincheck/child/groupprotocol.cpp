@@ -67,6 +67,23 @@ void EmitLine(const std::string& line) {
 
 void EmitStage(const std::string& name) { EmitLine("@stage " + LineField(name)); }
 void EmitCall(const std::string& what) { EmitLine("@call " + LineField(what)); }
+
+namespace {
+thread_local std::vector<std::string> announcedCalls;
+const std::string kNoCall;
+}  // namespace
+
+AnnouncedCall::AnnouncedCall(const std::string& what) {
+    EmitCall(what);
+    announcedCalls.push_back(what);
+}
+
+AnnouncedCall::~AnnouncedCall() {
+    if (!announcedCalls.empty()) announcedCalls.pop_back();
+    EmitReturned();
+}
+
+const std::string& CallInProgress() noexcept { return announcedCalls.empty() ? kNoCall : announcedCalls.back(); }
 void EmitReturned() { EmitLine("@returned"); }
 void EmitBox(const ClosedBox& box) { EmitLine("@box " + LineField(box.caption) + kSeparator + LineField(box.text)); }
 void EmitDone() { EmitLine("@done"); }

@@ -53,11 +53,16 @@ void WriteOutput(const char* bytes, size_t length) noexcept;
 // Announces a call for its lifetime: the checker's watchdog times it.
 class AnnouncedCall {
 public:
-    explicit AnnouncedCall(const std::string& what) { EmitCall(what); }
-    ~AnnouncedCall() { EmitReturned(); }
+    explicit AnnouncedCall(const std::string& what);
+    ~AnnouncedCall();
     AnnouncedCall(const AnnouncedCall&) = delete;
     AnnouncedCall& operator=(const AnnouncedCall&) = delete;
 };
+
+// The innermost call announced on this thread that has not returned yet
+// ("DLLSendData(1, 0, 255, 0, \"Kanal\")"), or empty: for judgements made
+// inside a callback, which name the call the plugin made it from.
+const std::string& CallInProgress() noexcept;
 
 // ---- Checker side ----
 

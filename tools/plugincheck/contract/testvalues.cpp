@@ -34,21 +34,21 @@ KitValue TestValues::Build(TestValue which) {
     case TestValue::BooleanTrue: return BooleanImage(true);
     case TestValue::EmptyText: return EmptyTextImage();
     case TestValue::Null: return KindImage(VT_NULL);
-    case TestValue::Array: {
-        KitValue array = KindImage(VT_EMPTY);
-        zephyra::MakeArrayValue(array, 0, 2);
-        zephyra::SetArrayElement(array, 0, 144);
-        zephyra::SetArrayElement(array, 1, 60);
-        zephyra::SetArrayElement(array, 2, 100);
-        return array;
-    }
+    case TestValue::Array:
+        arrays_.push_back(std::make_unique<PoisonedArray>(std::initializer_list<int32_t>{144, 60, 100}));
+        return arrays_.back()->Value();
     default: return KindImage(VT_EMPTY);
     }
 }
 
-void TestValues::Release(KitValue& value) noexcept {
-    // Only arrays own something of the checker's that the platform frees; text blocks live with the set.
-    if (value.vt == (VT_ARRAY | VT_I4)) zephyra::ReleaseValue(value);
+void TestValues::Return(const KitValue& sent, const std::string& lent) {
+    if (sent.vt != (VT_ARRAY | VT_I4)) return;
+    for (const std::unique_ptr<PoisonedArray>& array : arrays_)
+        if (array->Value().parray == sent.parray) {
+            PoisonedArray* poisoned = array.get();
+            poisoned->Poison();
+            lentArrays_.Add([poisoned](uintptr_t at) { return poisoned->Holds(at); }, lent);
+        }
 }
 
 std::string TestValues::Describe(TestValue which) {

@@ -1,7 +1,8 @@
 // The message values the checker sends, by name: each kind of the catalogue
 // with the edge values worth sending, the checker's own text blocks among
 // them. One set lives for a group; its text blocks are verified after every
-// call that carried them.
+// call that carried them, and its arrays, each made for one call, are
+// poisoned once that call has returned and kept for the set's life.
 #pragma once
 
 #include <memory>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "plugincheck/memory/checkertext.h"
+#include "plugincheck/memory/lentarrays.h"
+#include "plugincheck/memory/poisonedblocks.h"
 #include <zephyra/values.hpp>
 #include "plugincheck/harness/plugincall.h"
 
@@ -42,15 +45,21 @@ class TestValues {
 public:
     TestValues();
 
-    // The image to push; arrays are built fresh and released by Release.
+    // The image to push; an array is made fresh, for one call.
     KitValue Build(TestValue which);
-    void Release(KitValue& value) noexcept;
+    // After the call that carried `sent` (the image as pushed): an array of
+    // the set is poisoned, noted as `lent` ("the array in Data1 of ...").
+    void Return(const KitValue& sent, const std::string& lent);
+    // The arrays poisoned so far: what a later call touched of them.
+    const PoisonedBlocks& lentArrays() const noexcept { return lentArrays_; }
     static std::string Describe(TestValue which);
     // The checker's block behind a text value, or null.
     CheckerText* TextOf(TestValue which) noexcept;
 
 private:
     std::unique_ptr<CheckerText> words_, number_, guid_, name_;
+    std::vector<std::unique_ptr<PoisonedArray>> arrays_;
+    PoisonedBlocks lentArrays_;
 };
 
 // "DLLSendMessage(MSG_NEW, integer 1, one-byte 0)"

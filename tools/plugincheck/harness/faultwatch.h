@@ -4,7 +4,10 @@
 // never reaches the guard around the turn of the message loop. A vectored
 // handler sees every exception before any frame does: while a FaultWatch
 // lives it notes the first fault raised at an address in the plugin's image,
-// and lets the search go on as before.
+// or one that touched pages the checker poisoned (memory/: a block lent for
+// a call that had returned, read through the platform's strlen or
+// SafeArrayGetElement on a pointer the plugin kept), and lets the search go
+// on as before.
 #pragma once
 
 #include <windows.h>
@@ -21,6 +24,11 @@ struct ImageRange {
     bool Holds(uintptr_t address) const noexcept { return address >= begin && address < end; }
     static ImageRange Of(HMODULE module) noexcept;
 };
+
+// Pages the checker poisoned, from `begin` for `size` bytes, until forgotten:
+// no code of the checker's touches them, so a fault there is the plugin's.
+void WatchPoisonedPages(const void* begin, size_t size) noexcept;
+void ForgetPoisonedPages(const void* begin) noexcept;
 
 class FaultWatch {
 public:

@@ -6,7 +6,9 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
+#include "plugincheck/harness/faultwatch.h"
 #include "releasewatch.h"
 
 namespace plugincheck {
@@ -31,6 +33,21 @@ public:
     }
     // The first block freed a second time while armed, or null.
     const void* FreedTwice() const noexcept { return twice_; }
+    // Pages of the checker's own from `low` to `high` (exclusive): a free
+    // there, which a plugin that destroys a lent array asks for, is noted
+    // and then handed to the platform as a free of nothing.
+    void Shield(const void* low, const void* high) noexcept {
+        for (Shielded& slot : shielded_)
+            if (slot.low.load() == 0) {
+                slot.high = reinterpret_cast<uintptr_t>(high);
+                slot.low = reinterpret_cast<uintptr_t>(low);
+                return;
+            }
+    }
+    void Unshield(const void* low) noexcept {
+        for (Shielded& slot : shielded_)
+            if (slot.low.load() == reinterpret_cast<uintptr_t>(low)) slot.low = 0;
+    }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
         *out = riid == IID_IUnknown || riid == IID_IMallocSpy ? this : nullptr;
@@ -56,6 +73,9 @@ public:
                 allocatedAgain_[at] = false;
             }
         }
+        const uintptr_t at = reinterpret_cast<uintptr_t>(block);
+        for (const Shielded& slot : shielded_)
+            if (slot.low.load() != 0 && at >= slot.low.load() && at < slot.high.load()) return nullptr;
         return block;
     }
     void STDMETHODCALLTYPE PostFree(BOOL) override {}
@@ -73,6 +93,9 @@ public:
 
 private:
     static constexpr int kKept = 64;
+    struct Shielded {
+        std::atomic<uintptr_t> low{0}, high{0};
+    };
     int Kept() const noexcept { return count_ < kKept ? static_cast<int>(count_) : kKept; }
 
     std::atomic<bool> armed_{false};
@@ -80,6 +103,7 @@ private:
     const void* freed_[kKept] = {};
     bool allocatedAgain_[kKept] = {};
     const void* twice_ = nullptr;
+    Shielded shielded_[kKept];
 };
 
 // Registered once for the process and never revoked: the spy sees every
@@ -94,6 +118,10 @@ FreeSpy& Spy() {
 // The platform keeps a descriptor's own data (its element type) in front of
 // it, in the same block (16 bytes: room for an interface ID).
 constexpr size_t kHiddenBeforeDescriptor = 16;
+// A poisoned array's elements start here in its pages, after the hidden
+// data and a descriptor of one dimension.
+constexpr size_t kPoisonedElements = 64;
+constexpr size_t kArrayPage = 4096;
 
 // "element 0 set to 0 (was 144)" for the first 32-bit element that differs.
 std::string ChangedElement(const void* now, const std::vector<unsigned char>& before) {
@@ -120,6 +148,53 @@ std::string DestroyedTwice(const char* descriptor, const std::string& which, con
 }
 
 }  // namespace
+
+PoisonedArray::PoisonedArray(std::initializer_list<int32_t> elements) {
+    static_assert(kHiddenBeforeDescriptor + sizeof(SAFEARRAY) <= kPoisonedElements, "the descriptor fits before the elements");
+    const size_t bytes = elements.size() * sizeof(int32_t);
+    size_ = (kPoisonedElements + bytes + kArrayPage - 1) / kArrayPage * kArrayPage;
+    SAFEARRAYBOUND bounds = {static_cast<ULONG>(elements.size()), 0};
+    SAFEARRAY* made = SafeArrayCreate(VT_I4, 1, &bounds);
+    pages_ = static_cast<unsigned char*>(VirtualAlloc(nullptr, size_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    if (made == nullptr || pages_ == nullptr) {
+        SafeArrayDestroy(made);
+        if (pages_ != nullptr) VirtualFree(pages_, 0, MEM_RELEASE);
+        throw std::bad_alloc();
+    }
+    std::memcpy(pages_, reinterpret_cast<const unsigned char*>(made) - kHiddenBeforeDescriptor,
+                kHiddenBeforeDescriptor + sizeof(SAFEARRAY));
+    SafeArrayDestroy(made);
+    descriptor_ = reinterpret_cast<SAFEARRAY*>(pages_ + kHiddenBeforeDescriptor);
+    descriptor_->pvData = pages_ + kPoisonedElements;
+    std::memcpy(descriptor_->pvData, elements.begin(), bytes);
+    Spy().Shield(pages_, pages_ + size_);
+}
+
+PoisonedArray::~PoisonedArray() {
+    ForgetPoisonedPages(pages_);
+    Spy().Unshield(pages_);
+    VirtualFree(pages_, 0, MEM_RELEASE);
+}
+
+KitValue PoisonedArray::Value() const noexcept {
+    KitValue value = {};
+    value.vt = VT_ARRAY | VT_I4;
+    value.parray = descriptor_;
+    return value;
+}
+
+void PoisonedArray::Poison() noexcept {
+    DWORD old;
+    if (!VirtualProtect(pages_, size_, PAGE_READWRITE, &old)) return;
+    std::memset(pages_, 0xA5, size_);
+    VirtualProtect(pages_, size_, PAGE_NOACCESS, &old);
+    WatchPoisonedPages(pages_, size_);
+}
+
+bool PoisonedArray::Holds(uintptr_t address) const noexcept {
+    uintptr_t start = reinterpret_cast<uintptr_t>(pages_);
+    return address >= start && address < start + size_;
+}
 
 ArrayLoan::ArrayLoan(std::initializer_list<std::pair<KitValue*, const char*>> values) {
     for (const auto& [value, name] : values) {

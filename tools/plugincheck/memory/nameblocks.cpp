@@ -4,6 +4,7 @@
 #include <new>
 
 #include "hostcontract/nameblock.h"
+#include "plugincheck/harness/faultwatch.h"
 
 namespace plugincheck {
 
@@ -19,7 +20,10 @@ GuardedNameBlock::GuardedNameBlock() {
     block_ = nullptr;
 }
 
-GuardedNameBlock::~GuardedNameBlock() { VirtualFree(pages_, 0, MEM_RELEASE); }
+GuardedNameBlock::~GuardedNameBlock() {
+    ForgetPoisonedPages(pages_);
+    VirtualFree(pages_, 0, MEM_RELEASE);
+}
 
 const KitNameBlock* GuardedNameBlock::Counted(const std::string& name) {
     KitNameBlock block = hostcontract::MakeNameBlock(name);
@@ -48,6 +52,7 @@ void GuardedNameBlock::Poison() noexcept {
     if (block_ != nullptr) std::memset(block_->bytes, '#', length_);
     DWORD old;
     VirtualProtect(pages_, 2 * kPage, PAGE_NOACCESS, &old);
+    WatchPoisonedPages(pages_, 2 * kPage);
 }
 
 bool GuardedNameBlock::Holds(uintptr_t address) const noexcept {

@@ -16,4 +16,11 @@ std::string PoisonedBlocks::Touched(const CallOutcome& outcome) const {
     return {};
 }
 
+std::string PoisonedBlocks::TouchedBy(const std::string& what, const CallOutcome& outcome) const {
+    std::string lent = Touched(outcome);
+    if (lent.empty()) return {};
+    const bool wrote = outcome.failure.facts.info[0] == 1;
+    return what + (wrote ? " wrote " : " read ") + lent + " after that call had returned";
+}
+
 }  // namespace plugincheck

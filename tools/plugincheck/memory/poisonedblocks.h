@@ -1,5 +1,5 @@
 // The blocks the checker lent a plugin for one call each (texts, channel
-// names) and poisoned once their calls had returned: a fault at an address
+// names, arrays) and poisoned once their calls had returned: a fault at an address
 // in one of them means the plugin kept the pointer past its call.
 #pragma once
 
@@ -20,6 +20,9 @@ public:
     size_t size() const noexcept { return blocks_.size(); }
     // What a failed call touched of them, or empty.
     std::string Touched(const CallOutcome& outcome) const;
+    // "DLLSendData(...) wrote the array in Data1 of ... after that call had
+    // returned" when the call `what` touched one of them, or empty.
+    std::string TouchedBy(const std::string& what, const CallOutcome& outcome) const;
 
 private:
     std::vector<std::pair<std::function<bool(uintptr_t)>, std::string>> blocks_;

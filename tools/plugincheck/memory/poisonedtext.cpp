@@ -5,6 +5,7 @@
 #include <new>
 
 #include "plugincheck/harness/callimages.h"
+#include "plugincheck/harness/faultwatch.h"
 
 namespace plugincheck {
 
@@ -18,7 +19,10 @@ PoisonedText::PoisonedText(const std::string& text) : text_(text) {
     std::memcpy(pages_ + 8, text.data(), text.size());
 }
 
-PoisonedText::~PoisonedText() { VirtualFree(pages_, 0, MEM_RELEASE); }
+PoisonedText::~PoisonedText() {
+    ForgetPoisonedPages(pages_);
+    VirtualFree(pages_, 0, MEM_RELEASE);
+}
 
 KitValue PoisonedText::Value() const noexcept { return TextImage(pages_ + 8); }
 
@@ -27,6 +31,7 @@ void PoisonedText::Poison() noexcept {
     if (!VirtualProtect(pages_, size_, PAGE_READWRITE, &old)) return;
     std::memset(pages_ + 8, '#', text_.size());
     VirtualProtect(pages_, size_, PAGE_NOACCESS, &old);
+    WatchPoisonedPages(pages_, size_);
 }
 
 bool PoisonedText::Holds(uintptr_t address) const noexcept {

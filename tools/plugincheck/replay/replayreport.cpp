@@ -51,7 +51,7 @@ std::vector<CheckResult> ReplayResults(const SessionReplayOutcome& outcome, cons
         outcome.breaches.empty()
             ? MakeVerdict(CheckStatus::Pass, "no call of the replay broke the contract (argument bytes, faults, text "
                                              "block counts, callbacks after DLLDestroy or off the host's thread, "
-                                             "the processor state)", "0 breaches")
+                                             "messages off the catalogue, the processor state)", "0 breaches")
             : MakeVerdict(CheckStatus::Fail, Listed(outcome.breaches),
                           std::to_string(outcome.breaches.size()) + " breaches");
     results.push_back(contract);

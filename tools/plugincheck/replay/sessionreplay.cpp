@@ -12,6 +12,7 @@
 #include "plugincheck/desktop/boxwatch.h"
 #include "sessionfile/entrytable.h"
 #include "guidbinding.h"
+#include "plugincheck/contract/hostmessages.h"
 #include "plugincheck/harness/plugincall.h"
 #include "plugincheck/harness/statewatch.h"
 #include "replayargs.h"
@@ -95,6 +96,11 @@ void KIT_CALL TellSendMessageToHost(KitMsgSlot msg, KitValue data1, KitValue dat
     std::memcpy(words + 1, &data1, sizeof data1);
     std::memcpy(words + 5, &data2, sizeof data2);
     Tell(4, words);
+    try {
+        std::string problem = JudgeMessageToHost(msg, data1, data2);
+        if (!problem.empty()) Breach("CallbackSendMessage off the catalogue: " + problem);
+    } catch (...) {
+    }
 }
 
 const HostCallbacks kCallbacks = {&TellSetDLLValues, &TellGetDLLValueEvent, &TellGetDLLNames, &TellSetDLLValue, &TellSendMessageToHost};

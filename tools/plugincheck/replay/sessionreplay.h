@@ -26,7 +26,8 @@ struct SessionReplayOutcome {
     std::vector<ReplayDifference> differences;  // in session order; the first is where they part
     // Breaches of the contract in the replay, whatever the recording holds:
     // bytes removed, faults, text block counts, callbacks after DLLDestroy
-    // or off the host's thread, the processor state each call left.
+    // or off the host's thread, messages off the catalogue (number, kinds,
+    // Data1's range), the processor state each call left.
     std::vector<std::string> breaches;
     int hostEvents = 0;
     int pluginEvents = 0;  // recorded lines of the plugin's side compared
