@@ -7,10 +7,10 @@
 // nothing: to the tester's window) and with demoplugin.dll (to the panel,
 // its notices confirmed as soon as they show).
 #include "processwatch/bestofrounds.h"
+#include "sidebyside.h"
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -84,11 +84,6 @@ double TimeOneStart(const Subject& subject) {
     return elapsed;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? -1 : values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,23 +99,14 @@ int main(int argc, char** argv) {
                             "Kontrollpanel", {}});
     }
 
-    for (Subject& subject : subjects) TimeOneStart(subject);  // warm-up, not counted
-    for (int round = 0; round < kRounds; ++round)
-        for (Subject& subject : subjects) {
-            const double ms = TimeOneStart(subject);
-            if (ms < 0) {
-                std::printf("%s: no window within %lu ms\n", subject.label.c_str(), kTimeoutMs);
-                return 1;
-            }
-            subject.milliseconds.push_back(ms);
-        }
+    const bool timed = TimeInRounds(subjects, kRounds, [](const Subject& subject) {
+        const double ms = TimeOneStart(subject);
+        if (ms < 0) std::printf("%s: no window within %lu ms\n", subject.label.c_str(), kTimeoutMs);
+        return ms;
+    });
+    if (!timed) return 1;
 
-    const double baseline = Median(subjects[0].milliseconds);
     std::printf("Start-up, launch to visible window, median of %d rounds side by side:\n", kRounds);
-    for (const Subject& subject : subjects) {
-        const auto range = std::minmax_element(subject.milliseconds.begin(), subject.milliseconds.end());
-        std::printf("  %-60s %7.1f ms  (%.1f-%.1f)  %5.2fx\n", subject.label.c_str(), Median(subject.milliseconds),
-                    *range.first, *range.second, Median(subject.milliseconds) / baseline);
-    }
+    PrintAgainst(subjects, subjects[0]);
     return 0;
 }
