@@ -60,6 +60,15 @@ std::string LastWords(const std::vector<std::string>& output, const std::vector<
     return words;
 }
 
+// What the author changes, for an end the child did not explain itself.
+const char* EndCure(const ChildOutcome& outcome) {
+    if (outcome.ringOverwritten)
+        return "cure: write only to the plugin's own memory and to the blocks a call lends, within their sizes";
+    if (EndStatus(outcome) == CheckStatus::Hung)
+        return "cure: return within the limit, with longer work on a thread of the plugin's own";
+    return "cure: catch every failure at each entry point's edge and raise it as a platform exception";
+}
+
 }  // namespace
 
 CheckResult Unreported(const std::string& name, const std::vector<std::string>& otherLines) {
@@ -81,6 +90,16 @@ std::string JoinNames(const std::set<std::string>& names) {
     std::string list;
     for (const std::string& name : names) AppendItem(list, name, ",");
     return list;
+}
+
+std::string EndedIn(const ChildOutcome& outcome, const GroupReport& report) {
+    const std::string& chain = !outcome.hungCall.empty() ? outcome.hungCall : report.callOpen ? report.lastCall : std::string();
+    std::string outermost = chain.substr(0, chain.find(" > "));
+    // Every turn of the loop, however long and after whichever call, runs the same window procedures.
+    if (outermost.find("message loop") != std::string::npos) return "the message loop";
+    outermost.erase(std::min(outermost.size(), outermost.find('(')));
+    while (!outermost.empty() && outermost.back() == ' ') outermost.pop_back();
+    return outermost;
 }
 
 CheckStatus EndStatus(const ChildOutcome& outcome) {
@@ -110,7 +129,7 @@ std::string CrashReason(const ChildOutcome& outcome, DWORD timeoutMs, DWORD call
         reason += "; the last call it reported before: " + report.lastCall;  // the ring may have lost later ones
     else if (!report.lastCall.empty())
         reason += (report.callOpen ? " during " : " after the return of ") + report.lastCall;
-    if (!report.endedCure.empty()) reason += "; " + report.endedCure;
+    reason += "; " + (!report.endedCure.empty() ? report.endedCure : std::string(EndCure(outcome)));
     std::string words = LastWords(outcome.output, report.otherLines);
     if (!words.empty()) reason += "; " + words;
     return reason;
@@ -138,6 +157,7 @@ std::vector<CheckResult> RunGroupInChild(const std::string& group, const std::se
         ended.boxes = report.openBoxes;
         ended.verdict.reason =
             outcome.started ? CrashReason(outcome, settings.timeoutMs, settings.callTimeoutMs, report) : outcome.startError;
+        ended.endedIn = EndedIn(outcome, report);
         if (report.openStage.empty() || Reported(results, report.openStage) || oneRoad || outcome.ringOverwritten) {
             // Nothing to leave out next time (a group of one road would drive
             // the same road into the same end; a plugin that wrote over the

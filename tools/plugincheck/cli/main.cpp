@@ -15,6 +15,7 @@
 #include "plugincheck/report/checkreference.h"
 #include "plugincheck/child/childprocess.h"
 #include "plugincheck/catalogue/elapsed.h"
+#include "plugincheck/catalogue/sharedends.h"
 #include "plugincheck/checks/filechecks.h"
 #include "plugincheck/child/groupchild.h"
 #include "plugincheck/child/groupprotocol.h"
@@ -208,6 +209,7 @@ int RunChecks(const Options& options) {
     AddMissingRows(results, selection);
     report.results = InCatalogueOrder(std::move(results), selection);
     FoldStateNotes(report.results);
+    FoldSharedEnds(report.results);
     for (CheckResult& r : report.results) {
         r.verdict.reason = ShortenedList(r.verdict.reason, kReasonLimit);
         r.verdict.figure = ShortenedList(r.verdict.figure, kFigureLimit);
