@@ -7,6 +7,7 @@
 #include "groupprotocol.h"
 #include "childoptions.h"
 #include "plugincheck/catalogue/rowrunner.h"
+#include "plugincheck/desktop/boxcost.h"
 
 namespace plugincheck {
 
@@ -67,6 +68,12 @@ const char* EndCure(const ChildOutcome& outcome) {
     if (EndStatus(outcome) == CheckStatus::Hung)
         return "cure: return within the limit, with longer work on a thread of the plugin's own";
     return "cure: catch every failure at each entry point's edge and raise it as a platform exception";
+}
+
+// The limit the watchdog held a call to: the desktop's allowance included.
+DWORD CallLimitMs(const GroupSettings& settings) {
+    long boxCost = settings.boxCostMs != nullptr ? settings.boxCostMs->load() : -1;
+    return settings.callTimeoutMs + static_cast<DWORD>(SlowDesktopAllowanceMs(boxCost));
 }
 
 }  // namespace
@@ -143,6 +150,7 @@ std::vector<CheckResult> RunGroupInChild(const std::string& group, const std::se
     RunPlan plan{run, {}};
     for (;;) {
         CallWatchdog watchdog(settings.callTimeoutMs);
+        watchdog.WatchDesktop(settings.boxCostMs);
         ChildOutcome outcome = RunCheckerChild(CommandLine(group, settings, plan), settings.timeoutMs, &watchdog);
         GroupReport report = ParseGroupOutput(outcome.lines);
         for (CheckResult& r : report.results)
@@ -156,7 +164,7 @@ std::vector<CheckResult> RunGroupInChild(const std::string& group, const std::se
         ended.verdict.status = EndStatus(outcome);
         ended.boxes = report.openBoxes;
         ended.verdict.reason =
-            outcome.started ? CrashReason(outcome, settings.timeoutMs, settings.callTimeoutMs, report) : outcome.startError;
+            outcome.started ? CrashReason(outcome, settings.timeoutMs, CallLimitMs(settings), report) : outcome.startError;
         ended.endedIn = EndedIn(outcome, report);
         if (report.openStage.empty() || Reported(results, report.openStage) || oneRoad || outcome.ringOverwritten) {
             // Nothing to leave out next time (a group of one road would drive

@@ -22,6 +22,7 @@ struct GroupSettings {
     DWORD timeoutMs = 30000;
     DWORD callTimeoutMs = 2000;
     bool verbose = false;
+    const std::atomic<long>* boxCostMs = nullptr;  // the desktop's, as measured at the start (desktop/boxcost.h)
 };
 
 std::vector<CheckResult> RunGroupInChild(const std::string& group, const std::set<std::string>& run,

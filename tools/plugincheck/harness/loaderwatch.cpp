@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "plugincheck/child/groupprotocol.h"
+#include "plugincheck/desktop/boxwatch.h"
 
 namespace plugincheck {
 
@@ -47,7 +48,8 @@ DWORD WINAPI WatchLoader(void* started) {
         while (InterlockedCompareExchange(&watch.inCall, 0, 0) != 0) {
             Sleep(kLookEveryMs);
             ULONGLONG now = ProcessorTimeOf(watch.hostThread);
-            if (now != seen) {
+            // A box of the plugin's that closes waits for the desktop, not for the lock.
+            if (now != seen || AnsweredBoxStandsOpen()) {
                 seen = now;
                 since = GetTickCount();
             } else if (GetTickCount() - since >= kLoaderWaitMs && InterlockedCompareExchange(&watch.inCall, 0, 0) != 0) {

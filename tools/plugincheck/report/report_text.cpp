@@ -6,6 +6,7 @@ namespace plugincheck {
 
 void PrintText(std::FILE* out, const RunReport& report) {
     std::fprintf(out, "plugincheck %s\n", report.paths.plugin.c_str());
+    if (!report.environment.empty()) std::fprintf(out, "note: %s\n", report.environment.c_str());
     for (const CheckResult& r : report.results) {
         std::fprintf(out, "%-8s %-32s %s", StatusName(r.status()), r.name.c_str(), ReasonWithFigure(r).c_str());
         if (!r.neededBy.empty()) std::fprintf(out, " (run because %s needs it)", r.neededBy.c_str());
