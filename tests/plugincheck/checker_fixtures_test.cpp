@@ -467,6 +467,15 @@ TEST(CheckerOnBrokenPlugins, AHangIsReportedWithinTheCallLimitAndTheRestStillRun
         EXPECT_EQ(run.checks[later].status, "pass") << later << ": " << run.checks[later].reason;
 }
 
+// A user reads the plugin's box for 3 s, past the call limit: the box's time
+// is the user's, and DLLCreate is no hang.
+TEST(CheckerOnBoxes, ABoxTheUserReadsLongerThanTheCallLimitIsNoHang) {
+    CheckerRun run = RunChecker("--call-timeout 2 --only road-create user_box.dll");
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+    EXPECT_EQ(run.checks["road-create"].status, "pass") << run.checks["road-create"].reason;
+    EXPECT_NE(run.output.find("Bitte lesen"), std::string::npos) << run.output;
+}
+
 TEST(CheckerOnBrokenPlugins, AStackOverAQuarterOfTheHostsIsAWarningWithTheCallAndItsSize) {
     CheckerRun run = RunChecker("--only road-send-message,stack-within-reserve broken_widestack.dll");
     EXPECT_EQ(run.exitCode, 0u) << run.output;
