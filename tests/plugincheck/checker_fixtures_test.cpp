@@ -636,6 +636,18 @@ TEST(CheckerReports, EveryUsageOrOutputErrorExitsTwo) {
     }
 }
 
+// The runtime's message quoted from the plugin is code page 1252; the text
+// report on a pipe is ASCII with the character kept as its code point, the
+// JSON report UTF-8.
+TEST(CheckerReports, AQuotedUmlautIsAsciiInTheTextReportAndUtf8InJson) {
+    CheckerRun text = RunCheckerText("--only failures-as-platform-exceptions broken_cppthrow.dll");
+    EXPECT_NE(text.output.find("Ung\\u00FCltige Typumwandlung"), std::string::npos) << text.output;
+    EXPECT_TRUE(std::all_of(text.output.begin(), text.output.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        << text.output;
+    CheckerRun json = RunCheckerText("--format json --only failures-as-platform-exceptions broken_cppthrow.dll");
+    EXPECT_NE(json.output.find("Ung\xC3\xBCltige Typumwandlung"), std::string::npos) << json.output;
+}
+
 TEST(CheckerReports, VerboseDecodesEveryCallbackWithTheCatalogueNames) {
     CheckerRun run = RunCheckerText("--verbose --only messages-to-host demoplugin.dll");
     EXPECT_EQ(run.exitCode, 0u) << run.output;

@@ -26,6 +26,7 @@
 #include "plugincheck/catalogue/sharedends.h"
 #include "plugincheck/desktop/boxcost.h"
 #include "plugincheck/report/report.h"
+#include "plugincheck/report/textencoding.h"
 #include "plugincheck/cli/selection.h"
 #include "plugincheck/harness/statewatch.h"
 
@@ -342,6 +343,19 @@ TEST(SharedEnds, TheFirstRowCarriesTheEndAndTheOthersNameIt) {
         EXPECT_NE(results[i].verdict.reason.find(rows[i].reasonPart), std::string::npos) << rows[i].name << ": " << results[i].verdict.reason;
     }
     EXPECT_TRUE(Summarise(results).failed());
+}
+
+TEST(TextReport, EveryCharacterPastAsciiIsItsCodePoint) {
+    const struct {
+        const char* ansi;  // code page 1252
+        const char* ascii;
+    } cases[] = {
+        {"Kanal 1", "Kanal 1"},
+        {"ung\xFCltig", "ung\\u00FCltig"},
+        {"\x80 \xDF", "\\u20AC \\u00DF"},  // the euro sign is 1252's own, not Latin-1's
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(AsciiText(c.ansi), c.ascii) << c.ansi;
 }
 
 // The call a child ended in, as the rows that share it are matched.
