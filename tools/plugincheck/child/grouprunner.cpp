@@ -136,9 +136,10 @@ std::string CrashReason(const ChildOutcome& outcome, DWORD timeoutMs, DWORD call
         reason += "; the last call it reported before: " + report.lastCall;  // the ring may have lost later ones
     else if (!report.lastCall.empty())
         reason += (report.callOpen ? " during " : " after the return of ") + report.lastCall;
-    reason += "; " + (!report.endedCure.empty() ? report.endedCure : std::string(EndCure(outcome)));
+    if (!report.endedCure.empty()) reason += "; " + report.endedCure;
     std::string words = LastWords(outcome.output, report.otherLines);
     if (!words.empty()) reason += "; " + words;
+    if (report.endedCure.empty()) reason += std::string("; ") + EndCure(outcome);
     return reason;
 }
 
