@@ -26,7 +26,8 @@ bool IsDialogBox(HWND window) {
 
 }  // namespace
 
-DialogCatcher::DialogCatcher(std::function<void(HWND dialog)> onDialog) : onDialog_(std::move(onDialog)) {
+DialogCatcher::DialogCatcher(std::function<void(HWND dialog)> onDialog, std::function<void(HWND dialog)> onGone)
+    : onDialog_(std::move(onDialog)), onGone_(std::move(onGone)) {
     if (current) throw std::logic_error("one DialogCatcher at a time");
     activationHook_ = SetWindowsHookExA(WH_CBT, ActivationHook, nullptr, GetCurrentThreadId());
     messageHook_ = SetWindowsHookExA(WH_GETMESSAGE, MessageHook, nullptr, GetCurrentThreadId());
@@ -51,6 +52,9 @@ LRESULT CALLBACK DialogCatcher::ActivationHook(int code, WPARAM wParam, LPARAM l
             SetPropA(window, kCaughtProperty, reinterpret_cast<HANDLE>(1));
             PostMessageA(window, CatchNote(), 0, 0);
         }
+    } else if (code == HCBT_DESTROYWND && current) {
+        const auto window = reinterpret_cast<HWND>(wParam);
+        if (IsDialogBox(window) && RemovePropA(window, kCaughtProperty) && current->onGone_) current->onGone_(window);
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }

@@ -16,8 +16,9 @@ namespace hostdesktop {
 
 class DialogCatcher {
 public:
-    // Hooks this thread; one catcher at a time.
-    explicit DialogCatcher(std::function<void(HWND dialog)> onDialog);
+    // Hooks this thread; one catcher at a time. `onGone`, when given, is
+    // called as a box handed on is destroyed: it closed.
+    explicit DialogCatcher(std::function<void(HWND dialog)> onDialog, std::function<void(HWND dialog)> onGone = {});
     ~DialogCatcher();
     DialogCatcher(const DialogCatcher&) = delete;
     DialogCatcher& operator=(const DialogCatcher&) = delete;
@@ -27,6 +28,7 @@ private:
     static LRESULT CALLBACK MessageHook(int code, WPARAM wParam, LPARAM lParam);
 
     std::function<void(HWND)> onDialog_;
+    std::function<void(HWND)> onGone_;
     HHOOK activationHook_;
     HHOOK messageHook_;
 };

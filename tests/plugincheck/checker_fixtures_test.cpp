@@ -61,6 +61,12 @@ std::vector<Expected> AndHostProcessRows(std::vector<Expected> expected, const c
     return expected;
 }
 
+// `expected`, and `notRun` and the host-process rows each skipped with `reasonPart`.
+std::vector<Expected> AndRowsNotRun(std::vector<Expected> expected, std::vector<const char*> notRun, const char* reasonPart) {
+    for (const char* check : notRun) expected.push_back({check, "skipped", reasonPart});
+    return AndHostProcessRows(expected, "skipped", reasonPart);
+}
+
 
 const std::vector<FixtureCase>& BrokenCases() {
     static const std::vector<FixtureCase> cases = {
@@ -80,8 +86,10 @@ const std::vector<FixtureCase>& BrokenCases() {
         {"broken_bool.dll", {{"bool-in-al", "fail", "true lies outside AL"}}, false},
         {"broken_cppthrow.dll",
          {{"failures-as-platform-exceptions", "crashed", "a C++ exception left the plugin"},
-          // A date the platform has no text of fails MSG_NEW's conversion too.
-          {"host-floating-point-state", "crashed", "a C++ exception left the plugin"}},
+          // A date the platform has no text of fails MSG_NEW's conversion too:
+          // the same call, reported once.
+          {"host-floating-point-state", "skipped",
+           "not run: needs DLLSendMessage, which crashed (see failures-as-platform-exceptions)"}},
          false},
         {"broken_keepstext.dll",
          {{"text-block-count", "fail", "count is 2 instead of 1"},
@@ -103,19 +111,22 @@ const std::vector<FixtureCase>& BrokenCases() {
           {"environment-kept", "fail", "DLLCreate left the environment block with \"BROKEN_ONCE_CREATED=1\" added"}},
          false},
         // The tests run with a longer call limit (cmake/KitTests.cmake): here the checker's own.
+        // One cause, one row: the first row whose call hung carries the hang
+        // and its cure; every other row that needed that call says so.
         {"--call-timeout 2 broken_hangs.dll",
-         AndHostProcessRows({{"road-show", "hung", "no return within 2000 ms, ended by the checker during DLLShow"},
-          {"nothing-left-after-unload", "hung", "during DLLShow"},
-          {"messages-to-host", "hung", "during DLLShow"},
-          {"host-callback-fails", "hung", "during DLLShow"},
-          {"text-pointer-kept", "hung", "during DLLShow"}, {"name-pointer-kept", "hung", "during DLLShow"},
-          {"array-pointer-kept", "hung", "during DLLShow"},
-          {"keeps-ebx", "hung", "during DLLShow"}, {"keeps-esi", "hung", "during DLLShow"},
-          {"keeps-edi", "hung", "during DLLShow"}, {"keeps-ebp", "hung", "during DLLShow"},
-          {"direction-flag-clear", "hung", "during DLLShow"}, {"exception-chain-kept", "hung", "during DLLShow"},
-          {"host-floating-point-state", "hung", "during DLLShow"},
-          {"x87-stack-empty", "hung", "during DLLShow"}, {"caller-stack-kept", "hung", "during DLLShow"}},
-                            "hung", "during DLLShow"),
+         AndRowsNotRun({{"road-show", "hung", "no return within 2000 ms, ended by the checker during DLLShow; cure: return within the limit"}},
+                       {"nothing-left-after-unload", "messages-to-host", "host-callback-fails", "text-pointer-kept",
+                        "name-pointer-kept", "keeps-ebx", "keeps-esi", "keeps-edi", "keeps-ebp", "direction-flag-clear",
+                        "exception-chain-kept", "host-floating-point-state", "x87-stack-empty", "caller-stack-kept"},
+                       "not run: needs DLLShow, which hung (see road-show)"),
+         false},
+        {"--call-timeout 2 broken_senddatahangs.dll",
+         AndRowsNotRun({{"road-send-data", "hung", "ended by the checker during DLLSendData(1, 0, 255, 5000, name of 9 characters); cure: "},
+                        {"send-data-time", "skipped", "needs road-send-data"}},
+                       {"name-count-zero", "name-block-tail", "text-pointer-kept", "name-pointer-kept", "host-callback-fails",
+                        "keeps-ebx", "keeps-esi", "keeps-edi", "keeps-ebp", "direction-flag-clear", "exception-chain-kept",
+                        "host-floating-point-state", "x87-stack-empty", "caller-stack-kept"},
+                       "not run: needs DLLSendData, which hung (see road-send-data)"),
          false},
         {"broken_movingname.dll", {{"texts-stable", "fail", "DLLGetName after DLLCreate gave \"Broken B\" at another address"}}, false},
         {"broken_keepspointer.dll",
@@ -143,18 +154,13 @@ const std::vector<FixtureCase>& BrokenCases() {
           {"messages-to-host", "fail", "working the plugin's panel (keys, clicks and buttons) failed in the plugin's window procedure"}},
          false},
         {"--call-timeout 2 broken_windowhangs.dll",
-         AndHostProcessRows({{"road-show", "hung", "no return within 2000 ms, ended by the checker during 20 ms of the message loop after DLLShow"},
-          {"messages-to-host", "hung", "during working the plugin's panel"},
-          {"host-callback-fails", "hung", "during working the plugin's panel"},
-          {"text-pointer-kept", "hung", "ended by the checker"}, {"name-pointer-kept", "hung", "ended by the checker"},
-          {"array-pointer-kept", "hung", "ended by the checker"},
-          {"nothing-left-after-unload", "hung", "during 20 ms of the message loop after DLLShow"},
-          {"keeps-ebx", "hung", "after DLLShow"}, {"keeps-esi", "hung", "after DLLShow"},
-          {"keeps-edi", "hung", "after DLLShow"}, {"keeps-ebp", "hung", "after DLLShow"},
-          {"direction-flag-clear", "hung", "after DLLShow"}, {"exception-chain-kept", "hung", "after DLLShow"},
-          {"x87-stack-empty", "hung", "after DLLShow"}, {"host-floating-point-state", "hung", "after DLLShow"},
-          {"caller-stack-kept", "hung", "after DLLShow"}},
-                            "hung", "after DLLShow"),
+         AndRowsNotRun({{"road-show", "hung", "no return within 2000 ms, ended by the checker during 20 ms of the message loop after DLLShow"},
+                        {"messages-to-host", "hung", "during working the plugin's panel"},
+                        {"host-callback-fails", "skipped", "not run: needs working the plugin's panel, which hung (see messages-to-host)"}},
+                       {"text-pointer-kept", "name-pointer-kept", "nothing-left-after-unload", "keeps-ebx", "keeps-esi",
+                        "keeps-edi", "keeps-ebp", "direction-flag-clear", "exception-chain-kept", "x87-stack-empty",
+                        "host-floating-point-state", "caller-stack-kept"},
+                       "not run: needs the message loop, which hung (see road-show)"),
          false},
         {"broken_stuckcallback.dll", {{"host-callback-fails", "fail", "calls back no more"}}, false},
         {"broken_leaksload.dll", {{"load-unload-flat", "fail", "bytes of private memory behind"}}, false},
@@ -366,11 +372,11 @@ const std::vector<FixtureCase>& BrokenCases() {
         {"broken_heapoverrun.dll",
          {{"road-send-data", "crashed",
            "heap corrupted during DLLSendData(2, 255, 0, 0, name of 254 characters); HeapValidate found msvcrt.dll's heap broken"},
-          {"name-block-tail", "crashed", "heap corrupted during DLLSendData(7, 0, 255, 0, name of 100 characters"}},
+          {"name-block-tail", "skipped", "not run: needs DLLSendData, which crashed (see road-send-data)"}},
          false},
         {"broken_exitsprocess.dll",
          {{"road-destroy", "crashed", "the plugin called ExitProcess(0x00000000) during DLLDestroy; a plugin is a guest"},
-          {"caller-stack-kept", "crashed", "the plugin called ExitProcess(0x00000000) during DLLDestroy"}},
+          {"caller-stack-kept", "skipped", "not run: needs DLLDestroy, which crashed (see road-destroy)"}},
          true},
         {"broken_loaderwait.dll",
          {{"library-loads", "crashed",
@@ -485,6 +491,15 @@ TEST(CheckerOnBrokenPlugins, AHangIsReportedWithinTheCallLimitAndTheRestStillRun
         << run.checks["road-show"].reason;
     for (const char* later : {"road-send-data", "road-send-message", "road-destroy", "stack-bytes"})
         EXPECT_EQ(run.checks[later].status, "pass") << later << ": " << run.checks[later].reason;
+}
+
+// A user reads the plugin's box for 3 s, past the call limit: the box's time
+// is the user's, and DLLCreate is no hang.
+TEST(CheckerOnBoxes, ABoxTheUserReadsLongerThanTheCallLimitIsNoHang) {
+    CheckerRun run = RunChecker("--call-timeout 2 --only road-create user_box.dll");
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+    EXPECT_EQ(run.checks["road-create"].status, "pass") << run.checks["road-create"].reason;
+    EXPECT_NE(run.output.find("Bitte lesen"), std::string::npos) << run.output;
 }
 
 TEST(CheckerOnBrokenPlugins, AStackOverAQuarterOfTheHostsIsAWarningWithTheCallAndItsSize) {
@@ -645,6 +660,18 @@ TEST(CheckerReports, EveryUsageOrOutputErrorExitsTwo) {
         EXPECT_NE(run.output.find(c.said), std::string::npos) << c.arguments << "\n" << run.output;
         EXPECT_EQ(run.output.find("summary:"), std::string::npos) << c.arguments << ": the checks ran\n" << run.output;
     }
+}
+
+// The runtime's message quoted from the plugin is code page 1252; the text
+// report on a pipe is ASCII with the character kept as its code point, the
+// JSON report UTF-8.
+TEST(CheckerReports, AQuotedUmlautIsAsciiInTheTextReportAndUtf8InJson) {
+    CheckerRun text = RunCheckerText("--only failures-as-platform-exceptions broken_cppthrow.dll");
+    EXPECT_NE(text.output.find("Ung\\u00FCltige Typumwandlung"), std::string::npos) << text.output;
+    EXPECT_TRUE(std::all_of(text.output.begin(), text.output.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        << text.output;
+    CheckerRun json = RunCheckerText("--format json --only failures-as-platform-exceptions broken_cppthrow.dll");
+    EXPECT_NE(json.output.find("Ung\xC3\xBCltige Typumwandlung"), std::string::npos) << json.output;
 }
 
 TEST(CheckerReports, VerboseDecodesEveryCallbackWithTheCatalogueNames) {

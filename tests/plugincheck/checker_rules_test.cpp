@@ -4,6 +4,7 @@
 // where the call limit comes from.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -22,6 +23,10 @@
 #include "plugincheck/child/outputring.h"
 #include "plugincheck/contract/pluginkind.h"
 #include "plugincheck/catalogue/rowrunner.h"
+#include "plugincheck/catalogue/sharedends.h"
+#include "plugincheck/desktop/boxcost.h"
+#include "plugincheck/report/report.h"
+#include "plugincheck/report/textencoding.h"
 #include "plugincheck/cli/selection.h"
 #include "plugincheck/harness/statewatch.h"
 
@@ -244,6 +249,13 @@ TEST(CallWatchdog, TimesEveryOpenCallAndTheSilenceBetweenThem) {
          {{0, "@call outer", false, false}, {100, "@call inner", false, false}, {2101, nullptr, true, false}}},
         {"a new stage closes what the last one left open", 0,
          {{0, "@call A", false, false}, {10, "@stage next", false, false}, {5000, nullptr, false, false}}},
+        {"a box of the plugin's stands open on its user's time, not the call's", 0,
+         {{0, "@call DLLCreate", false, false}, {100, "@box Broken\x1f" "Bitte lesen", false, false},
+          {3000, nullptr, false, false}, {3100, "@boxgone", false, false}, {5000, nullptr, false, false},
+          {5001, nullptr, true, false}}},
+        {"a box that does not close when answered is the call's hang", 0,
+         {{0, "@call DLLCreate", false, false}, {100, "@box Broken\x1f" "Bitte lesen", false, false},
+          {100 + kBoxCloseLimitMs, nullptr, false, false}, {101 + kBoxCloseLimitMs, nullptr, true, false}}},
         {"silence between calls", 30000,
          {{0, "@call A", false, false}, {10, "@returned", false, false}, {29000, nullptr, false, false},
           {30011, nullptr, false, true}}},
@@ -272,6 +284,103 @@ TEST(CallWatchdog, TimesEveryOpenCallAndTheSilenceBetweenThem) {
     watchdog.OnLine("@call DLLShow", 0);
     watchdog.OnLine("@call CallbackSendMessage", 5);
     EXPECT_EQ(watchdog.openCall(), "DLLShow > CallbackSendMessage");
+}
+
+// A call on a slow desktop (every window that hides waits for a window
+// manager) is given the allowance; past the limit before the desktop was
+// measured, it waits for the measurement instead of being called hung.
+TEST(CallWatchdog, GivesACallOnASlowDesktopItsAllowance) {
+    std::atomic<long> boxCost{kBoxCostUnknown};
+    CallWatchdog watchdog(2000);
+    watchdog.WatchDesktop(&boxCost);
+    watchdog.OnLine("@call DLLDestroy", 0);
+    EXPECT_FALSE(watchdog.CallOverdue(2500));
+    EXPECT_GT(watchdog.MsUntilDue(2500), 0u);
+    boxCost = 2100;
+    EXPECT_FALSE(watchdog.CallOverdue(2000 + kSlowDesktopAllowanceMs));
+    EXPECT_TRUE(watchdog.CallOverdue(2001 + kSlowDesktopAllowanceMs));
+    boxCost = 15;
+    EXPECT_TRUE(watchdog.CallOverdue(2500));
+    EXPECT_EQ(SlowDesktopNote(15), "");
+    std::string note = SlowDesktopNote(2100);
+    EXPECT_NE(note.find("2100 ms"), std::string::npos) << note;
+    EXPECT_NE(note.find("\"HKCU\\Software\\Wine\\X11 Driver\" /v Managed /d N"), std::string::npos) << note;
+    EXPECT_NE(SlowDesktopHint(2100).find("Managed=N or run a window manager"), std::string::npos);
+}
+
+// One cause, one row: the first row that ended in a call keeps the hang or
+// crash; later rows that ended the same way in the same call are not run.
+TEST(SharedEnds, TheFirstRowCarriesTheEndAndTheOthersNameIt) {
+    struct Row {
+        const char* name;
+        CheckStatus status;
+        const char* endedIn;
+        CheckStatus folded;
+        const char* reasonPart;
+    } rows[] = {
+        {"road-show", CheckStatus::Hung, "DLLShow", CheckStatus::Hung, "own"},
+        {"road-send-data", CheckStatus::Pass, "", CheckStatus::Pass, "own"},
+        {"text-pointer-kept", CheckStatus::Hung, "DLLShow", CheckStatus::Skipped, "not run: needs DLLShow, which hung (see road-show)"},
+        {"name-count-zero", CheckStatus::Crashed, "DLLShow", CheckStatus::Crashed, "own"},
+        {"keeps-ebx", CheckStatus::Hung, "DLLSendData", CheckStatus::Hung, "own"},
+        {"keeps-esi", CheckStatus::Hung, "DLLSendData", CheckStatus::Skipped, "not run: needs DLLSendData, which hung (see keeps-ebx)"},
+        {"keeps-edi", CheckStatus::Crashed, "", CheckStatus::Crashed, "own"},
+        {"keeps-ebp", CheckStatus::Crashed, "", CheckStatus::Crashed, "own"},
+        {"direction-flag-clear", CheckStatus::Crashed, "DLLShow", CheckStatus::Skipped,
+         "not run: needs DLLShow, which crashed (see name-count-zero)"},
+    };
+    std::vector<CheckResult> results;
+    for (const Row& row : rows) {
+        CheckResult r;
+        r.name = row.name;
+        r.verdict = MakeVerdict(row.status, "own");
+        r.endedIn = row.endedIn;
+        results.push_back(r);
+    }
+    FoldSharedEnds(results);
+    for (size_t i = 0; i < results.size(); ++i) {
+        EXPECT_EQ(results[i].status(), rows[i].folded) << rows[i].name;
+        EXPECT_NE(results[i].verdict.reason.find(rows[i].reasonPart), std::string::npos) << rows[i].name << ": " << results[i].verdict.reason;
+    }
+    EXPECT_TRUE(Summarise(results).failed());
+}
+
+TEST(TextReport, EveryCharacterPastAsciiIsItsCodePoint) {
+    const struct {
+        const char* ansi;  // code page 1252
+        const char* ascii;
+    } cases[] = {
+        {"Kanal 1", "Kanal 1"},
+        {"ung\xFCltig", "ung\\u00FCltig"},
+        {"\x80 \xDF", "\\u20AC \\u00DF"},  // the euro sign is 1252's own, not Latin-1's
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(AsciiText(c.ansi), c.ascii) << c.ansi;
+}
+
+// The call a child ended in, as the rows that share it are matched.
+TEST(SharedEnds, TheCallAChildEndedInIsItsEntryPointOrTheMessageLoop) {
+    const struct {
+        const char* hungCall;
+        const char* lastCall;
+        bool callOpen;
+        const char* endedIn;
+    } cases[] = {
+        {"DLLSendData(1, 0, 255, 5000, name of 9 characters)", "", false, "DLLSendData"},
+        {"DLLShow > CallbackSendMessage(MSG_X)", "", false, "DLLShow"},
+        {"20 ms of the message loop after DLLShow", "", false, "the message loop"},
+        {"", "DLLDestroy", true, "DLLDestroy"},
+        {"", "DLLDestroy", false, ""},
+        {"working the plugin's panel (keys, clicks and buttons)", "", false, "working the plugin's panel"},
+    };
+    for (const auto& c : cases) {
+        ChildOutcome outcome;
+        outcome.hungCall = c.hungCall;
+        GroupReport report;
+        report.lastCall = c.lastCall;
+        report.callOpen = c.callOpen;
+        EXPECT_EQ(EndedIn(outcome, report), c.endedIn) << c.hungCall << c.lastCall;
+    }
 }
 
 // What a child wrote while a plugin had left the direction flag set under

@@ -48,6 +48,7 @@ struct CheckResult {
     std::string neededBy;   // set when the filters left it out but a chosen check needs it
     std::string reproduce;  // for a check that failed: the one command that runs it again
     std::string seenIn;     // a state row failed by a breach in this other check's calls: both run again
+    std::string endedIn;    // crashed or hung: the call the plugin's process ended in ("DLLShow"), if one was open
     long durationMs = 0;
     CheckStatus status() const noexcept { return verdict.status; }
 };
@@ -60,7 +61,7 @@ std::string FirstOfMany(const std::vector<std::string>& problems);
 // items that fit in `limit` characters, with a count of those left out: one
 // report line stays readable however many calls failed.
 std::string ShortenedList(const std::string& list, size_t limit);
-constexpr size_t kReasonLimit = 400;
+constexpr size_t kReasonLimit = 500;  // room for a crash, the process's last words and the cure
 constexpr size_t kFigureLimit = 240;
 
 }  // namespace plugincheck

@@ -87,7 +87,7 @@ void RunGroupChildAndExit(const ChildOptions& options) {
     {
         const NamedRun run = FindChildRun(options.run);
         std::optional<BoxWatch> boxes;
-        if (!run.watchesBoxes) boxes.emplace([](const ClosedBox& box) { EmitBox(box); });
+        if (!run.watchesBoxes) boxes.emplace([](const ClosedBox& box) { EmitBox(box); }, [] { EmitBoxGone(); });
         if (options.verbose) RecordingHost::SetDecodedSink(&EmitCallback);
         StateWatch::SetFirstBreachSink(&EmitStateNote);
         HostWatch::SetFirstBreachSink(&EmitStateNote);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "outputring.h"
+#include "plugincheck/desktop/boxcost.h"
 
 namespace plugincheck {
 
@@ -86,6 +87,7 @@ AnnouncedCall::~AnnouncedCall() {
 const std::string& CallInProgress() noexcept { return announcedCalls.empty() ? kNoCall : announcedCalls.back(); }
 void EmitReturned() { EmitLine("@returned"); }
 void EmitBox(const ClosedBox& box) { EmitLine("@box " + LineField(box.caption) + kSeparator + LineField(box.text)); }
+void EmitBoxGone() { EmitLine("@boxgone"); }
 void EmitDone() { EmitLine("@done"); }
 void EmitRefused(const std::string& reason) { EmitLine("@refused " + LineField(reason)); }
 void EmitCallback(const std::string& call) { EmitLine("@callback " + LineField(call)); }
@@ -171,7 +173,7 @@ GroupReport ParseGroupOutput(const std::vector<std::string>& lines) {
             report.endedCure = f.size() > 1 ? f[1] : "";
         } else if (line == "@done") {
             report.done = true;
-        } else if (!line.empty()) {
+        } else if (!line.empty() && line != "@boxgone") {  // a box's end is the watchdog's alone
             report.otherLines.push_back(line);
         }
     }
@@ -183,17 +185,32 @@ unsigned long UntilPast(unsigned long sinceMs, unsigned long limitMs, unsigned l
     return passed > limitMs ? 0 : limitMs - passed + 1;
 }
 
+unsigned long CallWatchdog::MsUntilCallDue(unsigned long nowMs) const noexcept {
+    if (boxesOpen_ != 0) return UntilPast(boxSince_, kBoxCloseLimitMs, nowMs);
+    long boxCost = boxCostMs_ != nullptr ? boxCostMs_->load() : -1;
+    unsigned long due = UntilPast(open_.outermostSince(), limitMs_ + SlowDesktopAllowanceMs(boxCost), nowMs);
+    constexpr unsigned long kAskAgainMs = 20;
+    return due == 0 && boxCost == kBoxCostUnknown ? kAskAgainMs : due;
+}
+
 unsigned long CallWatchdog::MsUntilDue(unsigned long nowMs) const noexcept {
     unsigned long due = INFINITE;
-    if (!open_.empty()) due = UntilPast(open_.outermostSince(), limitMs_, nowMs);
+    if (!open_.empty()) due = MsUntilCallDue(nowMs);
     if (silenceLimitMs_ != 0) due = std::min(due, UntilPast(lastLineAt_, silenceLimitMs_, nowMs));
     return due;
 }
 
 void CallWatchdog::OnLine(const std::string& line, unsigned long nowMs) {
     lastLineAt_ = nowMs;
-    if (!open_.OnLine(line, nowMs) && (line.compare(0, 7, "@stage ") == 0 || line.compare(0, 8, "@result ") == 0))
+    if (open_.OnLine(line, nowMs)) return;
+    if (line.compare(0, 5, "@box ") == 0) {
+        if (boxesOpen_++ == 0) boxSince_ = nowMs;
+    } else if (line == "@boxgone") {
+        if (boxesOpen_ != 0 && --boxesOpen_ == 0) open_.Postpone(nowMs - boxSince_);
+    } else if (line.compare(0, 7, "@stage ") == 0 || line.compare(0, 8, "@result ") == 0) {
         open_.Clear();
+        boxesOpen_ = 0;
+    }
 }
 
 }  // namespace plugincheck

@@ -7,7 +7,9 @@
 //                                    loop, which runs the plugin's window procedure) starts
 //   @returned                        the innermost open call came back (normally or with a
 //                                    failure); calls nest when a callback calls in again
-//   @box CAPTION <US> TEXT           a modal box was recorded and closed
+//   @box CAPTION <US> TEXT           a modal box was recorded and answered
+//   @boxgone                         the box answered last has closed: the time between is
+//                                    the box's, not the call's
 //   @callback CALL                   the plugin called back (with --verbose only), decoded
 //   @state CHECK <US> REASON         a call broke the processor state (the first time for that rule)
 //   @result NAME <US> STATUS <US> REASON <US> FIGURE <US> MILLISECONDS
@@ -23,6 +25,7 @@
 // child's pipe, kept apart (childprocess.h).
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,7 @@ void EmitStage(const std::string& name);
 void EmitCall(const std::string& what);
 void EmitReturned();
 void EmitBox(const ClosedBox& box);
+void EmitBoxGone();
 void EmitCallback(const std::string& call);
 void EmitStateNote(const StateNote& note);
 void EmitResult(const CheckResult& result);
@@ -79,6 +83,10 @@ public:
     bool empty() const noexcept { return calls_.empty(); }
     // When the outermost open call was announced.
     unsigned long outermostSince() const noexcept { return calls_.empty() ? 0 : calls_.front().since; }
+    // Moves every open call's start `ms` later: time that was not the calls'.
+    void Postpone(unsigned long ms) noexcept {
+        for (Open& call : calls_) call.since += ms;
+    }
     // "DLLSendMessage(...)", or with calls inside it "DLLShow > CallbackSendMessage > ...".
     std::string Describe() const;
 
@@ -106,16 +114,24 @@ struct GroupReport {
 
 GroupReport ParseGroupOutput(const std::vector<std::string>& lines);
 
+// A box of the plugin's that the checker answered and that has not closed
+// within this is the plugin's hang. Closing a box answered at once takes a
+// few milliseconds, about 2 s where Wine waits for a window manager that is
+// not there.
+constexpr unsigned long kBoxCloseLimitMs = 10000;
+
 // Times every call the child announced: overdue once one has been open
-// longer than the call limit (the outermost is the oldest). With a silence
-// limit it is also overdue when the child has written nothing for that long,
-// in a call or between calls.
+// longer than the call limit (the outermost is the oldest). A box of the
+// plugin's stands open on the user's time, not the call's: from its @box to
+// its @boxgone the calls' clock stands still, and only the box's own limit
+// runs. With a silence limit it is also overdue when the child has written
+// nothing for that long, in a call or between calls.
 class CallWatchdog {
 public:
     explicit CallWatchdog(unsigned long limitMs, unsigned long silenceLimitMs = 0)
         : limitMs_(limitMs), silenceLimitMs_(silenceLimitMs) {}
     void OnLine(const std::string& line, unsigned long nowMs);
-    bool CallOverdue(unsigned long nowMs) const noexcept { return !open_.empty() && nowMs - open_.outermostSince() > limitMs_; }
+    bool CallOverdue(unsigned long nowMs) const noexcept { return !open_.empty() && MsUntilCallDue(nowMs) == 0; }
     bool Silent(unsigned long nowMs) const noexcept { return silenceLimitMs_ != 0 && nowMs - lastLineAt_ > silenceLimitMs_; }
     // How long from `nowMs` until CallOverdue or Silent turns true, if
     // nothing is written before; INFINITE when neither can.
@@ -123,12 +139,21 @@ public:
     // The open calls, outermost first.
     std::string openCall() const { return open_.Describe(); }
     void Start(unsigned long nowMs) noexcept { lastLineAt_ = nowMs; }
+    // The desktop's box cost as the checker measures it (desktop/boxcost.h):
+    // on a slow desktop every call is given its allowance more; while it is
+    // still measured, a call past the limit waits for the answer.
+    void WatchDesktop(const std::atomic<long>* boxCostMs) noexcept { boxCostMs_ = boxCostMs; }
 
 private:
+    unsigned long MsUntilCallDue(unsigned long nowMs) const noexcept;
+
     unsigned long limitMs_;
     unsigned long silenceLimitMs_;
     unsigned long lastLineAt_ = 0;
     OpenCalls open_;
+    const std::atomic<long>* boxCostMs_ = nullptr;
+    unsigned boxesOpen_ = 0;
+    unsigned long boxSince_ = 0;
 };
 
 }  // namespace plugincheck

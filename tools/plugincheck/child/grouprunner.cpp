@@ -7,6 +7,7 @@
 #include "groupprotocol.h"
 #include "childoptions.h"
 #include "plugincheck/catalogue/rowrunner.h"
+#include "plugincheck/desktop/boxcost.h"
 
 namespace plugincheck {
 
@@ -60,6 +61,21 @@ std::string LastWords(const std::vector<std::string>& output, const std::vector<
     return words;
 }
 
+// What the author changes, for an end the child did not explain itself.
+const char* EndCure(const ChildOutcome& outcome) {
+    if (outcome.ringOverwritten)
+        return "cure: write only to the plugin's own memory and to the blocks a call lends, within their sizes";
+    if (EndStatus(outcome) == CheckStatus::Hung)
+        return "cure: return within the limit, with longer work on a thread of the plugin's own";
+    return "cure: catch every failure at each entry point's edge and raise it as a platform exception";
+}
+
+// The limit the watchdog held a call to: the desktop's allowance included.
+DWORD CallLimitMs(const GroupSettings& settings) {
+    long boxCost = settings.boxCostMs != nullptr ? settings.boxCostMs->load() : -1;
+    return settings.callTimeoutMs + static_cast<DWORD>(SlowDesktopAllowanceMs(boxCost));
+}
+
 }  // namespace
 
 CheckResult Unreported(const std::string& name, const std::vector<std::string>& otherLines) {
@@ -81,6 +97,16 @@ std::string JoinNames(const std::set<std::string>& names) {
     std::string list;
     for (const std::string& name : names) AppendItem(list, name, ",");
     return list;
+}
+
+std::string EndedIn(const ChildOutcome& outcome, const GroupReport& report) {
+    const std::string& chain = !outcome.hungCall.empty() ? outcome.hungCall : report.callOpen ? report.lastCall : std::string();
+    std::string outermost = chain.substr(0, chain.find(" > "));
+    // Every turn of the loop, however long and after whichever call, runs the same window procedures.
+    if (outermost.find("message loop") != std::string::npos) return "the message loop";
+    outermost.erase(std::min(outermost.size(), outermost.find('(')));
+    while (!outermost.empty() && outermost.back() == ' ') outermost.pop_back();
+    return outermost;
 }
 
 CheckStatus EndStatus(const ChildOutcome& outcome) {
@@ -113,6 +139,7 @@ std::string CrashReason(const ChildOutcome& outcome, DWORD timeoutMs, DWORD call
     if (!report.endedCure.empty()) reason += "; " + report.endedCure;
     std::string words = LastWords(outcome.output, report.otherLines);
     if (!words.empty()) reason += "; " + words;
+    if (report.endedCure.empty()) reason += std::string("; ") + EndCure(outcome);
     return reason;
 }
 
@@ -124,6 +151,7 @@ std::vector<CheckResult> RunGroupInChild(const std::string& group, const std::se
     RunPlan plan{run, {}};
     for (;;) {
         CallWatchdog watchdog(settings.callTimeoutMs);
+        watchdog.WatchDesktop(settings.boxCostMs);
         ChildOutcome outcome = RunCheckerChild(CommandLine(group, settings, plan), settings.timeoutMs, &watchdog);
         GroupReport report = ParseGroupOutput(outcome.lines);
         for (CheckResult& r : report.results)
@@ -137,7 +165,8 @@ std::vector<CheckResult> RunGroupInChild(const std::string& group, const std::se
         ended.verdict.status = EndStatus(outcome);
         ended.boxes = report.openBoxes;
         ended.verdict.reason =
-            outcome.started ? CrashReason(outcome, settings.timeoutMs, settings.callTimeoutMs, report) : outcome.startError;
+            outcome.started ? CrashReason(outcome, settings.timeoutMs, CallLimitMs(settings), report) : outcome.startError;
+        ended.endedIn = EndedIn(outcome, report);
         if (report.openStage.empty() || Reported(results, report.openStage) || oneRoad || outcome.ringOverwritten) {
             // Nothing to leave out next time (a group of one road would drive
             // the same road into the same end; a plugin that wrote over the

@@ -22,6 +22,7 @@ struct GroupSettings {
     DWORD timeoutMs = 30000;
     DWORD callTimeoutMs = 2000;
     bool verbose = false;
+    const std::atomic<long>* boxCostMs = nullptr;  // the desktop's, as measured at the start (desktop/boxcost.h)
 };
 
 std::vector<CheckResult> RunGroupInChild(const std::string& group, const std::set<std::string>& run,
@@ -31,6 +32,10 @@ std::vector<CheckResult> RunGroupInChild(const std::string& group, const std::se
 // A child whose ring header was overwritten crashed, with this reason first.
 constexpr const char* kWroteOverTheChecker = "the plugin wrote over the checker's memory";
 CheckStatus EndStatus(const ChildOutcome& outcome);
+// The entry point (or "message loop" turn) of the outermost call that was
+// open when the child ended: "DLLSendData" for "DLLSendData(1, 0, 255, ...)",
+// "the message loop" for any turn of it; empty when none was.
+std::string EndedIn(const ChildOutcome& outcome, const GroupReport& report);
 std::string CrashReason(const ChildOutcome& outcome, DWORD timeoutMs, DWORD callTimeoutMs, const GroupReport& report);
 
 // A check the child was to run and that has no result when the child says it

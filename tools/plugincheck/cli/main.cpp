@@ -14,7 +14,9 @@
 #include "plugincheck/child/childoptions.h"
 #include "plugincheck/report/checkreference.h"
 #include "plugincheck/child/childprocess.h"
+#include "plugincheck/desktop/boxcost.h"
 #include "plugincheck/catalogue/elapsed.h"
+#include "plugincheck/catalogue/sharedends.h"
 #include "plugincheck/checks/filechecks.h"
 #include "plugincheck/child/groupchild.h"
 #include "plugincheck/child/groupprotocol.h"
@@ -54,15 +56,23 @@ unsigned JobCount(const Options& options, size_t groups) {
 // The groups that load the plugin, each in its child process, `jobs` at a
 // time, the longest first.
 std::vector<CheckResult> RunLoadingGroups(const std::vector<std::pair<const CheckGroup*, std::set<std::string>>>& work,
-                                          const GroupSettings& settings, unsigned jobs) {
+                                          GroupSettings settings, unsigned jobs, std::atomic<long>& boxCostMs) {
     // The Wine desktop (its window and the process that serves it)
     // comes with the first window made. Children that all make their first
     // window at once each start a desktop process of their own, and all but
     // one of them end again; asked for here, on a thread of its own, while
     // the children start (they make no window in their first moments), it
-    // is there when they need it.
+    // is there when they need it. The same thread then measures what a box
+    // costs on this desktop, which the watchdogs and the report need only
+    // once a call runs long.
     std::thread desktop;
-    if (!work.empty()) desktop = std::thread([] { GetDesktopWindow(); });
+    boxCostMs = work.empty() ? -1 : kBoxCostUnknown;
+    settings.boxCostMs = &boxCostMs;
+    if (!work.empty())
+        desktop = std::thread([&boxCostMs] {
+            GetDesktopWindow();
+            boxCostMs = MeasureBoxCostMs();
+        });
     std::vector<size_t> startOrder(work.size());
     for (size_t i = 0; i < work.size(); ++i) startOrder[i] = i;
     std::stable_sort(startOrder.begin(), startOrder.end(),
@@ -123,6 +133,14 @@ void FoldStateNotes(std::vector<CheckResult>& results) {
                 row.verdict = MakeVerdict(CheckStatus::Fail, "in " + results[i].name + ": " + note.reason, row.verdict.figure);
                 row.seenIn = results[i].name;
             }
+}
+
+// On a slow desktop a hang may be the desktop's: each hung row says so, with the fix.
+void AddSlowDesktopHints(std::vector<CheckResult>& results, long boxCostMs) {
+    std::string hint = SlowDesktopHint(boxCostMs);
+    if (hint.empty()) return;
+    for (CheckResult& r : results)
+        if (r.status() == CheckStatus::Hung) r.verdict.reason = hint + "; " + r.verdict.reason;
 }
 
 // The command that runs one check again, alone with what it needs, with the
@@ -203,11 +221,15 @@ int RunChecks(const Options& options) {
         for (const auto& group : work) std::printf("%s\n", GroupRunArguments(group.first->name, group.second, settings).c_str());
         return 0;
     }
-    std::vector<CheckResult> loaded = RunLoadingGroups(work, settings, JobCount(options, work.size()));
+    std::atomic<long> boxCostMs{-1};
+    std::vector<CheckResult> loaded = RunLoadingGroups(work, settings, JobCount(options, work.size()), boxCostMs);
     results.insert(results.end(), loaded.begin(), loaded.end());
     AddMissingRows(results, selection);
     report.results = InCatalogueOrder(std::move(results), selection);
     FoldStateNotes(report.results);
+    FoldSharedEnds(report.results);
+    report.environment = SlowDesktopNote(boxCostMs);
+    AddSlowDesktopHints(report.results, boxCostMs);
     for (CheckResult& r : report.results) {
         r.verdict.reason = ShortenedList(r.verdict.reason, kReasonLimit);
         r.verdict.figure = ShortenedList(r.verdict.figure, kFigureLimit);

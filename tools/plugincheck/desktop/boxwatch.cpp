@@ -8,6 +8,8 @@ namespace plugincheck {
 
 namespace {
 
+volatile LONG answeredBoxesOpen = 0;
+
 // A box of the plugin's own (not a message box) has no text static of the
 // message box's id: its longest static text stands for its text.
 BOOL CALLBACK TakeLongestStatic(HWND child, LPARAM param) {
@@ -21,12 +23,21 @@ BOOL CALLBACK TakeLongestStatic(HWND child, LPARAM param) {
 
 }  // namespace
 
-BoxWatch::BoxWatch(std::function<void(const ClosedBox&)> onBox)
-    : onBox_(std::move(onBox)), catcher_([this](HWND box) { Close(box); }) {}
+BoxWatch::BoxWatch(std::function<void(const ClosedBox&)> onBox, std::function<void()> onGone)
+    : onBox_(std::move(onBox)), onGone_(std::move(onGone)), catcher_([this](HWND box) { Close(box); }, [this](HWND) { Gone(); }) {}
+
+bool AnsweredBoxStandsOpen() noexcept { return InterlockedCompareExchange(&answeredBoxesOpen, 0, 0) > 0; }
+
+void BoxWatch::Gone() {
+    // A box destroyed before its answer was never counted.
+    if (InterlockedDecrement(&answeredBoxesOpen) < 0) InterlockedIncrement(&answeredBoxesOpen);
+    if (onGone_) onGone_();
+}
 
 void BoxWatch::Close(HWND box) {
     ClosedBox recorded{hostdesktop::WindowTextOf(box), hostdesktop::MessageBoxTextOf(box)};
     if (recorded.text.empty()) EnumChildWindows(box, &TakeLongestStatic, reinterpret_cast<LPARAM>(&recorded.text));
+    InterlockedIncrement(&answeredBoxesOpen);
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     if (onBox_) onBox_(recorded);
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "plugincheck/child/groupprotocol.h"
+#include "plugincheck/desktop/boxwatch.h"
 
 namespace plugincheck {
 
@@ -52,7 +53,8 @@ DWORD WINAPI WatchLoader(void* started) {
         while (InterlockedCompareExchange(&watch.inCall, 0, 0) != 0) {
             Sleep(kLookEveryMs);
             ULONGLONG now = ProcessorTimeOf(watch.hostThread);
-            if (now != seen || IsDebuggerPresent()) {
+            // A box of the plugin's that closes waits for the desktop, not for the lock.
+            if (now != seen || IsDebuggerPresent() || AnsweredBoxStandsOpen()) {
                 seen = now;
                 since = GetTickCount();
                 unchangedLooks = 0;

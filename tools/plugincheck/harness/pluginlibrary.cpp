@@ -16,7 +16,8 @@ bool PluginLibrary::Load(const std::string& path, std::string& error) {
         loadMs_ = loader.elapsedMs();
     });
     if (module_ == nullptr) {
-        const std::string reason = hosttext::SystemErrorText(code, path);
+        // The report is English, whatever the user's language.
+        const std::string reason = hosttext::SystemErrorText(code, path, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
         error = "LoadLibrary refused the file (error " + std::to_string(code) + (reason.empty() ? "" : ": " + reason) + ")";
         return false;
     }

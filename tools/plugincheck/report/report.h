@@ -30,6 +30,7 @@ struct RunReport {
     ReportPaths paths;   // as the build machine writes them
     std::vector<CheckResult> results;  // in catalogue order
     long durationMs = 0;
+    std::string environment;  // what in the environment, not the plugin, bears on the results (desktop/boxcost.h)
     const SessionTimeline* timeline = nullptr;  // a replay's session, for the page
 };
 
