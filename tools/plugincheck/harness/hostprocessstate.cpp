@@ -3,7 +3,6 @@
 #include <objbase.h>
 
 #include <clocale>
-#include <utility>
 
 namespace plugincheck {
 
@@ -64,20 +63,6 @@ std::wstring EnvironmentBlock() {
     return block;
 }
 
-// msvcrt.dll builds the text of setlocale(LC_ALL, NULL) afresh on each call,
-// in memory a thread of the plugin's that uses the runtime meanwhile may
-// free or rebuild: a read counts once the next one agrees with it.
-std::string CrtLocale(SetLocaleFn setLocale) {
-    std::string last;
-    for (int read = 0; read < 4; ++read) {
-        const char* locale = setLocale(LC_ALL, nullptr);
-        std::string now = locale != nullptr ? locale : "";
-        if (read > 0 && now == last) break;
-        last = std::move(now);
-    }
-    return last;
-}
-
 Apartment CurrentApartment() {
     APTTYPE type;
     APTTYPEQUALIFIER qualifier;
@@ -113,7 +98,8 @@ HostProcessState LookAtHostProcess() {
     state.environment = EnvironmentBlock();
     state.threadLocale = GetThreadLocale();
     state.uiLanguage = GetThreadUILanguage();
-    if (sources.crtSetLocale != nullptr) state.crtLocale = CrtLocale(sources.crtSetLocale);
+    if (sources.crtSetLocale != nullptr)
+        if (const char* locale = sources.crtSetLocale(LC_ALL, nullptr)) state.crtLocale = locale;
     state.errorMode = GetErrorMode();
     ThreadBasics basics = {};
     if (sources.queryThread != nullptr &&

@@ -64,8 +64,10 @@ void KIT_CALL SendMessageToHost(KitMsgSlot msg, KitValue data1, KitValue data2) 
         "CallbackSendMessage", true,
         [&] { return MessageName(msg) + ", " + DescribeValue(data1) + ", " + DescribeValue(data2); },
         [&] {
+            // A message from another thread is the off-thread row's; the
+            // judges of what was sent keep their lists on the host's thread.
             if (RecordingHost* host = RecordingHost::Active())
-                if (host->onMessage) host->onMessage(msg, data1, data2);
+                if (host->onMessage && GetCurrentThreadId() == host->thread()) host->onMessage(msg, data1, data2);
         });
 }
 

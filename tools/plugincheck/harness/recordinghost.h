@@ -41,7 +41,8 @@ public:
     // Runs once, on the plugin's thread, at the first callback made off the
     // host's thread, with its note: told at once, before what it may cause.
     std::function<void(const std::string&)> onFirstOffThread;
-    // Runs inside CallbackSendMessage with what the plugin sent.
+    // Runs inside CallbackSendMessage with what the plugin sent, when it
+    // sends it on the host's thread.
     std::function<void(KitMsgSlot, const KitValue&, const KitValue&)> onMessage;
     // The next `count` callbacks fail: each raises a platform exception into the plugin.
     void FailNext(int count) noexcept { toFail_ = count; }
