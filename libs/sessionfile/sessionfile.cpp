@@ -163,11 +163,14 @@ std::string Event::Body() const {
 
 bool ParseSession(const std::string& contents, Session& session, std::string& error) {
     session = Session();
-    std::istringstream lines(contents);
     std::string line;
     int number = 0;
     bool ended = false;
-    while (std::getline(lines, line)) {
+    for (size_t at = 0; at < contents.size();) {
+        const size_t newline = contents.find('\n', at);
+        const size_t end = newline == std::string::npos ? contents.size() : newline;
+        line.assign(contents, at, end - at);
+        at = end + 1;
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::string where = "line " + std::to_string(number) + ": ";

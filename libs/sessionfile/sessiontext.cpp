@@ -63,28 +63,29 @@ bool Unquote(const std::string& token, size_t at, std::string& text) {
 
 bool SplitTokens(const std::string& line, std::vector<std::string>& tokens, std::string& error) {
     tokens.clear();
-    std::string token;
+    // A token is taken whole once its end is found: a character at a time,
+    // the long texts of a recording cost more than the rest of its reading.
+    size_t start = std::string::npos;  // the token open now, if any
     bool quoted = false;
     for (size_t i = 0; i < line.size(); ++i) {
         char c = line[i];
-        if (quoted && c == '\\' && i + 1 < line.size()) {
-            token += c;
-            token += line[++i];
-            continue;
-        }
-        if (c == '"') quoted = !quoted;
         if (c == ' ' && !quoted) {
-            if (!token.empty()) tokens.push_back(token);
-            token.clear();
+            if (start != std::string::npos) tokens.push_back(line.substr(start, i - start));
+            start = std::string::npos;
             continue;
         }
-        token += c;
+        if (start == std::string::npos) start = i;
+        if (quoted && c == '\\' && i + 1 < line.size()) {
+            ++i;  // the escaped character, a quote or a space among them
+        } else if (c == '"') {
+            quoted = !quoted;
+        }
     }
     if (quoted) {
         error = "a quote is not closed";
         return false;
     }
-    if (!token.empty()) tokens.push_back(token);
+    if (start != std::string::npos) tokens.push_back(line.substr(start));
     return true;
 }
 

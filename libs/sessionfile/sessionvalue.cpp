@@ -48,8 +48,12 @@ std::string BooleanToken(VARIANT_BOOL word) {
     return hex;
 }
 
+// No 32-bit number is written in more than a few dozen characters, leading
+// zeros and all; a longer one is refused before the digits are converted.
+constexpr size_t kLongestInteger = 64;
+
 bool ReadInteger(const char* text, int32_t& number) {
-    if (*text == '\0') return false;
+    if (*text == '\0' || std::strlen(text) > kLongestInteger) return false;
     char* end = nullptr;
     long long read = std::strtoll(text, &end, 0);
     if (*end != '\0' || read < INT32_MIN || read > 0xFFFFFFFFLL) return false;
