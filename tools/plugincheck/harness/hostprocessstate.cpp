@@ -4,6 +4,8 @@
 
 #include <clocale>
 
+#include "cominits.h"
+
 namespace plugincheck {
 
 namespace {
@@ -109,6 +111,16 @@ HostProcessState LookAtHostProcess() {
     }
     state.console = GetConsoleWindow();
     state.clipboardOpen = ClipboardOpenHere();
+    state.comInitialisations = ComInitialisations();
+    state.handles = LookAtHostHandles();
+    state.hostWindow = LookAtHostWindow();
+    GUITHREADINFO input = {};
+    input.cbSize = sizeof input;
+    if (GetGUIThreadInfo(GetCurrentThreadId(), &input)) {
+        state.focus = input.hwndFocus;
+        state.active = input.hwndActive;
+    }
+    state.focusWindow = state.focus != nullptr ? GetAncestor(state.focus, GA_ROOT) : nullptr;
     SetLastError(lastError);  // the plugin's last error stays what it set
     return state;
 }

@@ -27,7 +27,7 @@ bool PluginLibrary::Load(const std::string& path, std::string& error) {
 }
 
 void PluginLibrary::Unload() {
-    if (module_ != nullptr) Probed("FreeLibrary (the plugin's DllMain)", [this] {
+    if (module_ != nullptr) Probed(kUnloadCall, [this] {
         LoaderCall loader;
         FreeLibrary(module_);
     });

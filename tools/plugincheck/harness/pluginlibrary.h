@@ -13,6 +13,9 @@
 
 namespace plugincheck {
 
+// The probed call the unload is, as a breach names it.
+inline constexpr const char* kUnloadCall = "FreeLibrary (the plugin's DllMain)";
+
 class PluginLibrary {
 public:
     PluginLibrary() = default;
