@@ -423,7 +423,7 @@ TEST(HostRules, ACallsKindComesFromItsName) {
         {"20 ms of the message loop after DLLShow", HostCallKind::Other},
         {"a turn of the message loop (the plugin's window procedures)", HostCallKind::Other},
         {"20 ms of the message loop after DLLDestroy", HostCallKind::Other},
-        {"LoadLibrary (the plugin's DllMain)", HostCallKind::Other},
+        {kLoadCall, HostCallKind::Loading},
         {"DLLCreate", HostCallKind::Other},
     };
     for (const auto& c : cases) EXPECT_EQ(static_cast<int>(KindOfCall(c.call)), static_cast<int>(c.kind)) << c.call;

@@ -10,6 +10,7 @@
 #include "plugincheck/catalogue/checkcatalogue.h"
 #include "pereader/peimage.h"
 #include "plugincheck/harness/cominits.h"
+#include "plugincheck/harness/hostfocus.h"
 #include "plugincheck/harness/hosthandles.h"
 #include "plugincheck/harness/hostwindow.h"
 #include "plugincheck/harness/loaderwatch.h"
@@ -67,6 +68,7 @@ void SetUpHostsOwn() {
         SetFocus(window);
         SetFocus(nullptr);
     }
+    WatchHostFocus();
 }
 
 using ChildRun = void (*)(const ChildOptions&);

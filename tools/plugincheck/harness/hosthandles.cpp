@@ -1,5 +1,8 @@
 #include "hosthandles.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace plugincheck {
 
 namespace {
@@ -36,6 +39,51 @@ std::string KindOf(HANDLE handle) {
 
 HeldHandle Held(const char* name, HANDLE value) { return {name, value, {}}; }
 
+// Every handle asked for its kind; each value once, as the standard handles
+// are often one and the same.
+void AskKinds(HeldHandles& handles) {
+    for (size_t i = 0; i < handles.size(); ++i) {
+        size_t same = 0;
+        while (same < i && handles[same].value != handles[i].value) ++same;
+        handles[i].kind = same < i ? handles[same].kind : KindOf(handles[i].value);
+    }
+}
+
+// Asking every handle its kind is a trip to the kernel each. A wait of no
+// time on all of them is one: it fails for a value that is no handle, and
+// answers with the first that is signalled: the host's event comes first and
+// is not, files and pipes are. While the values and the wait's answer are
+// those of the first look, so are the kinds.
+DWORD WaitOfNoTime(const std::vector<HANDLE>& handles) {
+    return handles.empty() ? WAIT_TIMEOUT
+                           : WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), FALSE, 0);
+}
+
+struct FirstHandleLook {
+    bool taken = false;
+    HeldHandles handles;
+    std::vector<HANDLE> waited;  // the event, then the distinct values of kind "File": waiting takes nothing from them
+    DWORD answer = WAIT_TIMEOUT;
+};
+
+FirstHandleLook& TheFirstHandleLook() {
+    static FirstHandleLook first;
+    return first;
+}
+
+HeldHandles Values() {
+    return {Held("standard input", GetStdHandle(STD_INPUT_HANDLE)),
+            Held("standard output", GetStdHandle(STD_OUTPUT_HANDLE)),
+            Held("standard error", GetStdHandle(STD_ERROR_HANDLE)), Held("the host's file", hostFile),
+            Held("the host's event", hostEvent)};
+}
+
+bool SameValues(const HeldHandles& a, const HeldHandles& b) {
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].value != b[i].value) return false;
+    return true;
+}
+
 }  // namespace
 
 void OpenHostHandles() {
@@ -47,17 +95,23 @@ void OpenHostHandles() {
     hostEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
 }
 
-// Each value is asked once: the standard handles are often one and the same.
 HeldHandles LookAtHostHandles() {
-    HeldHandles handles = {Held("standard input", GetStdHandle(STD_INPUT_HANDLE)),
-                           Held("standard output", GetStdHandle(STD_OUTPUT_HANDLE)),
-                           Held("standard error", GetStdHandle(STD_ERROR_HANDLE)), Held("the host's file", hostFile),
-                           Held("the host's event", hostEvent)};
-    for (size_t i = 0; i < handles.size(); ++i) {
-        size_t same = 0;
-        while (same < i && handles[same].value != handles[i].value) ++same;
-        handles[i].kind = same < i ? handles[same].kind : KindOf(handles[i].value);
+    FirstHandleLook& first = TheFirstHandleLook();
+    HeldHandles handles = Values();
+    if (!first.taken) {
+        AskKinds(handles);
+        std::vector<HANDLE>& waited = first.waited;
+        if (hostEvent != nullptr) waited.push_back(hostEvent);
+        for (const HeldHandle& handle : handles)
+            if (handle.kind == "File" && std::find(waited.begin(), waited.end(), handle.value) == waited.end())
+                waited.push_back(handle.value);
+        first.answer = WaitOfNoTime(waited);
+        first.handles = handles;
+        first.taken = true;
+        return handles;
     }
+    if (SameValues(handles, first.handles) && WaitOfNoTime(first.waited) == first.answer) return first.handles;
+    AskKinds(handles);
     return handles;
 }
 

@@ -5,6 +5,7 @@
 #include <clocale>
 
 #include "cominits.h"
+#include "hostfocus.h"
 
 namespace plugincheck {
 
@@ -87,7 +88,7 @@ bool ClipboardOpenHere() {
 
 }  // namespace
 
-HostProcessState LookAtHostProcess() {
+HostProcessState LookAtHostProcess(bool exactly) {
     const DWORD lastError = GetLastError();
     const Sources& sources = TheSources();
     HostProcessState state;
@@ -113,13 +114,10 @@ HostProcessState LookAtHostProcess() {
     state.clipboardOpen = ClipboardOpenHere();
     state.comInitialisations = ComInitialisations();
     state.handles = LookAtHostHandles();
-    state.hostWindow = LookAtHostWindow();
-    GUITHREADINFO input = {};
-    input.cbSize = sizeof input;
-    if (GetGUIThreadInfo(GetCurrentThreadId(), &input)) {
-        state.focus = input.hwndFocus;
-        state.active = input.hwndActive;
-    }
+    state.hostWindow = LookAtHostWindow(exactly);
+    const HostFocus focus = LookAtHostFocus();
+    state.focus = focus.focus;
+    state.active = focus.active;
     state.focusWindow = state.focus != nullptr ? GetAncestor(state.focus, GA_ROOT) : nullptr;
     SetLastError(lastError);  // the plugin's last error stays what it set
     return state;

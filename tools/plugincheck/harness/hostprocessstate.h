@@ -6,7 +6,7 @@
 // priority and processor affinity, the console, whether the thread holds
 // the clipboard open, the handles the host holds (hosthandles.h), its main
 // window (hostwindow.h), and the thread's focus and active window (the
-// foreground, while the host's thread is in front).
+// foreground, while the host's thread is in front; hostfocus.h).
 // A look reads it without changing any of it (the filter is read by setting
 // it and setting it back, the host window's timer by ending it and starting
 // it again, on the host's own thread).
@@ -47,7 +47,9 @@ struct HostProcessState {
     HWND active = nullptr;
 };
 
-HostProcessState LookAtHostProcess();
+// `exactly`: every part read afresh, none taken over from the last look
+// where only a watched call could have changed it (hostwindow.h).
+HostProcessState LookAtHostProcess(bool exactly);
 
 const char* ApartmentName(Apartment apartment);
 

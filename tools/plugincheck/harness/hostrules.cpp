@@ -228,6 +228,7 @@ void NoteWindowsOfTheUsersWork() {
 
 HostCallKind KindOfCall(const std::string& call) {
     const std::string name = CalledName(call);
+    if (StartsWith(name, kLoadCall)) return HostCallKind::Loading;
     if (StartsWith(name, InfoOf(Entry::DLLDestroy).name) || StartsWith(name, kUnloadCall)) return HostCallKind::Ending;
     for (Entry opens : {Entry::DLLShow, Entry::DLLConfigure, Entry::DLLAbout})
         if (StartsWith(name, InfoOf(opens).name)) return HostCallKind::UsersWork;

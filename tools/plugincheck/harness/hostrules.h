@@ -122,8 +122,11 @@ enum class HostRuleScope {
     OutsideTheUsersWork,
 };
 
-// What a probed call is, to a rule's scope, read from its name.
-enum class HostCallKind { Ending, UsersWork, Other };
+// What a probed call is, to a rule's scope and to the look after it, read
+// from its name: the load and the ends of the plugin's life are looked at
+// exactly (hostprocessstate.h), as its DllMain runs before its imports are
+// watched.
+enum class HostCallKind { Loading, Ending, UsersWork, Other };
 HostCallKind KindOfCall(const std::string& call);
 // Told after each call of the user's work: the windows it left shown are the
 // user's, which the focus may reach later.

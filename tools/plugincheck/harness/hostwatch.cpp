@@ -33,7 +33,7 @@ std::string DescribeHostBreach(const HostRuleInfo& info, const HostBreach& breac
 void HostWatch::Begin() {
     HostLookRecord& record = TheHostRecord();
     if (record.looked) return;
-    record.last = LookAtHostProcess();
+    record.last = LookAtHostProcess(true);
     record.first = record.last;
     record.looked = true;
 }
@@ -83,9 +83,9 @@ HostJudgedChange JudgeHostChange(HostLookRecord& record, const HostRuleInfo& inf
 void HostWatch::Judge(const std::string& call) {
     HostLookRecord& record = TheHostRecord();
     if (!record.looked) return Begin();
-    HostProcessState now = LookAtHostProcess();
-    ++record.judged;
     const HostCallKind kind = KindOfCall(call);
+    HostProcessState now = LookAtHostProcess(kind == HostCallKind::Ending || kind == HostCallKind::Loading);
+    ++record.judged;
     for (const HostRuleInfo& info : HostRules()) {
         const HostJudgedChange change = JudgeHostChange(record, info, call, kind, now);
         if (!change.broken) continue;

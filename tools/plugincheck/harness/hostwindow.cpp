@@ -1,10 +1,20 @@
 #include "hostwindow.h"
 
+#include "importredirect.h"
+
 namespace plugincheck {
 
 namespace {
 
 HWND hostWindow = nullptr;
+bool timerSeen = false;      // as the last look at it found it
+bool timerTouched = true;    // a KillTimer on the window since then
+decltype(&KillTimer) realKillTimer = &KillTimer;
+
+BOOL WINAPI WatchedKillTimer(HWND window, UINT_PTR id) {
+    if (window == hostWindow) timerTouched = true;
+    return realKillTimer(window, id);
+}
 
 // Long enough never to fire within a run: the timer is there to be kept,
 // and its messages would only mix with the plugin's.
@@ -40,15 +50,21 @@ void MakeHostMainWindow() {
 
 HWND HostMainWindow() noexcept { return hostWindow; }
 
-HostWindowLook LookAtHostWindow() {
+HostWindowLook LookAtHostWindow(bool exactly) {
     HostWindowLook look;
     if (hostWindow == nullptr || !IsWindow(hostWindow)) return look;
     look.there = true;
     look.procedure = static_cast<uintptr_t>(GetWindowLongPtrA(hostWindow, GWLP_WNDPROC));
     look.classAtom = static_cast<ATOM>(GetClassWord(hostWindow, GCW_ATOM));
     look.classProcedure = static_cast<uintptr_t>(GetClassLongPtrA(hostWindow, GCLP_WNDPROC));
-    look.timer = HostTimerThere();
+    if (exactly || timerTouched) {
+        timerSeen = HostTimerThere();
+        timerTouched = false;
+    }
+    look.timer = timerSeen;
     return look;
 }
+
+void WatchHostTimerKills(HMODULE module) { RedirectImportTo(module, "KillTimer", &WatchedKillTimer, realKillTimer); }
 
 }  // namespace plugincheck

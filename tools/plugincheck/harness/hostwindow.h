@@ -4,7 +4,11 @@
 // that a run shows nothing but the plugin's own windows and activates none of
 // its own. A look reads what a guest could take from it: whether it is
 // there, its window procedure, its class and the class's procedure, and its
-// timer.
+// timer. The timer can be seen only by ending it and starting it again, a
+// trip to the system each: a look does that only when it must be exact (the
+// load and the end of the plugin's life) or when the plugin called KillTimer
+// on the window since the last look (its import is watched); otherwise the
+// timer is as the last look saw it.
 #pragma once
 
 #include <windows.h>
@@ -34,6 +38,8 @@ HWND HostMainWindow() noexcept;
 // The timer's id on the window.
 inline constexpr UINT_PTR kHostTimerId = 1;
 
-HostWindowLook LookAtHostWindow();
+HostWindowLook LookAtHostWindow(bool exactly);
+// Watches the module's KillTimer import (importredirect.h).
+void WatchHostTimerKills(HMODULE module);
 
 }  // namespace plugincheck

@@ -51,7 +51,8 @@ std::string FailedInWindowProcedure(const std::string& turn, const CallOutcome& 
 bool LoadAnnounced(PluginLibrary& library, const std::string& path, std::string& error);
 // Starts watching a module just loaded: the hooks and handlers it registers
 // (registrations.h), the GDI and USER objects it makes (guiobjects.h), its
-// calls that would end the process (processends.h).
+// calls that would end the process (processends.h), its KillTimer calls on
+// the host's main window (hostwindow.h).
 void WatchLoadedPlugin(HMODULE module);
 void UnloadAnnounced(PluginLibrary& library);
 

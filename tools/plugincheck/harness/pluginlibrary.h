@@ -13,7 +13,8 @@
 
 namespace plugincheck {
 
-// The probed call the unload is, as a breach names it.
+// The probed calls the load and the unload are, as a breach names them.
+inline constexpr const char* kLoadCall = "LoadLibrary (the plugin's DllMain)";
 inline constexpr const char* kUnloadCall = "FreeLibrary (the plugin's DllMain)";
 
 class PluginLibrary {
