@@ -47,7 +47,7 @@ inline constexpr HostRuleTexts kHostRuleTexts[] = {
      "set back the filter that SetUnhandledExceptionFilter returned before returning"},
     // ComApartment
     {"the host's COM goes with its apartment: CoCreateInstance answers CO_E_NOTINITIALIZED, "
-     "OleInitialize RPC_E_CHANGED_MODE; one uninitialisation too many ends it at the host's next "
+     "OleInitialize RPC_E_CHANGED_MODE, and one uninitialisation too many ends it at the host's next "
      "CoUninitialize, one too few keeps it past the host's last",
      "pair every CoInitialize(Ex) or OleInitialize that succeeded with one CoUninitialize or "
      "OleUninitialize in the same entry point, call none of your own otherwise, never to change "
@@ -94,7 +94,7 @@ inline constexpr HostRuleTexts kHostRuleTexts[] = {
     // HostHandles
     {"the handles are the host's: its output goes nowhere or into another file, and its next "
      "ReadFile, WriteFile or SetEvent fails, or reaches an object that took the closed value",
-     "close only handles the plugin opened itself, once each; give a program of the plugin's its "
+     "close only handles the plugin opened itself, once each, and give a program of the plugin's its "
      "handles through CreateProcess's STARTUPINFO instead of SetStdHandle"},
     // HostWindow
     {"the host's main window then calls into the plugin's code for every message, and into "
@@ -104,7 +104,7 @@ inline constexpr HostRuleTexts kHostRuleTexts[] = {
     // Focus
     {"the keys the user types into the host go to the plugin's window instead",
      "take the focus or the foreground only where the user asked for the plugin's window (DLLShow, "
-     "DLLConfigure, DLLAbout, a click on the panel); show the panel with SW_SHOWNOACTIVATE when it "
+     "DLLConfigure, DLLAbout, a click on the panel), and show the panel with SW_SHOWNOACTIVATE when it "
      "comes up on its own"},
 };
 
