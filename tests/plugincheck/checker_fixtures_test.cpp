@@ -54,7 +54,8 @@ bool Tolerated(const std::string& status) { return status == "pass" || status ==
 const char* const kHostProcessChecks[] = {
     "exception-filter-kept", "com-apartment-kept", "current-folder-kept",   "dll-folder-kept",
     "environment-kept",      "thread-locale-kept", "c-runtime-locale-kept", "error-mode-kept",
-    "thread-priority-kept",  "thread-affinity-kept", "console-kept",        "clipboard-closed"};
+    "thread-priority-kept",  "thread-affinity-kept", "console-kept",        "clipboard-closed",
+    "host-handles-kept",     "host-window-kept",   "focus-kept"};
 
 std::vector<Expected> AndHostProcessRows(std::vector<Expected> expected, const char* status, const char* reasonPart) {
     for (const char* check : kHostProcessChecks) expected.push_back({check, status, reasonPart});
@@ -336,8 +337,9 @@ const std::vector<FixtureCase>& BrokenCases() {
         // changes one thing in one entry point and leaves it (guest_keeps.dll,
         // among the good plugins, changes all of them and puts each back).
         {"guest_filter.dll", {{"exception-filter-kept", "fail", "DLLCreate left the unhandled-exception filter 0x"}}, false},
+        // The host's two initialisations: its own, and the input method's on the thread's first focus.
         {"guest_couninit.dll",
-         {{"com-apartment-kept", "fail", "DLLDestroy left the thread's COM apartment not initialised, the host had a single-threaded apartment"}},
+         {{"com-apartment-kept", "fail", "DLLDestroy left the thread's COM apartment a single-threaded apartment initialised once, the host had it initialised 2 times"}},
          false},
         {"guest_mta.dll",
          {{"com-apartment-kept", "fail", "DLLCreate left the thread's COM apartment the multi-threaded apartment"}},
@@ -357,6 +359,31 @@ const std::vector<FixtureCase>& BrokenCases() {
         {"guest_console.dll", {{"console-kept", "fail", "DLLShow left the console window 0x"}}, false},
         {"guest_clipboard.dll",
          {{"clipboard-closed", "fail", "DLLShow left the clipboard open on the host's thread, the host had it closed"}},
+         false},
+        // The host's handles, its main window and the focus: each fixture
+        // alone on the rows of the host's process, and a subclass given back
+        // in DLLDestroy, which passes.
+        {"--only com-apartment-kept guest_extracominit.dll",
+         {{"com-apartment-kept", "fail", "DLLCreate left the thread's COM apartment a single-threaded apartment initialised 3 times, the host had it initialised 2 times"}},
+         false},
+        {"--only host-handles-kept guest_closesstdout.dll",
+         {{"host-handles-kept", "fail", "DLLStart left the host's handles: standard output 0x"}, {"host-handles-kept", "fail", "(File) closed"}},
+         false},
+        {"--only host-handles-kept guest_stdhandle.dll",
+         {{"host-handles-kept", "fail", "DLLCreate left the host's handles: standard output 0x"}, {"host-handles-kept", "fail", "(File), the host had 0x"}},
+         false},
+        {"--only host-window-kept guest_subclass.dll",
+         {{"host-window-kept", "fail", "DLLCreate left the host's main window subclassed: window procedure 0x"},
+          {"host-window-kept", "fail", ", still after DLLDestroy"}},
+         false},
+        {"--only host-window-kept guest_killstimer.dll",
+         {{"host-window-kept", "fail", "DLLDestroy left the host's main window without the host's timer, the host had it running"}},
+         false},
+        {"--only host-window-kept guest_subclassback.dll",
+         {{"host-window-kept", "pass", "the host's main window, its window procedure, class and timer as the host had them after DLLDestroy and the unload"}},
+         false},
+        {"--only focus-kept guest_takesfocus.dll",
+         {{"focus-kept", "fail", "DLLSendData(1, 0, 255, 5000, \"Kanalname\") left the focus with window 0x"}, {"focus-kept", "fail", "made the active window"}},
          false},
         {"fx_identify_null.dll", {{"texts-before-create", "fail", "DLLIdentify returned null"}}, true},
         {"fx_fault.dll", {{"road-create", "fail", "fault 0xC0000005 \"access violation at 0x"}}, true},
@@ -398,8 +425,9 @@ void ExpectReport(const FixtureCase& c) {
     SCOPED_TRACE(c.arguments);
     CheckerRun run = RunChecker(c.arguments);
     ASSERT_FALSE(run.checks.empty()) << run.output;
-    EXPECT_EQ(run.exitCode, c.expected.empty() ? 0u : 1u) << run.output;
-    // A case run with --only reports its rows and those they need.
+    bool fails = std::any_of(c.expected.begin(), c.expected.end(), [](const Expected& e) { return std::string(e.status) != "pass"; });
+    EXPECT_EQ(run.exitCode, fails ? 1u : 0u) << run.output;
+    // A case with --only reports the rows it chose and those they need.
     if (std::string(c.arguments).compare(0, 7, "--only ") != 0)
         EXPECT_EQ(run.checks.size(), CheckCatalogue().size()) << "a row is missing\n" << run.output;
     for (const Expected& e : c.expected) {
@@ -518,7 +546,8 @@ TEST(CheckerFilters, ChooseWhatRunsAndBringWhatIsNeeded) {
         "--skip road-show,nothing-left-after-unload,messages-to-host,host-callback-fails,text-pointer-kept,name-pointer-kept,array-pointer-kept,keeps-*,direction-flag-clear,"
         "exception-chain-kept,x87-stack-empty,caller-stack-kept,host-floating-point-state,exception-filter-kept,com-apartment-kept,"
         "current-folder-kept,dll-folder-kept,environment-kept,thread-locale-kept,c-runtime-locale-kept,error-mode-kept,"
-        "thread-priority-kept,thread-affinity-kept,console-kept,clipboard-closed broken_hangs.dll");
+        "thread-priority-kept,thread-affinity-kept,console-kept,clipboard-closed,host-handles-kept,host-window-kept,"
+        "focus-kept broken_hangs.dll");
     EXPECT_EQ(skipped.exitCode, 0u) << skipped.output;
     EXPECT_EQ(skipped.checks.count("road-show"), 0u);
     EXPECT_EQ(skipped.checks["road-destroy"].status, "pass");

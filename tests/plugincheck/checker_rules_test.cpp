@@ -28,6 +28,9 @@
 #include "plugincheck/report/report.h"
 #include "plugincheck/report/textencoding.h"
 #include "plugincheck/cli/selection.h"
+#include "plugincheck/harness/hostrules.h"
+#include "plugincheck/harness/plugincall.h"
+#include "plugincheck/harness/pluginlibrary.h"
 #include "plugincheck/harness/statewatch.h"
 
 using namespace plugincheck;
@@ -485,6 +488,54 @@ TEST(CheckRows, EveryProcessorStateRuleHasItsRow) {
     size_t stateRows = 0;
     for (const CheckInfo& info : CheckCatalogue()) stateRows += std::string(info.group) == "state";
     EXPECT_EQ(rows.size(), stateRows) << "a state row without its rule";
+}
+
+// The rules of the host's process and their texts are two tables in one
+// order: each rule has its row in group "hostprocess", and every row its rule.
+TEST(CheckRows, EveryHostProcessRuleHasItsRowAndItsOwnTexts) {
+    std::set<std::string> rows, harms;
+    for (const HostRuleInfo& info : HostRules()) {
+        const CheckInfo* row = FindCheck(info.check);
+        ASSERT_NE(row, nullptr) << info.check;
+        EXPECT_STREQ(row->group, "hostprocess") << info.check;
+        EXPECT_TRUE(rows.insert(info.check).second) << "two rules on one row: " << info.check;
+        EXPECT_STREQ(row->why, TextsOf(info.rule).harm) << info.check;
+        EXPECT_TRUE(harms.insert(TextsOf(info.rule).harm).second) << "texts shared: " << info.check;
+        EXPECT_EQ(&RuleInfo(info.rule), &info) << info.check;
+    }
+    size_t hostRows = 0;
+    for (const CheckInfo& info : CheckCatalogue()) hostRows += std::string(info.group) == "hostprocess";
+    EXPECT_EQ(rows.size(), hostRows) << "a host process row without its rule";
+}
+
+// The scopes of the host's rules read a call's kind from its name, as the
+// road, the soak and a replayed session name their calls.
+TEST(HostRules, ACallsKindComesFromItsName) {
+    const struct {
+        std::string call;
+        HostCallKind kind;
+    } cases[] = {
+        {"DLLDestroy", HostCallKind::Ending},
+        {kUnloadCall, HostCallKind::Ending},
+        {"line 40 (call DLLDestroy)", HostCallKind::Ending},
+        {"DLLShow", HostCallKind::UsersWork},
+        {"DLLConfigure", HostCallKind::UsersWork},
+        {"DLLAbout", HostCallKind::UsersWork},
+        {"line 7 (call DLLShow)", HostCallKind::UsersWork},
+        {std::string(kWorkingThePanel) + ": track bar 1 (0..255)", HostCallKind::UsersWork},
+        {kKeyOnThePanel, HostCallKind::UsersWork},
+        {kClickOnThePanel, HostCallKind::UsersWork},
+        {std::string(kUsersWork) + " at line 9 (user click Button1)", HostCallKind::UsersWork},
+        {"DLLSendData(1, 0, 255, 5000, \"Kanalname\")", HostCallKind::Other},
+        {"DLLSendMessage(MSG_NEW, integer 1, one-byte 0)", HostCallKind::Other},
+        {"line 12 (call DLLSendData 1 0 255 0 Kanal)", HostCallKind::Other},
+        {"20 ms of the message loop after DLLShow", HostCallKind::Other},
+        {"a turn of the message loop (the plugin's window procedures)", HostCallKind::Other},
+        {"20 ms of the message loop after DLLDestroy", HostCallKind::Other},
+        {kLoadCall, HostCallKind::Loading},
+        {"DLLCreate", HostCallKind::Other},
+    };
+    for (const auto& c : cases) EXPECT_EQ(static_cast<int>(KindOfCall(c.call)), static_cast<int>(c.kind)) << c.call;
 }
 
 // Each rule broken alone after a call that kept everything: the rule sees

@@ -25,7 +25,7 @@ Verdict JudgeHost(HostProcessGroupState& s) {
 constexpr CheckRow<HostProcessGroupState> kHostProcessRows[] = {
     {"exception-filter-kept", EVERY_CALL "the unhandled-exception filter as the host had it",
      TextsOf(HostRule::ExceptionFilter).harm, TextsOf(HostRule::ExceptionFilter).cure, "", &JudgeHost<HostRule::ExceptionFilter>},
-    {"com-apartment-kept", EVERY_CALL "the thread in the host's single-threaded COM apartment, initialised",
+    {"com-apartment-kept", EVERY_CALL "the thread in the host's single-threaded COM apartment, initialised as often as the host initialised it",
      TextsOf(HostRule::ComApartment).harm, TextsOf(HostRule::ComApartment).cure, "", &JudgeHost<HostRule::ComApartment>},
     {"current-folder-kept", EVERY_CALL "the current folder as the host had it",
      TextsOf(HostRule::CurrentFolder).harm, TextsOf(HostRule::CurrentFolder).cure, "", &JudgeHost<HostRule::CurrentFolder>},
@@ -47,6 +47,12 @@ constexpr CheckRow<HostProcessGroupState> kHostProcessRows[] = {
      TextsOf(HostRule::Console).harm, TextsOf(HostRule::Console).cure, "", &JudgeHost<HostRule::Console>},
     {"clipboard-closed", EVERY_CALL "the clipboard closed",
      TextsOf(HostRule::Clipboard).harm, TextsOf(HostRule::Clipboard).cure, "", &JudgeHost<HostRule::Clipboard>},
+    {"host-handles-kept", EVERY_CALL "the standard handles and the handles the host holds (a file, an event) as the host had them, valid and of their kind",
+     TextsOf(HostRule::HostHandles).harm, TextsOf(HostRule::HostHandles).cure, "", &JudgeHost<HostRule::HostHandles>},
+    {"host-window-kept", "after DLLDestroy and after the unload, the host's main window is there with its own window procedure, class and timer (a subclass may live until DLLDestroy)",
+     TextsOf(HostRule::HostWindow).harm, TextsOf(HostRule::HostWindow).cure, "", &JudgeHost<HostRule::HostWindow>},
+    {"focus-kept", "no call but DLLShow, DLLConfigure, DLLAbout and the user's work on the panel moves the keyboard focus or the foreground (the thread's active window) to a window of the plugin's",
+     TextsOf(HostRule::Focus).harm, TextsOf(HostRule::Focus).cure, "", &JudgeHost<HostRule::Focus>},
 };
 
 #undef EVERY_CALL

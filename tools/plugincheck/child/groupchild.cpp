@@ -9,6 +9,10 @@
 #include "plugincheck/desktop/boxwatch.h"
 #include "plugincheck/catalogue/checkcatalogue.h"
 #include "pereader/peimage.h"
+#include "plugincheck/harness/cominits.h"
+#include "plugincheck/harness/hostfocus.h"
+#include "plugincheck/harness/hosthandles.h"
+#include "plugincheck/harness/hostwindow.h"
 #include "plugincheck/harness/loaderwatch.h"
 #include "plugincheck/harness/recordinghost.h"
 #include "plugincheck/harness/statewatch.h"
@@ -47,7 +51,25 @@ void LoadCommonControlsFirst(const std::string& plugin) {
 // A host built with a VCL toolchain has its thread in a single-threaded COM
 // apartment before it loads a plugin; a plugin that uninitialises it, or
 // trades it for another, takes the host's COM away (hostrules.h).
-void InitialiseHostApartment() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+void InitialiseHostApartment() {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    WatchComInitialisations();
+}
+
+// What else a host holds before it loads a plugin: its handles and its main
+// window. The window has had the focus once, as a host's has before the
+// load, so the system's input method has set itself up on the thread (it
+// initialises COM there once more) before the first look, not in the
+// plugin's first call that shows a window; the focus is given up again.
+void SetUpHostsOwn() {
+    OpenHostHandles();
+    MakeHostMainWindow();
+    if (HWND window = HostMainWindow()) {
+        SetFocus(window);
+        SetFocus(nullptr);
+    }
+    WatchHostFocus();
+}
 
 using ChildRun = void (*)(const ChildOptions&);
 
@@ -82,6 +104,7 @@ void RunGroupChildAndExit(const ChildOptions& options) {
     SetUnhandledExceptionFilter(&EndOnUnhandledFault);
     LoadCommonControlsFirst(options.plugin);
     InitialiseHostApartment();
+    SetUpHostsOwn();
     StartLoaderWatch();
     UINT exitCode = 2;
     {

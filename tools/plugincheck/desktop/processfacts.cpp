@@ -2,6 +2,8 @@
 
 #include <tlhelp32.h>
 
+#include "plugincheck/harness/hostwindow.h"
+
 namespace plugincheck {
 
 std::set<DWORD> ThreadsOfProcess() {
@@ -21,9 +23,11 @@ namespace {
 // Windows the system makes for the host's thread itself, whenever it first
 // needs them: the input method's ("Default IME", class "IME"; "MSCTFIME
 // UI" and "CicMarshalWndClass" with text services) on its first focus, and
-// the message window of its COM apartment ("OleMainThreadWndClass"). No
-// plugin makes them, and none may destroy them.
+// the message window of its COM apartment ("OleMainThreadWndClass"); and
+// the host's main window (hostwindow.h). No plugin makes them, and none may
+// destroy them.
 bool IsSystemsThreadWindow(HWND window) {
+    if (window == HostMainWindow()) return true;
     std::string name = ClassNameOf(window);
     return name == "IME" || name == "MSCTFIME UI" || name == "CicMarshalWndClass" || name == "OleMainThreadWndClass";
 }

@@ -4,6 +4,9 @@
 
 #include <clocale>
 
+#include "cominits.h"
+#include "hostfocus.h"
+
 namespace plugincheck {
 
 namespace {
@@ -85,7 +88,7 @@ bool ClipboardOpenHere() {
 
 }  // namespace
 
-HostProcessState LookAtHostProcess() {
+HostProcessState LookAtHostProcess(bool exactly) {
     const DWORD lastError = GetLastError();
     const Sources& sources = TheSources();
     HostProcessState state;
@@ -109,6 +112,13 @@ HostProcessState LookAtHostProcess() {
     }
     state.console = GetConsoleWindow();
     state.clipboardOpen = ClipboardOpenHere();
+    state.comInitialisations = ComInitialisations();
+    state.handles = LookAtHostHandles();
+    state.hostWindow = LookAtHostWindow(exactly);
+    const HostFocus focus = LookAtHostFocus();
+    state.focus = focus.focus;
+    state.active = focus.active;
+    state.focusWindow = state.focus != nullptr ? GetAncestor(state.focus, GA_ROOT) : nullptr;
     SetLastError(lastError);  // the plugin's last error stays what it set
     return state;
 }

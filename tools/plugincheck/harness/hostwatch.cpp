@@ -8,7 +8,8 @@ namespace {
 
 struct HostLookRecord {
     bool looked = false;
-    HostProcessState last;
+    HostProcessState first, last;
+    std::map<HostRule, std::string> changedBy;  // of the rules given back by DLLDestroy: the call that changed it
     std::map<HostRule, HostBreach> breaches;
     long long judged = 0;
     std::function<void(const StateNote&)> firstBreachSink;
@@ -22,7 +23,8 @@ HostLookRecord& TheHostRecord() {
 // "<call> left <what> <seen>: <cure>"; `calls` counts them.
 std::string DescribeHostBreach(const HostRuleInfo& info, const HostBreach& breach) {
     std::string others = breach.calls > 1 ? " (" + std::to_string(breach.calls) + " calls in all)" : std::string();
-    return breach.call + " left " + info.what + " " + info.seen(breach.before, breach.after) + others + ": " +
+    std::string still = breach.stillAfter.empty() ? std::string() : ", still after " + breach.stillAfter;
+    return breach.call + " left " + info.what + " " + info.seen(breach.before, breach.after) + still + others + ": " +
            TextsOf(info.rule).harm + ": " + TextsOf(info.rule).cure;
 }
 
@@ -31,25 +33,72 @@ std::string DescribeHostBreach(const HostRuleInfo& info, const HostBreach& breac
 void HostWatch::Begin() {
     HostLookRecord& record = TheHostRecord();
     if (record.looked) return;
-    record.last = LookAtHostProcess();
+    record.last = LookAtHostProcess(true);
+    record.first = record.last;
     record.looked = true;
 }
+
+namespace {
+
+struct HostJudgedChange {
+    bool broken = false;
+    std::string call;  // the call to name
+    const HostProcessState* before = nullptr;
+    std::string stillAfter;
+};
+
+HostJudgedChange JudgeHostChange(HostLookRecord& record, const HostRuleInfo& info, const std::string& call, HostCallKind kind,
+                         const HostProcessState& now) {
+    HostJudgedChange change;
+    switch (info.scope) {
+    case HostRuleScope::EveryCall:
+        change.broken = info.broken(record.last, now);
+        change.before = &record.last;
+        change.call = call;
+        break;
+    case HostRuleScope::OutsideTheUsersWork:
+        change.broken = kind != HostCallKind::UsersWork && info.broken(record.last, now);
+        change.before = &record.last;
+        change.call = call;
+        break;
+    case HostRuleScope::GivenBackByDestroy: {
+        std::string& changedBy = record.changedBy[info.rule];
+        if (!info.broken(record.first, now)) {
+            changedBy.clear();
+            break;
+        }
+        if (changedBy.empty()) changedBy = call;
+        change.broken = kind == HostCallKind::Ending;
+        change.before = &record.first;
+        change.call = changedBy;
+        if (changedBy != call) change.stillAfter = call;
+        break;
+    }
+    }
+    return change;
+}
+
+}  // namespace
 
 void HostWatch::Judge(const std::string& call) {
     HostLookRecord& record = TheHostRecord();
     if (!record.looked) return Begin();
-    HostProcessState now = LookAtHostProcess();
+    const HostCallKind kind = KindOfCall(call);
+    HostProcessState now = LookAtHostProcess(kind == HostCallKind::Ending || kind == HostCallKind::Loading);
     ++record.judged;
     for (const HostRuleInfo& info : HostRules()) {
-        if (!info.broken(record.last, now)) continue;
+        const HostJudgedChange change = JudgeHostChange(record, info, call, kind, now);
+        if (!change.broken) continue;
         HostBreach& breach = record.breaches[info.rule];
         if (breach.calls++ == 0) {
-            breach.call = call;
-            breach.before = record.last;
+            breach.call = change.call;
+            breach.before = *change.before;
             breach.after = now;
+            breach.stillAfter = change.stillAfter;
             if (record.firstBreachSink) record.firstBreachSink({info.check, DescribeHostBreach(info, breach)});
         }
     }
+    if (kind == HostCallKind::UsersWork) NoteWindowsOfTheUsersWork();
     record.last = std::move(now);
 }
 

@@ -4,6 +4,9 @@
 // the last look found (after the call before it, or when the watch began):
 // between two calls only the checker runs, and it changes none of it, so
 // one look a call serves as the after of one call and the before of the next.
+// A rule that DLLDestroy may give back (HostRuleScope) is judged against the
+// first look instead, at DLLDestroy and the unload, and names the call that
+// made the change it still sees.
 #pragma once
 
 #include <functional>
@@ -18,6 +21,7 @@ struct HostBreach {
     std::string call;  // the first call that broke the rule
     HostProcessState before, after;
     long long calls = 0;  // how many did
+    std::string stillAfter;  // a rule given back by DLLDestroy: the call after which it still was not
 };
 
 class HostWatch {

@@ -10,6 +10,7 @@
 #include "plugincheck/desktop/panelcontrols.h"
 #include "plugincheck/desktop/registrations.h"
 #include "plugincheck/memory/sharedheaps.h"
+#include "hostwindow.h"
 #include "processends.h"
 #include "statewatch.h"
 
@@ -187,6 +188,7 @@ void WatchLoadedPlugin(HMODULE module) {
     WatchRegistrations(module);
     WatchProcessEnds(module);
     WatchGuiObjects(module);
+    WatchHostTimerKills(module);
 }
 
 void UnloadAnnounced(PluginLibrary& library) {

@@ -51,7 +51,8 @@ std::string FailedInWindowProcedure(const std::string& turn, const CallOutcome& 
 bool LoadAnnounced(PluginLibrary& library, const std::string& path, std::string& error);
 // Starts watching a module just loaded: the hooks and handlers it registers
 // (registrations.h), the GDI and USER objects it makes (guiobjects.h), its
-// calls that would end the process (processends.h).
+// calls that would end the process (processends.h), its KillTimer calls on
+// the host's main window (hostwindow.h).
 void WatchLoadedPlugin(HMODULE module);
 void UnloadAnnounced(PluginLibrary& library);
 
@@ -78,6 +79,11 @@ CallOutcome AnnouncedAndGuarded(const std::string& what, ImageRange plugin, F&& 
 CallOutcome TurnMessageLoop(const std::string& what, ImageRange plugin, DWORD milliseconds, int* timerMessages = nullptr);
 
 inline constexpr const char* kWorkingThePanel = "working the plugin's panel (keys, clicks and buttons)";
+// The other calls in which a user works the plugin's windows: a key or a
+// click of the soak's, and a replayed session's user actions.
+inline constexpr const char* kKeyOnThePanel = "a key on the plugin's panel";
+inline constexpr const char* kClickOnThePanel = "a click on the plugin's panel";
+inline constexpr const char* kUsersWork = "the user's work";
 
 // What working the panel came to: the outcome of the first step that
 // failed, or of the last, and that step's turn ("working the plugin's panel

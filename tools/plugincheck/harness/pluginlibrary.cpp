@@ -9,7 +9,7 @@ namespace plugincheck {
 bool PluginLibrary::Load(const std::string& path, std::string& error) {
     Unload();
     DWORD code = 0;
-    Probed("LoadLibrary (the plugin's DllMain)", [&] {
+    Probed(kLoadCall, [&] {
         LoaderCall loader;
         module_ = LoadLibraryA(path.c_str());
         code = GetLastError();  // before the probe's own work can change it
@@ -28,7 +28,7 @@ bool PluginLibrary::Load(const std::string& path, std::string& error) {
 }
 
 void PluginLibrary::Unload() {
-    if (module_ != nullptr) Probed("FreeLibrary (the plugin's DllMain)", [this] {
+    if (module_ != nullptr) Probed(kUnloadCall, [this] {
         LoaderCall loader;
         FreeLibrary(module_);
     });

@@ -13,6 +13,10 @@
 
 namespace plugincheck {
 
+// The probed calls the load and the unload are, as a breach names them.
+inline constexpr const char* kLoadCall = "LoadLibrary (the plugin's DllMain)";
+inline constexpr const char* kUnloadCall = "FreeLibrary (the plugin's DllMain)";
+
 class PluginLibrary {
 public:
     PluginLibrary() = default;

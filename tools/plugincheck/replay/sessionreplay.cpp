@@ -137,10 +137,11 @@ public:
         } else {
             std::string error;
             bool done = false;
-            CallOutcome outcome =
-                AnnouncedAndGuarded("the user's work", library_.image(), [&] { done = DoUserAction(tokens, error); });
+            CallOutcome outcome = AnnouncedAndGuarded(kUsersWork, library_.image(), [&] {
+                Probed(std::string(kUsersWork) + " at " + g_host.where, [&] { done = DoUserAction(tokens, error); });
+            });
             if (!outcome.returned)
-                Breach(FailedInWindowProcedure("the user's work", outcome));
+                Breach(FailedInWindowProcedure(kUsersWork, outcome));
             else if (!done)
                 lines.push_back("error: " + error);
         }

@@ -301,13 +301,13 @@ private:
             WPARAM key = keys[rng_() % std::size(keys)];
             if (IsWindow(bar))
                 Reach("virtual key " + std::to_string(key) + " on track bar " + std::to_string(index + 1), [bar, key] {
-                    Probed("a key on the plugin's panel", [bar, key] { PressPanelKey(bar, key); });
+                    Probed(kKeyOnThePanel, [bar, key] { PressPanelKey(bar, key); });
                 });
         } else if (!controls_.checkBoxes.empty()) {
             HWND box = controls_.checkBoxes[rng_() % controls_.checkBoxes.size()];
             if (IsWindow(box))
                 Reach("a click on a check box", [box] {
-                    Probed("a click on the plugin's panel", [box] { ::SendMessageA(box, BM_CLICK, 0, 0); });
+                    Probed(kClickOnThePanel, [box] { ::SendMessageA(box, BM_CLICK, 0, 0); });
                 });
         }
     }
