@@ -14,10 +14,11 @@ if [ -z "${KIT_IN_DISPLAY:-}" ]; then
 fi
 # The sample and the examples; the fixtures that keep every rule (the base
 # of the rule-breaking ones; one that changes the host's process and puts
-# it back within each call).
+# it back within each call; one that subclasses the host's main window and
+# gives it back in DLLDestroy).
 plugins=("$@")
 [ ${#plugins[@]} -gt 0 ] || plugins=(demoplugin.dll minimalplugin.dll faderplugin.dll cplugin.dll outputplugin.dll
-  pascalplugin.dll broken_none.dll guest_keeps.dll)
+  pascalplugin.dll broken_none.dll guest_keeps.dll guest_subclassback.dll)
 cd "$root/build/bin"
 wine_prefix_env
 wine_prefix_prepare
