@@ -806,6 +806,10 @@ TEST(CheckerSoak, TheTextReportNamesTheBreachAndHowToReproduceIt) {
     CheckerRun text = RunCheckerText("--soak 3000 broken_lateback.dll");
     EXPECT_NE(text.output.find("first breach before step 0, in the start"), std::string::npos) << text.output;
     EXPECT_NE(text.output.find("reproduce: plugincheck --soak 3000 --seed 1 "), std::string::npos) << text.output;
+    // A callback from a thread of the plugin's is named as such, with the thread, whatever follows it.
+    CheckerRun offThread = RunCheckerText("--soak 3000 broken_workercallback.dll");
+    EXPECT_NE(offThread.output.find("off the host's thread); the first: CallbackSendMessage on thread 0x"), std::string::npos)
+        << offThread.output;
 }
 
 // The soak runs about every other step under the host's word 0x1372: a

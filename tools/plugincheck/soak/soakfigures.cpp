@@ -88,7 +88,10 @@ std::vector<SoakFigureLine> SoakFigureLines(const SoakFigures& f, const std::str
                                (f.stateBreaches ? " (the plain run names the call, the register or flag, and the cure)" : ""));
     add("host callbacks", n(f.callbacks) + " (" + n(f.reentrantCalls) + " re-entrant calls from inside them, " +
                               n(f.callbacksAfterDestroy) + " after DLLDestroy, " + n(f.callbacksOffThread) +
-                              " off the host's thread)");
+                              " off the host's thread)" +
+                              (f.callbacksOffThread > 0 && !f.firstOffThread.empty()
+                                   ? "; the first: " + f.firstOffThread + "; " + kOffThreadCure
+                                   : std::string()));
     add("messages to host", n(f.messagesOffCatalogue) + " off the catalogue (number, value kinds, Data1's range)" +
                                 (f.messagesOffCatalogue ? "; the plain run's messages-to-host names each" : ""));
     add("modal boxes closed", n(f.boxes));

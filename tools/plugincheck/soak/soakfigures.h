@@ -43,6 +43,9 @@ struct SoakFigures {
     long long guiObjectsStart = 0, guiObjectsEnd = 0;
     long long guiTopMaker = -1, guiTopCount = 0;
     long long firstFailureStep = -1;  // the step (warm-up included) in which the first breach happened
+    // The first callback off the host's thread, with its thread and the host's
+    // ("CallbackSendMessage on thread 0x0124, not the host's 0x0120"), when one came.
+    std::string firstOffThread;
     long long heapGrowth() const noexcept { return heapEnd - heapStart; }
     long long guiObjectGrowth() const noexcept { return guiObjectsEnd - guiObjectsStart; }
     // Breaches of the contract: what a shrunk replay must show again.
@@ -61,6 +64,9 @@ std::string FormatSoakLine(const SoakFigures& figures);
 // thread, with its note: whatever that callback brings about after it (a
 // hang, a runtime's end), the report names it.
 inline constexpr const char* kSoakOffThreadLine = "@soak-off-thread ";
+// What a plugin that calls back from a thread of its own does instead.
+inline constexpr const char* kOffThreadCure =
+    "every callback belongs on the host's thread: post to your window and call back from its procedure";
 // The command line of a soak, the heading of its report and its reproduction.
 std::string SoakCommand(const std::string& plugin, const SoakFigures& figures, long long requestedSteps);
 

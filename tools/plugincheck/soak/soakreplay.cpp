@@ -39,14 +39,14 @@ SoakChildRun RunSoakChild(const std::string& arguments, const std::string& plugi
     for (const std::string& line : run.report.otherLines)
         if (offThread.empty() && line.compare(0, std::strlen(kSoakOffThreadLine), kSoakOffThreadLine) == 0)
             offThread = line.substr(std::strlen(kSoakOffThreadLine));
+    run.figures.firstOffThread = offThread;
     if (!reported || !run.report.done) {
         run.crash = run.outcome.started ? CrashReason(run.outcome, silenceLimitMs, callTimeoutMs, run.report)
                                         : run.outcome.startError;
         if (!offThread.empty()) {
             run.figures.callbacksOffThread = std::max(run.figures.callbacksOffThread, 1LL);
-            run.crash = "after a callback from a thread of the plugin's (" + offThread +
-                        "; every callback belongs on the host's thread: post to your window and call back from "
-                        "its procedure): " + run.crash;
+            run.crash = "after a callback from a thread of the plugin's (" + offThread + "; " + kOffThreadCure +
+                        "): " + run.crash;
         }
     }
     return run;
