@@ -79,11 +79,26 @@ TEST(CheckerHarness, ARingWrittenOverEndsTheGroupAsCrashedNeverAsAPass) {
     EXPECT_EQ(run.checks.size(), CheckCatalogue().size()) << run.output;
     for (const char* check : {"library-loads", "plugin-kind", "texts-before-create"})
         EXPECT_EQ(run.checks[check].status, "pass") << check << ": " << run.checks[check].reason;
+    // Each group's child ends so; a row whose child ended in the same call as
+    // an earlier row's is not run and names that row (one cause, one row).
+    // Which call the checker saw last depends on how much of the ring it had
+    // read when the header went.
+    int crashed = 0;
     for (const char* check : {"road-create", "road-destroy", "stack-bytes", "keeps-ebx", "host-floating-point-state"}) {
-        EXPECT_EQ(run.checks[check].status, "crashed") << check << ": " << run.checks[check].reason;
-        EXPECT_NE(run.checks[check].reason.find("the plugin wrote over the checker's memory"), std::string::npos)
-            << check << ": " << run.checks[check].reason;
+        const auto& row = run.checks[check];
+        if (row.status == "crashed") {
+            ++crashed;
+            EXPECT_NE(row.reason.find("the plugin wrote over the checker's memory"), std::string::npos) << check << ": " << row.reason;
+        } else {
+            EXPECT_EQ(row.status, "skipped") << check << ": " << row.reason;
+            size_t see = row.reason.find(", which crashed (see ");
+            ASSERT_EQ(row.reason.rfind("not run: needs ", 0), 0u) << check << ": " << row.reason;
+            ASSERT_NE(see, std::string::npos) << check << ": " << row.reason;
+            std::string first = row.reason.substr(see + 21, row.reason.find(')', see) - see - 21);
+            EXPECT_EQ(run.checks[first].status, "crashed") << check << " names " << first;
+        }
     }
+    EXPECT_GE(crashed, 1) << run.output;
     for (const CheckInfo& info : CheckCatalogue())
         if (std::string(info.group) == "road") EXPECT_NE(run.checks[info.name].status, "pass") << info.name;
 }
