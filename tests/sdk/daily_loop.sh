@@ -11,10 +11,7 @@ set -euo pipefail
 source "$(dirname "$0")/sdktest.sh"
 build=$1
 sdk_installed "$build"
-project=$work/minimalplugin
-cp -r "$sdk/share/zephyra/examples/minimalplugin" "$project"
-author_configure "$project" "$sdk" -DCMAKE_BUILD_TYPE=Debug || { cat "$project/configure.log"; fail "configure"; }
-author_build "$project" || { cat "$project/build.log"; fail "build"; }
+author_example minimalplugin -DCMAKE_BUILD_TYPE=Debug
 
 # A prefix of its own, copied from the prepared one the test slots copy: the
 # targets start displays of their own, and a prefix's server serves one.
@@ -51,14 +48,7 @@ kill -0 "$run" 2>/dev/null && fail "minimalplugin_run did not end on Ctrl-C"
 grep "X connection" "$log" && fail "minimalplugin_run printed Wine's complaint about the display it ended"
 trap 'rm -rf "$work"' EXIT
 
-line=$(grep -n 'void KIT_CALL DLLSendMessage(' "$project/minimalplugin.cpp" | cut -d: -f1)
-[ -n "$line" ] || fail "no DLLSendMessage in minimalplugin.cpp"
-cat >"$work/break.gdb" <<'GDB'
-break DLLSendMessage@36
-continue
-backtrace
-kill
-GDB
+break_in_send_message
 ZEPHYRA_CHECK_ROW=road-send-message ZEPHYRA_GDB_BATCH=$work/break.gdb timeout 180 \
   env -u DISPLAY cmake --build "$project/build" --target minimalplugin_debug_check >"$work/gdb.log" 2>&1 ||
   { cat "$work/gdb.log"; fail "the minimalplugin_debug_check target failed or did not end"; }

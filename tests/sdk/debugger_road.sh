@@ -9,19 +9,8 @@ set -euo pipefail
 source "$(dirname "$0")/sdktest.sh"
 build=$1
 sdk_installed "$build"
-project=$work/minimalplugin
-cp -r "$sdk/share/zephyra/examples/minimalplugin" "$project"
-author_configure "$project" "$sdk" -DCMAKE_BUILD_TYPE=Debug || { cat "$project/configure.log"; fail "configure"; }
-author_build "$project" || { cat "$project/build.log"; fail "build"; }
-line=$(grep -n 'void KIT_CALL DLLSendMessage(' "$project/minimalplugin.cpp" | cut -d: -f1)
-[ -n "$line" ] || fail "no DLLSendMessage in minimalplugin.cpp"
-
-cat >"$work/break.gdb" <<'GDB'
-break DLLSendMessage@36
-continue
-backtrace
-kill
-GDB
+author_example minimalplugin -DCMAKE_BUILD_TYPE=Debug
+break_in_send_message
 # The click waits for the tester's window, which appears once gdb lets the
 # tester run.
 "$sdk/share/zephyra/toolchain/wine-run.sh" "$build/bin/clickcontrol.exe" "ZEPHYRA2012 Plugintester" Button2 \

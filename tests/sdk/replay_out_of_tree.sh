@@ -13,10 +13,7 @@ sdk_installed "$build"
 [ -f "$sdk/bin/pluginrecorder.dll" ] || fail "the installed SDK lacks bin/pluginrecorder.dll"
 run_windows() { "$sdk/share/zephyra/toolchain/wine-run.sh" "$@"; }
 
-project=$work/minimalplugin
-cp -r "$sdk/share/zephyra/examples/minimalplugin" "$project"
-author_configure "$project" "$sdk" || { cat "$project/configure.log"; fail "configure"; }
-author_build "$project" || { cat "$project/build.log"; fail "build"; }
+author_example minimalplugin
 
 # The recorder as the plugin's file name, the plugin beside it as .real.dll.
 front=$work/front

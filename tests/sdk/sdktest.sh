@@ -62,6 +62,27 @@ author_build() {
   cmake --build "$1/build" >"$1/build.log" 2>&1
 }
 
+# author_example EXAMPLE [CMAKE ARGS...]: the SDK's example EXAMPLE copied to
+# $project ($work/EXAMPLE), configured and built as an author does; a
+# failure shows its log.
+author_example() {
+  local example=$1
+  shift
+  project=$work/$example
+  cp -r "$sdk/share/zephyra/examples/$example" "$project"
+  author_configure "$project" "$sdk" "$@" || { cat "$project/configure.log"; fail "$example: configure"; }
+  author_build "$project" || { cat "$project/build.log"; fail "$example: build"; }
+}
+
+# break_in_send_message: the gdb batch script $work/break.gdb that stops in
+# the minimal plugin's DLLSendMessage, shows the backtrace and ends it, and
+# in $line the line of minimalplugin.cpp that defines it ($project's).
+break_in_send_message() {
+  line=$(grep -n 'void KIT_CALL DLLSendMessage(' "$project/minimalplugin.cpp" | cut -d: -f1)
+  [ -n "$line" ] || fail "no DLLSendMessage in minimalplugin.cpp"
+  printf '%s\n' 'break DLLSendMessage@36' continue backtrace kill >"$work/break.gdb"
+}
+
 # In a test slot when ctest gave the test one: its display, and its prefix
 # for whatever runs without a prefix of its own.
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/test-slots.sh"
