@@ -26,11 +26,7 @@ timeout 180 ctest --test-dir "$project/build" --output-on-failure >"$project/cte
 grep -q "pascalplugin_plugincheck .* Passed" "$project/ctest.log" || { cat "$project/ctest.log"; fail "no plugincheck test ran"; }
 echo "ok: the Pascal example builds against the installed SDK and passes its check"
 
-cp -r "$sdk/share/zephyra/examples/pascalplugin" "$work/cdecl"
-sed -i 's/Name: PKitNameBlock); stdcall;/Name: PKitNameBlock); cdecl;/' "$work/cdecl/pascalplugin.lpr"
-grep -q 'PKitNameBlock); cdecl;' "$work/cdecl/pascalplugin.lpr" || fail "the cdecl edit did not apply"
-author_configure "$work/cdecl" "$sdk" || { cat "$work/cdecl/configure.log"; fail "cdecl: configure"; }
-if author_build "$work/cdecl"; then fail "a cdecl DLLSendData built"; fi
+example_edited_fails_to_build pascalplugin pascalplugin.lpr 'Name: PKitNameBlock); stdcall;' 'Name: PKitNameBlock); cdecl;'
 grep -q 'got "DLLSendData' "$work/cdecl/build.log" || { cat "$work/cdecl/build.log"; fail "the error does not name DLLSendData"; }
 echo "ok: a cdecl DLLSendData fails to compile:"
 grep -m 1 'got "DLLSendData' "$work/cdecl/build.log"

@@ -100,11 +100,7 @@ echo "ok: the default exports add the DLLIsSending a plugin defines, and nothing
 
 # The same plugin with DLLSendData made cdecl: the contract's prototype
 # refuses it, so the author learns it from the build, not from a host.
-cp -r "$sdk/share/zephyra/examples/minimalplugin" "$work/cdecl"
-sed -i 's/void KIT_CALL DLLSendData(/void __cdecl DLLSendData(/' "$work/cdecl/minimalplugin.cpp"
-grep -q '__cdecl DLLSendData' "$work/cdecl/minimalplugin.cpp" || fail "the cdecl edit did not apply"
-author_configure "$work/cdecl" "$sdk" || { cat "$work/cdecl/configure.log"; fail "cdecl: configure"; }
-if author_build "$work/cdecl"; then fail "a cdecl DLLSendData built"; fi
+example_edited_fails_to_build minimalplugin minimalplugin.cpp 'void KIT_CALL DLLSendData(' 'void __cdecl DLLSendData('
 grep -q 'DLLSendData' "$work/cdecl/build.log" || { cat "$work/cdecl/build.log"; fail "the build error does not name DLLSendData"; }
 echo "ok: a cdecl DLLSendData fails to build:"
 grep -m 2 'DLLSendData' "$work/cdecl/build.log"

@@ -74,6 +74,18 @@ author_example() {
   author_build "$project" || { cat "$project/build.log"; fail "$example: build"; }
 }
 
+# example_edited_fails_to_build EXAMPLE FILE FROM TO: the SDK's example
+# EXAMPLE copied to $work/cdecl with FROM made TO in FILE (sed, no escapes);
+# configured, its build must fail (the output in $work/cdecl/build.log).
+example_edited_fails_to_build() {
+  local edited=$work/cdecl
+  cp -r "$sdk/share/zephyra/examples/$1" "$edited"
+  sed -i "s/$3/$4/" "$edited/$2"
+  grep -qF "$4" "$edited/$2" || fail "the edit of $2 did not apply"
+  author_configure "$edited" "$sdk" || { cat "$edited/configure.log"; fail "$1 edited: configure"; }
+  if author_build "$edited"; then fail "$1 with $2 edited built"; fi
+}
+
 # break_in_send_message: the gdb batch script $work/break.gdb that stops in
 # the minimal plugin's DLLSendMessage, shows the backtrace and ends it, and
 # in $line the line of minimalplugin.cpp that defines it ($project's).
