@@ -9,14 +9,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 [ "${1:-}" = --built ] || bash "$root/scripts/build.sh"
 source "$root/sdk/scripts/wine-prefix.sh"
-headless=
-[ -n "${DISPLAY:-}" ] || headless=1
-wine_visible_display
-wine_prefix_env
-wine_server_detached
-wine_prefix_prepare
+wine_ready_to_show
 cd "$root/build/bin"
-if [ -z "$headless" ]; then
+if [ -z "$wine_headless" ]; then
   exec wine plugintester.exe demoplugin.dll
 fi
 

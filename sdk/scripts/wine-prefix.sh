@@ -328,6 +328,19 @@ wine_visible_display() {
   trap 'exit 130' INT TERM
 }
 
+# Everything a program with windows needs before it starts for a user: a
+# display (wine_visible_display, a virtual one without DISPLAY; then
+# wine_headless=1), the prefix prepared and its server running apart from
+# the caller's session.
+wine_ready_to_show() {
+  wine_headless=
+  [ -n "${DISPLAY:-}" ] || wine_headless=1
+  wine_visible_display
+  wine_prefix_env
+  wine_server_detached
+  wine_prefix_prepare
+}
+
 # Ends what wine_visible_display started: Wine's programs on the display's
 # prefix (waited for: one that outlives the display writes Xlib's complaint
 # to the caller's output), the VNC server and the display.

@@ -24,12 +24,7 @@ program=${2:?$usage}
 plugin=${3:?$usage}
 checks=${4:-${ZEPHYRA_CHECK_ROW:-}}
 source "$(dirname "$0")/../scripts/wine-prefix.sh"
-headless=
-[ -n "${DISPLAY:-}" ] || headless=1
-wine_visible_display
-wine_prefix_env
-wine_server_detached
-wine_prefix_prepare
+wine_ready_to_show
 
 # under_gdb PROGRAM ARG...: PROGRAM under gdbserver.exe, gdb on it.
 under_gdb() {
@@ -82,7 +77,7 @@ gdb_hint() {
 case $mode in
 run)
   echo "Starting $(basename "$program") with $plugin."
-  if [ -z "$headless" ]; then
+  if [ -z "$wine_headless" ]; then
     wine "$program" "$plugin"
   else
     if command -v xdotool >/dev/null && command -v import >/dev/null; then
