@@ -1,7 +1,6 @@
 #include "soakfigures.h"
 
-#include <cstdlib>
-#include <sstream>
+#include "numberfields.h"
 
 #include "plugincheck/desktop/guiobjects.h"
 #include "plugincheck/report/report.h"
@@ -10,12 +9,7 @@ namespace plugincheck {
 
 namespace {
 
-struct Field {
-    const char* key;
-    long long SoakFigures::*member;
-};
-
-constexpr Field kFields[] = {
+constexpr NumberField<SoakFigures> kFields[] = {
     {"steps", &SoakFigures::steps},
     {"calls", &SoakFigures::calls},
     {"platformExceptions", &SoakFigures::platformExceptions},
@@ -52,24 +46,14 @@ std::string SoakCommand(const std::string& plugin, const SoakFigures& f, long lo
 }
 
 std::string FormatSoakLine(const SoakFigures& f) {
-    std::string line = "@soak seed=" + std::to_string(f.seed);
-    for (const Field& field : kFields) line += std::string(" ") + field.key + "=" + std::to_string(f.*field.member);
-    return line;
+    return "@soak seed=" + std::to_string(f.seed) + FormatNumberFields(f, kFields);
 }
 
 bool ParseSoakLine(const std::string& line, SoakFigures& f) {
     if (line.compare(0, 6, "@soak ") != 0) return false;
-    std::istringstream in(line.substr(6));
-    std::string pair;
-    while (in >> pair) {
-        size_t eq = pair.find('=');
-        if (eq == std::string::npos) continue;
-        std::string key = pair.substr(0, eq);
-        long long value = std::atoll(pair.c_str() + eq + 1);
+    ParseNumberFields(line.substr(6), f, kFields, [&f](const std::string& key, long long value) {
         if (key == "seed") f.seed = static_cast<unsigned>(value);
-        for (const Field& field : kFields)
-            if (key == field.key) f.*field.member = value;
-    }
+    });
     return true;
 }
 
@@ -131,7 +115,7 @@ void PrintSoakText(std::FILE* out, const std::string& plugin, const SoakFigures&
 void PrintSoakJson(std::FILE* out, const std::string& plugin, const SoakFigures& f, const std::string& crash,
                    long long requestedSteps) {
     std::fprintf(out, "{\n  \"plugin\": %s,\n  \"soak\": {\"seed\": %u", JsonString(plugin).c_str(), f.seed);
-    for (const Field& field : kFields) std::fprintf(out, ", \"%s\": %lld", field.key, f.*field.member);
+    for (const NumberField<SoakFigures>& field : kFields) std::fprintf(out, ", \"%s\": %lld", field.key, f.*field.member);
     bool passed = f.passed() && crash.empty();
     std::string reproduce = SoakCommand(plugin, f, requestedSteps);
     std::fprintf(out, ", \"heapGrowth\": %lld, \"guiObjectGrowth\": %lld, \"guiTopMakerName\": %s, \"crash\": %s, \"reproduce\": %s},\n  \"ok\": %s\n}\n",

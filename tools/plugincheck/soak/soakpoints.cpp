@@ -1,21 +1,15 @@
 #include "soakpoints.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <sstream>
 
+#include "numberfields.h"
 #include "soakfigures.h"
 
 namespace plugincheck {
 
 namespace {
 
-struct PointField {
-    const char* key;
-    long long SoakPoint::*member;
-};
-
-constexpr PointField kPointFields[] = {
+constexpr NumberField<SoakPoint> kPointFields[] = {
     {"step", &SoakPoint::step},       {"ms", &SoakPoint::ms},         {"calls", &SoakPoint::calls},
     {"heap", &SoakPoint::heap},       {"windows", &SoakPoint::windows}, {"threads", &SoakPoint::threads},
     {"handles", &SoakPoint::handles}, {"guiObjects", &SoakPoint::guiObjects},
@@ -30,25 +24,14 @@ long long SoakPointInterval(long long steps) {
 }
 
 std::string FormatSoakPoint(const SoakPoint& point) {
-    std::string line = kPointPrefix;
-    for (const PointField& field : kPointFields)
-        line += std::string(field.key) + "=" + std::to_string(point.*field.member) + " ";
-    line.pop_back();
-    return line;
+    // The prefix ends in its space: the fields' own first one is left out.
+    return kPointPrefix + FormatNumberFields(point, kPointFields).substr(1);
 }
 
 bool ParseSoakPoint(const std::string& line, SoakPoint& point) {
     const std::string prefix = kPointPrefix;
     if (line.compare(0, prefix.size(), prefix) != 0) return false;
-    std::istringstream in(line.substr(prefix.size()));
-    std::string pair;
-    while (in >> pair) {
-        size_t eq = pair.find('=');
-        if (eq == std::string::npos) continue;
-        for (const PointField& field : kPointFields)
-            if (pair.compare(0, eq, field.key) == 0 && std::char_traits<char>::length(field.key) == eq)
-                point.*field.member = std::atoll(pair.c_str() + eq + 1);
-    }
+    ParseNumberFields(line.substr(prefix.size()), point, kPointFields, [](const std::string&, long long) {});
     return true;
 }
 
