@@ -37,12 +37,19 @@ mkdir "$project"
 cp "$samples/CMakeLists.txt" "$SDK/share/zephyra/examples/outputplugin/"*.{cpp,h} "$project/"
 test_slots_prepare_template
 test_slots_copy_template "$(test_slots_template)" "$work/wine"
-(
-  export WINEPREFIX=$work/wine
-  trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
-  cd "$project" && timeout 300 bash "$samples/cmake-build.sh" >"$project/log" 2>&1
-) || { cat "$project/log"; fail "the guide's CMake commands"; }
-grep -q "100% tests passed, 0 tests failed out of 1" "$project/log" || { cat "$project/log"; fail "the guide's CMake project: no passed check"; }
+
+# guide_project_passes FOLDER WHAT: the guide's CMake commands run in FOLDER
+# (in the copied prefix), and its one check passes.
+guide_project_passes() {
+  (
+    export WINEPREFIX=$work/wine
+    trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+    cd "$1" && timeout 300 bash "$samples/cmake-build.sh" >"$1/log" 2>&1
+  ) || { cat "$1/log"; fail "the guide's $2: its commands"; }
+  grep -q "100% tests passed, 0 tests failed out of 1" "$1/log" || { cat "$1/log"; fail "the guide's $2: no passed check"; }
+}
+
+guide_project_passes "$project" "CMake project"
 echo "ok: the guide's CMake project builds the output plugin and passes its check"
 
 # The Pascal road: the guide's project file with the Pascal example's
@@ -52,12 +59,7 @@ pascal=$work/pascal-project
 mkdir "$pascal"
 cp "$samples/pascal-CMakeLists.txt" "$pascal/CMakeLists.txt"
 cp "$SDK/share/zephyra/examples/pascalplugin/"*.{lpr,pas} "$pascal/"
-(
-  export WINEPREFIX=$work/wine
-  trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
-  cd "$pascal" && timeout 300 bash "$samples/cmake-build.sh" >"$pascal/log" 2>&1
-) || { cat "$pascal/log"; fail "the guide's Pascal project"; }
-grep -q "100% tests passed, 0 tests failed out of 1" "$pascal/log" || { cat "$pascal/log"; fail "the guide's Pascal project: no passed check"; }
+guide_project_passes "$pascal" "Pascal project"
 echo "ok: the guide's Pascal project builds the Pascal example and passes its check"
 
 # The command line, the .def and the check command.
